@@ -1,0 +1,129 @@
+// Name resolution: DOS drive, separators and letter case onto the host's directories.
+#include "dos/dos_name.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include "dos/drives.h"
+#include "dos/failure.h"
+
+namespace dos {
+namespace {
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+bool IsForbidden(unsigned char c) {
+  if (c < 32) return true;
+  switch (c) {
+    case '"': case '+': case ',': case ';': case '<': case '=': case '>': case '[': case ']': case '|':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The host spelling of `part` inside the host directory `dir`; empty when no entry matches.
+std::string MatchPart(const std::string& dir, const std::string& part) {
+  struct stat info;
+  if (lstat(JoinHost(dir, {part}).c_str(), &info) == 0) return part;
+  DIR* listing = opendir(dir.c_str());
+  if (listing == nullptr) return {};
+  std::string best;
+  while (const dirent* entry = readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    if (EqualIgnoringCase(name, part) && (best.empty() || name < best)) best = name;
+  }
+  closedir(listing);
+  return best;
+}
+
+}  // namespace
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  return true;
+}
+
+bool HasForbiddenCharacter(std::string_view text) {
+  for (const char c : text)
+    if (IsForbidden(static_cast<unsigned char>(c))) return true;
+  return false;
+}
+
+std::string JoinHost(const std::string& root, const std::vector<std::string>& parts) {
+  std::string path = root;
+  for (const std::string& part : parts) {
+    if (path.empty() || path.back() != '/') path += '/';
+    path += part;
+  }
+  return path;
+}
+
+ResolvedName Resolve(std::string_view dosName, std::string_view place) {
+  const DriveMap& drives = Drives();
+  ResolvedName name;
+  name.drive = drives.current;
+  std::string_view rest = dosName;
+  if (rest.empty()) Fail(kBadFileName, place);
+  if (rest.size() >= 2 && rest[1] == ':') {
+    const char letter = Upper(rest[0]);
+    if (letter < 'A' || letter > 'Z') Fail(kBadFileName, place);
+    name.drive = letter - 'A';
+    rest.remove_prefix(2);
+  }
+  const std::string& root = drives.roots[name.drive];
+  if (root.empty()) Fail(kPathNotFound, place);
+
+  const bool absolute = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
+  if (!absolute && name.drive == drives.current && !drives.currentDir.empty()) {
+    std::string_view below = drives.currentDir;
+    while (!below.empty()) {
+      const std::size_t slash = below.find('/');
+      name.parts.emplace_back(below.substr(0, slash));
+      below = slash == std::string_view::npos ? std::string_view{} : below.substr(slash + 1);
+    }
+  }
+
+  // Parts after one that does not exist keep their case too: there is nothing to match them against.
+  bool matching = true;
+  std::string dir = JoinHost(root, name.parts);
+  while (!rest.empty()) {
+    const std::size_t cut = rest.find_first_of("\\/");
+    const std::string_view part = rest.substr(0, cut);
+    rest = cut == std::string_view::npos ? std::string_view{} : rest.substr(cut + 1);
+    if (part.empty() || part == ".") continue;
+    for (const char c : part)
+      if (IsForbidden(static_cast<unsigned char>(c)) || c == ':') Fail(kBadFileName, place);
+    if (part == "..") {
+      if (!name.parts.empty()) name.parts.pop_back();
+      dir = JoinHost(root, name.parts);
+      matching = true;
+      continue;
+    }
+    std::string spelled = matching ? MatchPart(dir, std::string(part)) : std::string{};
+    matching = !spelled.empty();
+    if (!matching) spelled = part;
+    dir = JoinHost(dir, {spelled});
+    name.parts.push_back(std::move(spelled));
+  }
+  name.host = JoinHost(root, name.parts);
+  return name;
+}
+
+std::string HostPath(std::string_view dosName, std::string_view place) {
+  return Resolve(dosName, place).host;
+}
+
+std::string DosSpelling(const ResolvedName& name) {
+  std::string text(1, DriveLetter(name.drive));
+  text += ":\\";
+  for (std::size_t i = 0; i < name.parts.size(); ++i) {
+    if (i > 0) text += '\\';
+    text += name.parts[i];
+  }
+  return text;
+}
+
+}  // namespace dos

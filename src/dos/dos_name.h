@@ -1,0 +1,40 @@
+// DOS names resolved onto host paths: the one place where host paths are built.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dos {
+
+struct ResolvedName {
+  int drive = 2;
+  std::vector<std::string> parts;  // below the drive's root, each in its host spelling where it exists
+  std::string host;                // the full host path
+};
+
+/// Resolves a DOS name as DOS does: optional "X:", "\" or "/" between parts,
+/// absolute from a separator, else relative to that drive's current directory,
+/// "." and ".." as usual. Each part takes the host spelling of an existing entry
+/// (exact first, else the first case-insensitive match in byte order); a part
+/// with no match keeps the case it was written in. Fails with "Bad file name"
+/// for a forbidden character and "Path not found" for a drive with no directory.
+ResolvedName Resolve(std::string_view dosName, std::string_view place);
+
+/// Resolve(...).host.
+std::string HostPath(std::string_view dosName, std::string_view place);
+
+/// The DOS spelling of a resolved name: drive letter upper case, parts as the host spells them.
+std::string DosSpelling(const ResolvedName& name);
+
+/// True when the text holds a character that DOS forbids in a file name:
+/// a code below 32 or one of " + , ; < = > [ ] |.
+bool HasForbiddenCharacter(std::string_view text);
+
+/// Host path of a drive's root joined with parts.
+std::string JoinHost(const std::string& root, const std::vector<std::string>& parts);
+
+/// Letter case folded the DOS way: only a to z change.
+bool EqualIgnoringCase(std::string_view a, std::string_view b);
+
+}  // namespace dos

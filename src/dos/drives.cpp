@@ -1,0 +1,103 @@
+// SKORVEL_DRIVES: "C=/home/bbs/drive_c;D=/srv/files", letters in any case.
+#include "dos/drives.h"
+
+#include <climits>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace dos {
+namespace {
+
+DriveMap installed = [] {
+  DriveMap map;
+  map.roots[2] = "/";
+  return map;
+}();
+
+// The real, absolute form of a host directory, or empty when it is none.
+std::string RealDirectory(const std::string& path) {
+  char buffer[PATH_MAX];
+  if (realpath(path.c_str(), buffer) == nullptr) return {};
+  std::string real = buffer;
+  if (access(real.c_str(), F_OK) != 0) return {};
+  return real;
+}
+
+bool IsBelow(const std::string& path, const std::string& root) {
+  if (root == "/") return true;
+  return path.compare(0, root.size(), root) == 0 &&
+         (path.size() == root.size() || path[root.size()] == '/');
+}
+
+}  // namespace
+
+char DriveLetter(int drive) { return static_cast<char>('A' + drive); }
+
+DriveSetup SetUpDrives(const char* drivesValue, const std::string& hostWorkingDir) {
+  DriveSetup setup;
+  DriveMap& map = setup.map;
+  const std::string value = drivesValue == nullptr ? "" : drivesValue;
+  if (value.empty()) {
+    map.roots[2] = "/";
+  } else {
+    std::size_t start = 0;
+    while (start <= value.size()) {
+      std::size_t end = value.find(';', start);
+      if (end == std::string::npos) end = value.size();
+      const std::string item = value.substr(start, end - start);
+      start = end + 1;
+      if (item.empty()) continue;
+      const std::size_t equals = item.find('=');
+      if (equals == std::string::npos) {
+        setup.error = "SKORVEL_DRIVES: \"" + item + "\" is not LETTER=DIRECTORY";
+        return setup;
+      }
+      const std::string letter = item.substr(0, equals);
+      const char c = letter.size() == 1 ? static_cast<char>(letter[0] & ~0x20) : 0;
+      if (c < 'A' || c > 'Z') {
+        setup.error = "SKORVEL_DRIVES: \"" + letter + "\" is not a drive letter";
+        return setup;
+      }
+      const int drive = c - 'A';
+      if (!map.roots[drive].empty()) {
+        setup.error = std::string("SKORVEL_DRIVES: drive ") + c + ": is given twice";
+        return setup;
+      }
+      const std::string directory = item.substr(equals + 1);
+      const std::string real = directory.empty() ? "" : RealDirectory(directory);
+      if (real.empty()) {
+        setup.error = std::string("SKORVEL_DRIVES: the directory \"") + directory + "\" of drive " + c +
+                      ": does not exist";
+        return setup;
+      }
+      map.roots[drive] = real;
+    }
+  }
+
+  const std::string cwd = RealDirectory(hostWorkingDir);
+  int best = -1;
+  for (int drive = 0; drive < kDriveCount; ++drive) {
+    const std::string& root = map.roots[drive];
+    if (root.empty() || cwd.empty() || !IsBelow(cwd, root)) continue;
+    if (best < 0 || root.size() > map.roots[best].size()) best = drive;
+  }
+  if (best < 0) {
+    setup.error = "SKORVEL_DRIVES: the working directory \"" + hostWorkingDir + "\" is on no drive";
+    return setup;
+  }
+  map.current = best;
+  const std::string& root = map.roots[best];
+  map.currentDir = cwd.size() > root.size() ? cwd.substr(root == "/" ? 1 : root.size() + 1) : "";
+  return setup;
+}
+
+DriveSetup SetUpDrivesFromEnvironment() {
+  char buffer[PATH_MAX];
+  const char* cwd = getcwd(buffer, sizeof buffer);
+  return SetUpDrives(std::getenv("SKORVEL_DRIVES"), cwd == nullptr ? "" : cwd);
+}
+
+const DriveMap& Drives() { return installed; }
+void InstallDrives(DriveMap map) { installed = std::move(map); }
+
+}  // namespace dos

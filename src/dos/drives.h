@@ -1,0 +1,35 @@
+// Drive letters mapped onto host directories, and the current drive and directory.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace dos {
+
+inline constexpr int kDriveCount = 26;
+
+struct DriveMap {
+  std::array<std::string, kDriveCount> roots;  // host directory of each drive; empty when unmapped
+  int current = 2;                             // the current drive, 0 for A
+  std::string currentDir;  // path below the current drive's root, host spelling, '/'-separated; empty at the root
+};
+
+struct DriveSetup {
+  DriveMap map;
+  std::string error;  // one line naming SKORVEL_DRIVES; empty when the setup worked
+};
+
+/// Reads SKORVEL_DRIVES (null or empty: drive C is "/") and places the host
+/// working directory on the drive whose directory holds it, the longest one winning.
+DriveSetup SetUpDrives(const char* drivesValue, const std::string& hostWorkingDir);
+
+/// The same, from the process's own environment and working directory.
+DriveSetup SetUpDrivesFromEnvironment();
+
+/// The map every DOS name of this process is resolved through.
+const DriveMap& Drives();
+void InstallDrives(DriveMap map);
+
+char DriveLetter(int drive);
+
+}  // namespace dos

@@ -1,0 +1,171 @@
+// Host file operations behind the DOS primitives, mapping host errors onto DOS messages.
+#include "dos/host_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "dos/dos_name.h"
+#include "dos/failure.h"
+
+namespace dos {
+namespace {
+
+std::string ParentOf(const std::string& host) {
+  const std::size_t slash = host.find_last_of('/');
+  if (slash == std::string::npos || slash == 0) return "/";
+  return host.substr(0, slash);
+}
+
+bool IsDirectory(const std::string& host) {
+  struct stat info;
+  return stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// "File not found" when the directory exists and only the file is missing.
+[[noreturn]] void FailMissing(const std::string& host, std::string_view place) {
+  Fail(IsDirectory(ParentOf(host)) ? kFileNotFound : kPathNotFound, place);
+}
+
+[[noreturn]] void FailErrno(int error, const std::string& host, std::string_view place) {
+  if (error == ENOENT) FailMissing(host, place);
+  Fail(MessageForErrno(error), place);
+}
+
+// A new file may be made only in a directory that exists and is not read-only.
+void CheckCreatable(const std::string& host, std::string_view place) {
+  const std::string parent = ParentOf(host);
+  if (!IsDirectory(parent)) Fail(kPathNotFound, place);
+  if (IsReadOnly(parent)) Fail(kAccessError, place);
+}
+
+std::string Place(std::string_view operation, std::string_view dosName) {
+  std::string place(operation);
+  place += ' ';
+  place += dosName;
+  return place;
+}
+
+}  // namespace
+
+bool IsReadOnly(const std::string& hostPath) {
+  struct stat info;
+  if (stat(hostPath.c_str(), &info) != 0) return false;
+  return (info.st_mode & 0222) == 0 || access(hostPath.c_str(), W_OK) != 0;
+}
+
+HostFile::HostFile(HostFile&& other) noexcept : fd_(other.fd_), place_(std::move(other.place_)) {
+  other.fd_ = -1;
+}
+
+HostFile& HostFile::operator=(HostFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.fd_;
+    place_ = std::move(other.place_);
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+HostFile::~HostFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+HostFile HostFile::Open(std::string_view dosName, OpenMode mode) {
+  static constexpr std::string_view kOperations[] = {"OPEN FOR INPUT", "OPEN FOR APPEND", "OPEN FOR OUTPUT"};
+  const std::string place = Place(kOperations[static_cast<int>(mode)], dosName);
+  const std::string host = HostPath(dosName, place);
+  struct stat info;
+  const bool exists = stat(host.c_str(), &info) == 0;
+  if (exists && S_ISDIR(info.st_mode)) Fail(kAccessError, place);
+  int flags = O_RDONLY;
+  if (mode == OpenMode::kRead) {
+    if (!exists) FailMissing(host, place);
+  } else {
+    if (exists && IsReadOnly(host)) Fail(kAccessError, place);
+    if (!exists) CheckCreatable(host, place);
+    flags = O_WRONLY | O_CREAT | (mode == OpenMode::kAppend ? O_APPEND : O_TRUNC);
+  }
+  HostFile file;
+  file.place_ = place;
+  file.fd_ = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
+  if (file.fd_ < 0) FailErrno(errno, host, place);
+  return file;
+}
+
+std::string HostFile::ReadAll() {
+  std::string data;
+  struct stat info;
+  if (fstat(fd_, &info) == 0 && info.st_size > 0) data.reserve(static_cast<std::size_t>(info.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd_, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) Fail(MessageForErrno(errno), place_);
+    if (got == 0) break;
+    data.append(buffer, static_cast<std::size_t>(got));
+  }
+  return data;
+}
+
+void HostFile::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) Fail(MessageForErrno(errno), place_);
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+}
+
+void HostFile::Close() {
+  if (fd_ < 0) return;
+  const int fd = fd_;
+  fd_ = -1;
+  // A full disk may only show itself when the data reach it.
+  if (::close(fd) != 0 && errno != EINTR) Fail(MessageForErrno(errno), place_);
+}
+
+bool FileExists(std::string_view dosName) {
+  struct stat info;
+  const std::string host = HostPath(dosName, Place("EXISTS", dosName));
+  return stat(host.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+void DeleteFile(std::string_view dosName) {
+  const std::string place = Place("KILL", dosName);
+  const std::string host = HostPath(dosName, place);
+  struct stat info;
+  if (lstat(host.c_str(), &info) != 0) FailErrno(errno, host, place);
+  if (S_ISDIR(info.st_mode) || IsReadOnly(host) || IsReadOnly(ParentOf(host))) Fail(kAccessError, place);
+  if (::unlink(host.c_str()) != 0) FailErrno(errno, host, place);
+}
+
+void ReplaceFile(std::string_view dosName, std::string_view bytes) {
+  const std::string place = Place("OPEN FOR OUTPUT", dosName);
+  const std::string host = HostPath(dosName, place);
+  struct stat info;
+  const bool exists = stat(host.c_str(), &info) == 0;
+  if (exists && (S_ISDIR(info.st_mode) || IsReadOnly(host))) Fail(kAccessError, place);
+  CheckCreatable(host, place);
+
+  const std::string temporary = ParentOf(host) + "/.skorvel-" + std::to_string(getpid()) + ".tmp";
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) FailErrno(errno, host, place);
+  if (exists) (void)fchmod(fd, info.st_mode & 07777);
+  int error = 0;
+  while (!bytes.empty() && error == 0) {
+    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    if (put < 0 && errno != EINTR) error = errno;
+    if (put > 0) bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+  if (error == 0 && ::rename(temporary.c_str(), host.c_str()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(temporary.c_str());
+    Fail(MessageForErrno(error), place);
+  }
+}
+
+}  // namespace dos

@@ -1,0 +1,53 @@
+// Files on the host under DOS names, with DOS's read-only rule and error messages.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace dos {
+
+enum class OpenMode {
+  kRead,      // the file must exist
+  kAppend,    // created empty when missing; an existing file is left as it is
+  kWrite,     // created, or emptied when it exists
+};
+
+/// One open host file. Closed by its owner; every failure ends the run.
+class HostFile {
+ public:
+  HostFile() = default;
+  HostFile(HostFile&& other) noexcept;
+  HostFile& operator=(HostFile&& other) noexcept;
+  HostFile(const HostFile&) = delete;
+  HostFile& operator=(const HostFile&) = delete;
+  ~HostFile();
+
+  static HostFile Open(std::string_view dosName, OpenMode mode);
+
+  /// Every byte of a file opened for reading.
+  std::string ReadAll();
+  void Write(std::string_view bytes);
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+  std::string place_;
+};
+
+/// True when a file (not a directory) of that name exists.
+bool FileExists(std::string_view dosName);
+
+/// Deletes a file: it must exist and may not be read-only.
+void DeleteFile(std::string_view dosName);
+
+/// Replaces the whole content of a file at once: a new file beside it, then a
+/// rename, so that a reader sees the old content or the new, never a part, and a
+/// failure leaves the old file as it was. A read-only target is refused.
+void ReplaceFile(std::string_view dosName, std::string_view bytes);
+
+/// The DOS read-only mark on a host file: the process may not write it, or it
+/// has no write permission bit at all (so that root honours the mark too).
+bool IsReadOnly(const std::string& hostPath);
+
+}  // namespace dos

@@ -1,0 +1,31 @@
+// The program's entry: hands the command tail to the run, ends every run with status 0.
+#include <new>
+
+#include "dos/command_tail.h"
+#include "dos/drives.h"
+#include "dos/terminal.h"
+#include "run/console.h"
+#include "run/failure_report.h"
+#include "run/run_driver.h"
+
+int main(int argc, char** argv) {
+  dos::DriveSetup drives = dos::SetUpDrivesFromEnvironment();
+  if (!drives.error.empty()) {
+    dos::WriteStandardOutput(drives.error + "\r\n");
+    dos::FlushStandardOutput();
+    return 0;
+  }
+  dos::InstallDrives(std::move(drives.map));
+
+  skorvel::RunContext context;
+  try {
+    skorvel::RunSkorvel(context, dos::CommandTail(argc, argv));
+  } catch (const skorvel::EarlyEnd&) {
+  } catch (const dos::Failure& failure) {
+    skorvel::ReportFailure(failure);
+  } catch (const std::bad_alloc&) {
+    skorvel::ReportFailure(dos::Failure{std::string(dos::kOutOfMemory), "main"});
+  }
+  skorvel::FlushConsole();
+  return 0;
+}

@@ -1,0 +1,15 @@
+// The banner, the version screen, the usage screen and the node's file names.
+#pragma once
+
+#include <string_view>
+
+#include "run/run_context.h"
+
+namespace skorvel {
+
+/// Shows the banner, then answers "/V" or a command line without a node
+/// character by ending the run, or sets node mode, NodeSuffix and the names of
+/// the control, state and scratch files. `commandTail` arrives upper-cased.
+void ReadCommandLine(RunContext& context, std::string_view commandTail);
+
+}  // namespace skorvel

@@ -1,0 +1,121 @@
+// Screen model: wrapping at column 80, rows 1 to 24 scrolling, row 25 reached only by positioning.
+#include "run/console.h"
+
+#include "dos/failure.h"
+#include "dos/terminal.h"
+
+namespace skorvel {
+
+Console::Console(Output output) : output_(output) {
+  for (auto& row : cells_) row.fill(' ');
+}
+
+void Console::Clear() {
+  for (auto& row : cells_) row.fill(' ');
+  row_ = 1;
+  column_ = 1;
+  if (output_ == Output::kTerminal) {
+    output_bytes_ += "\x1b[H\x1b[2J";
+    terminalRow_ = 1;
+    terminalColumn_ = 1;
+  }
+}
+
+void Console::Locate(int row, int column) {
+  if (row < 1 || row > kScreenRows || column < 1 || column > kScreenColumns)
+    dos::Fail(dos::kIllegalFunctionCall, "LOCATE");
+  row_ = row;
+  column_ = column;
+}
+
+void Console::NextRow() {
+  column_ = 1;
+  if (row_ < kScreenRows - 1) {
+    ++row_;
+    return;
+  }
+  row_ = kScreenRows - 1;
+  for (int r = 0; r < kScreenRows - 2; ++r) cells_[r] = cells_[r + 1];
+  cells_[kScreenRows - 2].fill(' ');
+  if (output_ == Output::kTerminal) {
+    for (int r = 1; r < kScreenRows; ++r) {
+      MoveTerminalCursor(r, 1);
+      output_bytes_.append(cells_[r - 1].data(), kScreenColumns);
+      terminalRow_ = 0;  // after the last column the terminal may wrap on its own
+    }
+  }
+}
+
+void Console::MoveTerminalCursor(int row, int column) {
+  if (row == terminalRow_ && column == terminalColumn_) return;
+  output_bytes_ += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+  terminalRow_ = row;
+  terminalColumn_ = column;
+}
+
+void Console::Put(char c) {
+  if (column_ > kScreenColumns) NextRow();
+  cells_[row_ - 1][column_ - 1] = c;
+  if (output_ == Output::kTerminal) {
+    MoveTerminalCursor(row_, column_);
+    const auto code = static_cast<unsigned char>(c);
+    output_bytes_ += (code < 32 || code == 127) ? ' ' : c;
+    terminalColumn_ = column_ < kScreenColumns ? column_ + 1 : 0;
+    if (terminalColumn_ == 0) terminalRow_ = 0;
+  } else {
+    output_bytes_ += c;
+  }
+  ++column_;
+}
+
+void Console::Show(std::string_view text) {
+  const auto room = static_cast<std::size_t>(kScreenColumns - column_ + 1);
+  if (!text.empty() && column_ != 1 && (column_ > kScreenColumns || text.size() > room)) NextRow();
+  for (const char c : text) Put(c);
+}
+
+void Console::LineEnd() {
+  NextRow();
+  if (output_ == Output::kPlain) output_bytes_ += "\r\n";
+}
+
+void Console::Beep() { output_bytes_ += '\a'; }
+
+void Console::Sync() {
+  if (output_ == Output::kTerminal) MoveTerminalCursor(row_, column_ > kScreenColumns ? kScreenColumns : column_);
+}
+
+std::string Console::TakeOutput() {
+  std::string bytes;
+  bytes.swap(output_bytes_);
+  return bytes;
+}
+
+namespace {
+
+Console& TheConsole() {
+  static Console console(dos::StandardOutputIsTerminal() ? Console::Output::kTerminal : Console::Output::kPlain);
+  return console;
+}
+
+void Emit() { dos::WriteStandardOutput(TheConsole().TakeOutput()); }
+
+}  // namespace
+
+void ClearScreen() { TheConsole().Clear(); Emit(); }
+void LocateCursor(int row, int column) { TheConsole().Locate(row, column); }
+void Show(std::string_view text) { TheConsole().Show(text); Emit(); }
+void ShowLine(std::string_view text) {
+  TheConsole().Show(text);
+  TheConsole().LineEnd();
+  Emit();
+}
+void Beep() { TheConsole().Beep(); Emit(); }
+
+void FlushConsole() {
+  TheConsole().Sync();
+  Emit();
+  dos::FlushStandardOutput();
+}
+
+}  // namespace skorvel

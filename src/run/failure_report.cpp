@@ -1,0 +1,20 @@
+// A failure names the program and the operation it stopped in, e.g. "in module SKORVEL at KILL C:\X.LAX".
+#include "run/failure_report.h"
+
+#include "dos/terminal.h"
+#include "run/console.h"
+
+namespace skorvel {
+
+void ReportFailure(const dos::Failure& failure) {
+  ShowLine();
+  Show(failure.message + " in module SKORVEL at " + failure.place);
+  ShowLine();
+  if (dos::StandardInputIsTerminal() && dos::StandardOutputIsTerminal()) {
+    Show("Hit any key to return to system");
+    FlushConsole();
+    dos::WaitForKey();
+  }
+}
+
+}  // namespace skorvel

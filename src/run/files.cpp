@@ -1,0 +1,79 @@
+// Line reading with DOS text-file rules, over the host files of the platform layer.
+#include "run/files.h"
+
+#include "dos/failure.h"
+
+namespace skorvel {
+
+namespace {
+constexpr char kCtrlZ = 26;
+}
+
+TextFile TextFile::OpenForReading(std::string_view name) {
+  TextFile file;
+  file.name_ = name;
+  file.file_ = dos::HostFile::Open(name, dos::OpenMode::kRead);
+  file.data_ = file.file_.ReadAll();
+  const std::size_t stop = file.data_.find(kCtrlZ);
+  if (stop != std::string::npos) file.data_.resize(stop);
+  return file;
+}
+
+TextFile TextFile::OpenForAppending(std::string_view name) {
+  TextFile file;
+  file.name_ = name;
+  file.file_ = dos::HostFile::Open(name, dos::OpenMode::kAppend);
+  return file;
+}
+
+TextFile TextFile::OpenForWriting(std::string_view name) {
+  TextFile file;
+  file.name_ = name;
+  file.file_ = dos::HostFile::Open(name, dos::OpenMode::kWrite);
+  return file;
+}
+
+std::string TextFile::ReadLine() {
+  if (AtEnd()) dos::Fail(dos::kInputPastEnd, "LINE INPUT " + name_);
+  std::string line;
+  while (next_ < data_.size()) {
+    const char c = data_[next_++];
+    if (c == '\r') {
+      if (next_ < data_.size() && data_[next_] == '\n') ++next_;
+      break;
+    }
+    if (c == '\n') {
+      // An LF keeps the CR right after it in the line too.
+      line += c;
+      if (next_ < data_.size() && data_[next_] == '\r') line += data_[next_++];
+      continue;
+    }
+    if (c != '\0') line += c;
+  }
+  return line;
+}
+
+void TextFile::Write(std::string_view text) { file_.Write(text); }
+void TextFile::WriteLineEnd() { file_.Write("\r\n"); }
+
+void TextFile::Close() {
+  file_.Close();
+  data_.clear();
+  next_ = 0;
+}
+
+ProbedFile FileProbe(std::string_view name) {
+  if (!dos::FileExists(name)) TextFile::OpenForAppending(name).Close();
+  ProbedFile probed{TextFile::OpenForReading(name), false};
+  probed.empty = probed.file.AtEnd();
+  return probed;
+}
+
+void DeleteFile(std::string_view name) { dos::DeleteFile(name); }
+
+void RemoveMaybeMissing(std::string_view name) {
+  TextFile::OpenForAppending(name).Close();
+  dos::DeleteFile(name);
+}
+
+}  // namespace skorvel

@@ -1,0 +1,58 @@
+// Sequential text files: reading lines, end of file, the probe of an optional file.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "dos/host_file.h"
+
+namespace skorvel {
+
+/// One open file of the run. Reading sees the data: the bytes before the first Ctrl-Z.
+class TextFile {
+ public:
+  static TextFile OpenForReading(std::string_view name);
+  static TextFile OpenForAppending(std::string_view name);  // creates a missing file empty
+  static TextFile OpenForWriting(std::string_view name);    // creates or empties the file
+
+  /// Yes when the next byte would be the end of the data; consumes nothing.
+  bool AtEnd() const { return next_ >= data_.size(); }
+
+  /// A line ends at CR (an LF right after it is dropped) or at the end of the
+  /// data; an LF alone stays in the line, NUL bytes are dropped. Fails with
+  /// "Input past end of file" when no data are left.
+  std::string ReadLine();
+
+  /// The data byte by byte, for readers with rules of their own.
+  char PeekByte() const { return data_[next_]; }
+  char TakeByte() { return data_[next_++]; }
+
+  void Write(std::string_view text);
+  void WriteLineEnd();
+  void Close();
+
+ private:
+  dos::HostFile file_;
+  std::string data_;
+  std::size_t next_ = 0;
+  std::string name_;
+};
+
+struct ProbedFile {
+  TextFile file;  // open for reading
+  bool empty = false;
+};
+
+/// The check before reading an optional file: a missing file is created empty
+/// (an existing one is left as it is, and needs no write access), then the file
+/// is opened for reading and tested for end of file once.
+ProbedFile FileProbe(std::string_view name);
+
+/// Deletes a file, which must exist.
+void DeleteFile(std::string_view name);
+
+/// Creates the file when it is missing, then deletes it: never fails for a missing file.
+void RemoveMaybeMissing(std::string_view name);
+
+}  // namespace skorvel

@@ -1,0 +1,45 @@
+// The whole state of one run of SKORVEL, and the configured screens it rotates.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace skorvel {
+
+inline constexpr int kMaxEntries = 30;
+
+/// One configured screen: variants are input name + number + extension; the BBS shows output name.
+struct ScreenEntry {
+  std::string inputName;
+  std::string outputName;
+  float lastVariant = 0;  // installed by the previous run, then the one chosen now
+};
+
+struct SiteInfo {
+  std::string systemName;
+  std::string sysopName;
+  std::string location;
+};
+
+struct RunContext {
+  std::string version;
+  bool nodeMode = false;
+  std::string nodeSuffix;  // the node character, empty without a node
+  std::string controlFileName;
+  std::string stateFileName;
+  std::string scratchFileName;
+  std::string bbsDirectory;  // RA, upper-cased
+  std::string programDir;    // SKORVEL, upper-cased; empty when unset
+  std::string cycleOption;   // each option is on only when it is "Y"
+  std::string asciiOption;
+  std::string avatarOption;
+  std::array<ScreenEntry, kMaxEntries + 1> entries;  // positions 1 to 30; 0 is never used
+  int entryCount = 0;
+  SiteInfo siteInfo;
+  std::string textPath;
+};
+
+/// Thrown by a step that ends the run on a condition it anticipates, after showing its message.
+struct EarlyEnd {};
+
+}  // namespace skorvel

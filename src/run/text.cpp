@@ -1,0 +1,72 @@
+// Text operations with the runtime's rules for counts and positions.
+#include "run/text.h"
+
+#include <algorithm>
+
+#include "dos/failure.h"
+
+namespace skorvel {
+
+std::string UpperCase(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return upper;
+}
+
+std::string TrimLeft(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string{} : std::string(text.substr(first));
+}
+
+std::string TrimRight(std::string_view text) {
+  const std::size_t last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string{} : std::string(text.substr(0, last + 1));
+}
+
+std::string Trim(std::string_view text) { return TrimLeft(TrimRight(text)); }
+
+std::string LeftPart(std::string_view text, int count) {
+  if (count < 0) dos::Fail(dos::kIllegalFunctionCall, "LEFT$");
+  return std::string(text.substr(0, static_cast<std::size_t>(count)));
+}
+
+std::string RightPart(std::string_view text, int count) {
+  if (count < 0) dos::Fail(dos::kIllegalFunctionCall, "RIGHT$");
+  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(count));
+  return std::string(text.substr(text.size() - n));
+}
+
+std::string MiddlePart(std::string_view text, int start, int count) {
+  if (start < 1 || count < 0) dos::Fail(dos::kIllegalFunctionCall, "MID$");
+  const auto from = static_cast<std::size_t>(start - 1);
+  if (from >= text.size()) return {};
+  return std::string(text.substr(from, static_cast<std::size_t>(count)));
+}
+
+int PositionOf(std::string_view text, std::string_view needle) {
+  const std::size_t at = text.find(needle);
+  return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+}
+
+int CharacterCode(std::string_view text) {
+  if (text.empty()) dos::Fail(dos::kIllegalFunctionCall, "ASC");
+  return static_cast<unsigned char>(text[0]);
+}
+
+std::string CharacterOfCode(int code) {
+  if (code < 0 || code > 255) dos::Fail(dos::kIllegalFunctionCall, "CHR$");
+  return std::string(1, static_cast<char>(code));
+}
+
+int Compare(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(a[i]);
+    const auto y = static_cast<unsigned char>(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+}  // namespace skorvel

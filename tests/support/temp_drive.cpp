@@ -1,0 +1,59 @@
+// Temporary drives made under TMPDIR and removed with everything in them.
+#include "support/temp_drive.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/stat.h>
+
+namespace skorvel::testing {
+
+TempDrive::TempDrive() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/skorvel-test-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  root_ = std::filesystem::canonical(pattern).string();
+}
+
+TempDrive::~TempDrive() {
+  std::error_code ignored;
+  // Directories a test made read-only must be writable again to be removed.
+  for (auto it = std::filesystem::recursive_directory_iterator(root_, ignored);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+    if (it->is_directory(ignored) && !it->is_symlink(ignored)) ::chmod(it->path().c_str(), 0755);
+  }
+  std::filesystem::remove_all(root_, ignored);
+}
+
+std::string TempDrive::Path(std::string_view relative) const {
+  return relative.empty() ? root_ : root_ + "/" + std::string(relative);
+}
+
+void TempDrive::Write(std::string_view relative, std::string_view bytes) const {
+  const std::filesystem::path path = Path(relative);
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string TempDrive::Read(std::string_view relative) const {
+  std::ifstream in(Path(relative), std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + Path(relative));
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+bool TempDrive::Exists(std::string_view relative) const {
+  std::error_code ignored;
+  return std::filesystem::exists(std::filesystem::symlink_status(Path(relative), ignored));
+}
+
+void TempDrive::MakeDir(std::string_view relative) const { std::filesystem::create_directories(Path(relative)); }
+
+void TempDrive::Chmod(std::string_view relative, unsigned mode) const { ::chmod(Path(relative).c_str(), mode); }
+
+}  // namespace skorvel::testing

@@ -1,0 +1,33 @@
+// A temporary host directory that serves as a DOS drive for one test.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace skorvel::testing {
+
+class TempDrive {
+ public:
+  TempDrive();
+  ~TempDrive();
+  TempDrive(const TempDrive&) = delete;
+  TempDrive& operator=(const TempDrive&) = delete;
+
+  const std::string& Root() const { return root_; }
+  /// Host path of a '/'-separated name below the root.
+  std::string Path(std::string_view relative) const;
+  /// SKORVEL_DRIVES value that makes this directory drive C.
+  std::string DrivesValue() const { return "C=" + root_; }
+
+  /// Writes the bytes, making the directories on the way.
+  void Write(std::string_view relative, std::string_view bytes) const;
+  std::string Read(std::string_view relative) const;
+  bool Exists(std::string_view relative) const;
+  void MakeDir(std::string_view relative) const;
+  void Chmod(std::string_view relative, unsigned mode) const;
+
+ private:
+  std::string root_;
+};
+
+}  // namespace skorvel::testing
