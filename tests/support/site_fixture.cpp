@@ -1,0 +1,46 @@
+// Site fixtures built in code, so that every byte of a CONFIG.RA is visible in the test.
+#include "support/site_fixture.h"
+
+#include <algorithm>
+
+namespace skorvel::testing {
+namespace {
+
+void PutField(std::string& bytes, std::size_t offset, const std::string& value) {
+  if (offset >= bytes.size()) return;
+  bytes[offset] = static_cast<char>(value.size());
+  for (std::size_t i = 0; i < value.size() && offset + 1 + i < bytes.size(); ++i) bytes[offset + 1 + i] = value[i];
+}
+
+}  // namespace
+
+std::string MakeConfigRa(const ConfigRaFields& fields, std::size_t size) {
+  std::string bytes(size, '\0');
+  PutField(bytes, 812, fields.textDirectory);
+  PutField(bytes, 1258, fields.systemName);
+  PutField(bytes, 1374, fields.sysopName);
+  PutField(bytes, 2503, fields.location);
+  return bytes;
+}
+
+SiteFixture::SiteFixture(const ConfigRaFields& fields) {
+  MakeDir("RA/TXT");
+  MakeDir("SKORVEL");
+  Write("RA/CONFIG.RA", MakeConfigRa(fields));
+  env = {{"SKORVEL_DRIVES", DrivesValue()}, {"RA", "C:\\RA"}, {"SKORVEL", "C:\\SKORVEL"}};
+}
+
+ProgramResult SiteFixture::Run(const std::vector<std::string>& args, const std::string& cwd) const {
+  return RunProgram(SkorvelBinary(), {args, env, Path(cwd), ""});
+}
+
+void SiteFixture::SetEnv(const std::string& name, const std::string& value) {
+  DropEnv(name);
+  env.emplace_back(name, value);
+}
+
+void SiteFixture::DropEnv(const std::string& name) {
+  env.erase(std::remove_if(env.begin(), env.end(), [&](const auto& e) { return e.first == name; }), env.end());
+}
+
+}  // namespace skorvel::testing

@@ -1,0 +1,39 @@
+// A small BBS site on a temporary drive C: RA with CONFIG.RA and TXT, SKORVEL for the program's files.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/program.h"
+#include "support/temp_drive.h"
+
+namespace skorvel::testing {
+
+struct ConfigRaFields {
+  std::string systemName = "Test Site BBS";
+  std::string sysopName = "Test Sysop";
+  std::string location = "Testville";
+  std::string textDirectory = "C:\\RA\\TXT\\";
+};
+
+/// CONFIG.RA bytes: zeros, with the four length-prefixed fields at 1258, 1374, 2503 and 812.
+std::string MakeConfigRa(const ConfigRaFields& fields, std::size_t size = 4096);
+
+class SiteFixture : public TempDrive {
+ public:
+  /// Makes RA/TXT, RA/CONFIG.RA (from `fields`) and SKORVEL.
+  explicit SiteFixture(const ConfigRaFields& fields = {});
+
+  /// SKORVEL_DRIVES, RA=C:\RA and SKORVEL=C:\SKORVEL; change or drop entries as a test needs.
+  std::vector<std::pair<std::string, std::string>> env;
+
+  /// Runs build/skorvel with `args` and the fixture's env, in the host directory `cwd` (below the root).
+  ProgramResult Run(const std::vector<std::string>& args = {}, const std::string& cwd = "SKORVEL") const;
+
+  /// Sets one environment entry (added or replaced), or removes it.
+  void SetEnv(const std::string& name, const std::string& value);
+  void DropEnv(const std::string& name);
+};
+
+}  // namespace skorvel::testing
