@@ -1,6 +1,8 @@
 // Line reading with DOS text-file rules, over the host files of the platform layer.
 #include "run/files.h"
 
+#include <utility>
+
 #include "dos/failure.h"
 
 namespace skorvel {
@@ -10,10 +12,16 @@ constexpr char kCtrlZ = 26;
 }
 
 TextFile TextFile::OpenForReading(std::string_view name) {
+  dos::HostFile host = dos::HostFile::Open(name, dos::OpenMode::kRead);
+  TextFile file = OverBytes(host.ReadAll(), name);
+  file.file_ = std::move(host);
+  return file;
+}
+
+TextFile TextFile::OverBytes(std::string bytes, std::string_view name) {
   TextFile file;
   file.name_ = name;
-  file.file_ = dos::HostFile::Open(name, dos::OpenMode::kRead);
-  file.data_ = file.file_.ReadAll();
+  file.data_ = std::move(bytes);
   const std::size_t stop = file.data_.find(kCtrlZ);
   if (stop != std::string::npos) file.data_.resize(stop);
   return file;

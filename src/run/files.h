@@ -15,6 +15,8 @@ class TextFile {
   static TextFile OpenForReading(std::string_view name);
   static TextFile OpenForAppending(std::string_view name);  // creates a missing file empty
   static TextFile OpenForWriting(std::string_view name);    // creates or empties the file
+  /// Reading over bytes already in memory, with the same data rule; `name` names it in failures.
+  static TextFile OverBytes(std::string bytes, std::string_view name);
 
   /// Yes when the next byte would be the end of the data; consumes nothing.
   bool AtEnd() const { return next_ >= data_.size(); }
