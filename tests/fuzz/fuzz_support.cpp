@@ -1,0 +1,35 @@
+// The fuzz targets' drive: a temporary directory mapped as drive C and made current.
+#include "fuzz_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "dos/drives.h"
+
+namespace skorvel::fuzz {
+
+const testing::TempDrive& Drive() {
+  static const testing::TempDrive* drive = [] {
+    unsetenv("COMSPEC");
+    auto* made = new testing::TempDrive;
+    if (chdir(made->Root().c_str()) != 0) std::abort();
+    dos::DriveSetup setup = dos::SetUpDrives(made->DrivesValue().c_str(), made->Root());
+    if (!setup.error.empty()) {
+      std::fprintf(stderr, "%s\n", setup.error.c_str());
+      std::abort();
+    }
+    dos::InstallDrives(std::move(setup.map));
+    std::atexit([] { delete drive; });
+    return made;
+  }();
+  return *drive;
+}
+
+void Require(bool holds, std::string_view what) {
+  if (holds) return;
+  std::fprintf(stderr, "property does not hold: %.*s\n", static_cast<int>(what.size()), what.data());
+  std::abort();
+}
+
+}  // namespace skorvel::fuzz

@@ -1,0 +1,35 @@
+// What the fuzz targets share: a temporary drive C of their own, and the ends a reader may come to.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "dos/failure.h"
+#include "run/run_context.h"
+#include "support/temp_drive.h"
+
+namespace skorvel::fuzz {
+
+/// The process's drive C: a temporary directory, installed as the current drive
+/// and directory, made on first use and removed at exit. COMSPEC is dropped from
+/// the environment so that every command runs in the built-in interpreter.
+const testing::TempDrive& Drive();
+
+/// Runs one reader. A failure of the failure table or an anticipated early end
+/// is an ordinary outcome for hostile input; anything else escapes to libFuzzer.
+/// Returns true when the reader came to its normal end.
+template <typename Reader>
+bool Outcome(Reader&& reader) {
+  try {
+    reader();
+    return true;
+  } catch (const dos::Failure&) {
+  } catch (const EarlyEnd&) {
+  }
+  return false;
+}
+
+/// Stops the fuzzer with a message when a property of a reader does not hold.
+void Require(bool holds, std::string_view what);
+
+}  // namespace skorvel::fuzz
