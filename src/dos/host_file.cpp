@@ -110,6 +110,20 @@ std::string HostFile::ReadAll() {
   return data;
 }
 
+std::string HostFile::ReadAt(std::uint64_t offset, std::size_t count) {
+  std::string data(count, '\0');
+  std::size_t got = 0;
+  while (got < count) {
+    const ssize_t read = ::pread(fd_, data.data() + got, count - got, static_cast<off_t>(offset + got));
+    if (read < 0 && errno == EINTR) continue;
+    if (read < 0) Fail(MessageForErrno(errno), place_);
+    if (read == 0) break;
+    got += static_cast<std::size_t>(read);
+  }
+  data.resize(got);
+  return data;
+}
+
 void HostFile::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t put = ::write(fd_, bytes.data(), bytes.size());

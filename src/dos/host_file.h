@@ -1,6 +1,7 @@
 // Files on the host under DOS names, with DOS's read-only rule and error messages.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,8 @@ class HostFile {
 
   /// Every byte of a file opened for reading.
   std::string ReadAll();
+  /// Up to `count` bytes from `offset` on: fewer, or none, where the file ends first.
+  std::string ReadAt(std::uint64_t offset, std::size_t count);
   void Write(std::string_view bytes);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }

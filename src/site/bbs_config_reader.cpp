@@ -1,8 +1,107 @@
-// Not yet written.
+// CONFIG.RA: the site's name, sysop and location for the report, and the text-file directory.
 #include "site/bbs_config_reader.h"
 
-namespace skorvel {
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
 
-void ReadBbsConfiguration(RunContext&) {}
+#include "dos/host_file.h"
+#include "run/console.h"
+#include "run/files.h"
+#include "run/text.h"
+#include "site/name_check.h"
+
+namespace skorvel {
+namespace {
+
+constexpr std::string_view kRaUnset = "RA enviroment not set in AUTOEXEC.BAT file";
+constexpr std::string_view kConfigMissing = " CONFIG.RA file missing!!!";
+constexpr std::string_view kRunningOn = " Running on  : ";
+constexpr std::string_view kSysop = " Sysop       : ";
+constexpr std::string_view kLocation = " Location    : ";
+constexpr std::string_view kConfigName = "\\CONFIG.RA";
+
+// Offsets, counted from 0, of the length byte of each field; its characters follow it.
+constexpr std::size_t kSystemNameAt = 1258;
+constexpr std::size_t kSysopNameAt = 1374;
+constexpr std::size_t kLocationAt = 2503;
+constexpr std::size_t kTextDirectoryAt = 812;
+constexpr std::size_t kFieldRoom = 256;  // a length byte and up to 255 characters
+constexpr std::size_t kBytesRead = kLocationAt + kFieldRoom;  // the last field ends before this
+
+// The bytes that matter, read by position: a place past the end of the file reads as code 0.
+class ConfigBytes {
+ public:
+  explicit ConfigBytes(std::string bytes) : bytes_(std::move(bytes)) {}
+  unsigned char At(std::size_t offset) const {
+    return offset < bytes_.size() ? static_cast<unsigned char>(bytes_[offset]) : 0;
+  }
+  // A length byte, then exactly that many characters, whatever they are.
+  std::string Field(std::size_t offset) const {
+    std::string value;
+    const std::size_t length = At(offset);
+    for (std::size_t place = offset + 1; place <= offset + length; ++place) value += static_cast<char>(At(place));
+    return value;
+  }
+
+ private:
+  std::string bytes_;
+};
+
+[[noreturn]] void EndRaUnset() {
+  ClearScreen();
+  LocateCursor(5, 1);
+  ShowLine(kRaUnset);
+  LocateCursor(10, 1);
+  throw EarlyEnd{};
+}
+
+[[noreturn]] void EndConfigMissing() {
+  ClearScreen();
+  ShowLine();
+  ShowLine(kConfigMissing);
+  ShowLine();
+  throw EarlyEnd{};
+}
+
+// A directory without a drive takes the drive (the first two characters) of the BBS directory.
+std::string WithDrive(const std::string& directory, const std::string& bbsDirectory) {
+  if (directory.size() >= 2 && directory[1] == ':') return directory;
+  return LeftPart(bbsDirectory, 2) + directory;
+}
+
+void ShowSiteInfo(const SiteInfo& site) {
+  ShowLine();
+  Show(kRunningOn);
+  ShowLine(site.systemName);
+  Show(kSysop);
+  ShowLine(site.sysopName);
+  Show(kLocation);
+  ShowLine(site.location);
+  ShowLine();
+}
+
+}  // namespace
+
+void ReadBbsConfiguration(RunContext& context) {
+  if (context.bbsDirectory.empty()) EndRaUnset();
+  const std::string configName = context.bbsDirectory + std::string(kConfigName);
+  ProbedFile probed = FileProbe(configName);
+  probed.file.Close();
+  if (probed.empty) EndConfigMissing();
+
+  dos::HostFile file = dos::HostFile::Open(configName, dos::OpenMode::kRead);
+  const ConfigBytes bytes(file.ReadAt(0, kBytesRead));
+  context.siteInfo.systemName = bytes.Field(kSystemNameAt);
+  context.siteInfo.sysopName = bytes.Field(kSysopNameAt);
+  context.siteInfo.location = bytes.Field(kLocationAt);
+  context.textPath = WithDrive(bytes.Field(kTextDirectoryAt), context.bbsDirectory);
+  file.Close();
+
+  // The directory goes into every command line of the entries; one that could change such a line stops the run.
+  RequireFileNameCharacters(context.textPath, "TEXT DIRECTORY OF " + configName);
+  ShowSiteInfo(context.siteInfo);
+}
 
 }  // namespace skorvel

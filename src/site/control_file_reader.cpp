@@ -1,8 +1,112 @@
-// Not yet written: no entries.
+// The control file: the three options and the screen entries, one setting per line.
 #include "site/control_file_reader.h"
 
-namespace skorvel {
+#include <string>
+#include <string_view>
+#include <vector>
 
-void ReadControlFile(RunContext& context) { context.entryCount = 0; }
+#include "run/console.h"
+#include "run/files.h"
+#include "run/number_text.h"
+#include "run/text.h"
+#include "site/control_file_search.h"
+#include "site/name_check.h"
+
+namespace skorvel {
+namespace {
+
+constexpr std::string_view kComment = ";";
+constexpr std::string_view kCycle = "CYCLE";
+constexpr std::string_view kAscii = "ASC";
+constexpr std::string_view kAvatar = "AVT";
+constexpr std::string_view kInputName = "INPUT NAME";
+constexpr std::string_view kOutputName = "OUTPUT NAME";
+constexpr std::size_t kNodeNameLength = 7;  // room for the node character in an 8-character name
+static_assert(kMaxEntries == 30, "the text below names the table's room");
+constexpr std::string_view kIgnoredHead = " Only the first 30 screen entries are used; ";
+constexpr std::string_view kIgnoredTail = " more in the control file are ignored";
+
+bool StartsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
+
+// An option is the last non-blank character of its line: CYCLE Y and CYCLE=Y give "Y", CYCLE YES gives "S".
+std::string OptionOf(std::string_view line) { return RightPart(TrimRight(line), 1); }
+
+std::string NameAfter(std::string_view line, std::string_view keyword) {
+  return TrimLeft(line.substr(keyword.size()));
+}
+
+// Entries beyond the table's room are counted, not stored.
+struct Reading {
+  ScreenEntry pending;  // filled by INPUT NAME, closed by OUTPUT NAME
+  int ignored = 0;
+};
+
+void TakeLine(RunContext& context, Reading& reading, std::string_view line) {
+  if (StartsWith(line, kComment)) return;
+  if (StartsWith(line, kCycle)) {
+    context.cycleOption = OptionOf(line);
+  } else if (StartsWith(line, kAscii)) {
+    context.asciiOption = OptionOf(line);
+  } else if (StartsWith(line, kAvatar)) {
+    context.avatarOption = OptionOf(line);
+  } else if (StartsWith(line, kInputName)) {
+    reading.pending.inputName = NameAfter(line, kInputName);
+  } else if (StartsWith(line, kOutputName)) {
+    reading.pending.outputName = NameAfter(line, kOutputName);
+    if (context.entryCount < kMaxEntries) {
+      context.entries[static_cast<std::size_t>(++context.entryCount)] = reading.pending;
+    } else {
+      ++reading.ignored;
+    }
+    reading.pending = {};
+  }
+}
+
+void ShowIgnored(int ignored) {
+  ShowLine(std::string(kIgnoredHead) + NumberText(static_cast<float>(ignored)) + std::string(kIgnoredTail));
+}
+
+// In node mode every output name carries the node character, within 8 characters.
+void GiveNodeCharacter(RunContext& context) {
+  for (int position = 1; position <= context.entryCount; ++position) {
+    std::string& name = context.entries[static_cast<std::size_t>(position)].outputName;
+    if (name.size() > kNodeNameLength) name.resize(kNodeNameLength);
+    name += context.nodeSuffix;
+  }
+}
+
+// The names go into command lines later; one that could change such a line stops the run here.
+void CheckNames(const RunContext& context) {
+  for (int position = 1; position <= context.entryCount; ++position) {
+    const ScreenEntry& entry = context.entries[static_cast<std::size_t>(position)];
+    const std::string where = " " + NumberText(static_cast<float>(position)) + " OF " + context.controlFileName;
+    RequireFileNameCharacters(entry.inputName, std::string(kInputName) + where);
+    RequireFileNameCharacters(entry.outputName, std::string(kOutputName) + where);
+  }
+}
+
+}  // namespace
+
+void ReadControlFile(RunContext& context) {
+  std::vector<std::string> pathsFound;  // by the searches of this run
+  for (;;) {
+    if (!context.programDir.empty()) context.controlFileName = context.programDir + "\\" + context.controlFileName;
+    ProbedFile probed = FileProbe(context.controlFileName);
+    probed.file.Close();
+    if (!probed.empty) break;
+    DeleteFile(context.controlFileName);
+    SearchControlFile(context, pathsFound);
+  }
+
+  TextFile file = TextFile::OpenForReading(context.controlFileName);
+  context.entryCount = 0;
+  Reading reading;
+  while (!file.AtEnd()) TakeLine(context, reading, UpperCase(file.ReadLine()));
+  file.Close();
+
+  if (reading.ignored > 0) ShowIgnored(reading.ignored);
+  if (context.nodeMode) GiveNodeCharacter(context);
+  CheckNames(context);
+}
 
 }  // namespace skorvel

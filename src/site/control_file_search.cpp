@@ -1,0 +1,83 @@
+// The drive-wide search: "cd" for the drive, "attrib /s" for every control file on it.
+#include "site/control_file_search.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "dos/dos_name.h"
+#include "run/console.h"
+#include "run/files.h"
+#include "run/text.h"
+#include "site/command_interpreter.h"
+
+namespace skorvel {
+namespace {
+
+constexpr std::string_view kDriveFile = "drv";
+constexpr std::string_view kListingFile = "where.ctl";
+constexpr std::string_view kMissingMessage = "SKORVEL.CTL FILE MISSING";
+constexpr int kPathColumn = 9;  // the attribute columns take 1 to 8
+
+bool EndsWith(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+// Only three names can be found: the control files without a node, and of nodes 1 and 2.
+bool FitsNode(const RunContext& context, std::string_view upperLine) {
+  if (EndsWith(upperLine, "SKORVEL.CTL") && !context.nodeMode) return true;
+  if (EndsWith(upperLine, "SKORVEL1.CTL") && context.nodeSuffix == "1") return true;
+  if (EndsWith(upperLine, "SKORVEL2.CTL") && context.nodeSuffix == "2") return true;
+  return false;
+}
+
+std::string CurrentDrive() {
+  RunCommand("cd>" + std::string(kDriveFile));
+  TextFile listing = TextFile::OpenForReading(kDriveFile);
+  const std::string line = listing.ReadLine();
+  listing.Close();
+  DeleteFile(kDriveFile);
+  return LeftPart(line, 2);
+}
+
+// The path of the first listed file that fits the node; empty when none does.
+std::string FirstFittingPath(const RunContext& context) {
+  TextFile listing = TextFile::OpenForReading(kListingFile);
+  std::string path;
+  while (!listing.AtEnd()) {
+    const std::string line = listing.ReadLine();
+    if (FitsNode(context, UpperCase(line))) {
+      path = TrimLeft(MiddlePart(line, kPathColumn, static_cast<int>(line.size())));
+      break;
+    }
+  }
+  listing.Close();
+  DeleteFile(kListingFile);
+  return path;
+}
+
+[[noreturn]] void EndMissing() {
+  ClearScreen();
+  LocateCursor(5, 2);
+  ShowLine(kMissingMessage);
+  Beep();
+  ShowLine();
+  ShowLine();
+  throw EarlyEnd{};
+}
+
+}  // namespace
+
+void SearchControlFile(RunContext& context, std::vector<std::string>& pathsFound) {
+  const std::string drive = CurrentDrive();
+  RunCommand("attrib " + drive + "\\skorvel*.ctl/s>" + std::string(kListingFile));
+  const std::string path = FirstFittingPath(context);
+  if (path.empty()) EndMissing();
+  const bool foundBefore = std::any_of(pathsFound.begin(), pathsFound.end(),
+                                       [&](const std::string& earlier) { return dos::EqualIgnoringCase(earlier, path); });
+  if (foundBefore) EndMissing();
+  pathsFound.push_back(path);
+  context.controlFileName = path;
+  context.programDir.clear();
+}
+
+}  // namespace skorvel

@@ -1,0 +1,14 @@
+// The check that a name read from a sysop's file can go into a command line as it stands.
+#pragma once
+
+#include <string_view>
+
+namespace skorvel {
+
+/// Ends the run with "Bad file name" when `name` holds a character DOS forbids
+/// in file names (a code below 32, or one of " + , ; < = > [ ] |): such a name
+/// would add a redirection or a second command to the lines built from it.
+/// Blanks are allowed.
+void RequireFileNameCharacters(std::string_view name, std::string_view place);
+
+}  // namespace skorvel
