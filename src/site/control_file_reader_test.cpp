@@ -1,0 +1,164 @@
+// The control file reader on a temporary drive: options, entries, node names, the table's room, refused names.
+#include "site/control_file_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dos/drives.h"
+#include "dos/failure.h"
+#include "support/temp_drive.h"
+
+namespace skorvel {
+namespace {
+
+using Names = std::vector<std::pair<std::string, std::string>>;
+
+class ControlFileReaderTest : public ::testing::Test {
+ protected:
+  ControlFileReaderTest() : saved_(dos::Drives()) {
+    dos::DriveMap map;
+    map.roots[2] = drive_.Root();
+    map.currentDir = "WORK";
+    drive_.MakeDir("WORK");
+    dos::InstallDrives(map);
+    context_.programDir = "C:\\SKORVEL";
+    context_.controlFileName = "skorvel.CTL";
+  }
+  ~ControlFileReaderTest() override { dos::InstallDrives(saved_); }
+
+  void SetNode(const std::string& suffix) {
+    context_.nodeMode = true;
+    context_.nodeSuffix = suffix;
+    context_.controlFileName = "skorvel" + suffix + ".CTL";
+  }
+
+  Names Entries() const {
+    Names names;
+    for (int i = 1; i <= context_.entryCount; ++i)
+      names.emplace_back(context_.entries[static_cast<std::size_t>(i)].inputName,
+                         context_.entries[static_cast<std::size_t>(i)].outputName);
+    return names;
+  }
+
+  testing::TempDrive drive_;
+  dos::DriveMap saved_;
+  RunContext context_;
+};
+
+struct Case {
+  const char* label;
+  std::string node;  // empty: no node
+  std::string content;
+  std::string cycle, ascii, avatar;
+  Names entries;
+};
+
+TEST_F(ControlFileReaderTest, Rules) {
+  const std::vector<Case> cases = {
+      {"example", "", "; my screens\r\nCYCLE Y\r\nASC Y\r\nAVT N\r\nINPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\n"
+                      "INPUT NAME BYE\r\nOUTPUT NAME GOODBYE\r\n",
+       "Y", "Y", "N", {{"LOGO", "WELCOME"}, {"BYE", "GOODBYE"}}},
+      {"lower case upper-cased", "", "cycle y\r\ninput name logo\r\noutput name welcome\r\n", "Y", "", "",
+       {{"LOGO", "WELCOME"}}},
+      {"comment only in column 1", "", ";CYCLE Y\r\n ;ASC Y\r\n  CYCLE N\r\n", "", "", "", {}},
+      {"comment before the keywords", "", ";INPUT NAME A\r\n;OUTPUT NAME B\r\n", "", "", "", {}},
+      {"last non-blank character", "", "CYCLE YES  \r\nASCII Y\r\nAVTX=Y\r\n", "S", "Y", "Y", {}},
+      {"bare keyword gives its own last letter", "", "CYCLE\r\nASC\r\nAVT\r\n", "E", "C", "T", {}},
+      {"later option line wins", "", "CYCLE Y\r\nCYCLE N\r\n", "N", "", "", {}},
+      {"prefixes need no separator", "", "INPUT NAMELOGO\r\nOUTPUT NAMEWELCOME\r\n", "", "", "",
+       {{"LOGO", "WELCOME"}}},
+      {"right-hand blanks kept", "", "INPUT NAME   LOGO  \r\nOUTPUT NAME WELCOME \r\n", "", "", "",
+       {{"LOGO  ", "WELCOME "}}},
+      {"dangling input name dropped", "", "INPUT NAME A\r\nOUTPUT NAME B\r\nINPUT NAME C\r\n", "", "", "",
+       {{"A", "B"}}},
+      {"second input name replaces the first", "", "INPUT NAME A\r\nINPUT NAME C\r\nOUTPUT NAME B\r\n", "", "",
+       "", {{"C", "B"}}},
+      {"output name without input name", "", "INPUT NAME A\r\nOUTPUT NAME B\r\nOUTPUT NAME D\r\n", "", "", "",
+       {{"A", "B"}, {"", "D"}}},
+      {"unknown and empty lines ignored", "", "\r\nHELLO\r\n INPUT NAME X\r\nINPUT NAME A\r\nOUTPUT NAME B", "",
+       "", "", {{"A", "B"}}},
+      {"node cuts to 7 and appends", "2",
+       "INPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\nINPUT NAME A\r\nOUTPUT NAME WELCOMES\r\n"
+       "INPUT NAME LONGINPUTNAME\r\nOUTPUT NAME AB\r\n",
+       "", "", "", {{"LOGO", "WELCOME2"}, {"A", "WELCOME2"}, {"LONGINPUTNAME", "AB2"}}},
+      {"node with empty output name", "3", "INPUT NAME LOGO\r\nOUTPUT NAME\r\n", "", "", "", {{"LOGO", "3"}}},
+      {"node cuts blanks too", "1", "INPUT NAME LOGO\r\nOUTPUT NAME WEL    X\r\n", "", "", "",
+       {{"LOGO", "WEL    1"}}},
+      {"data end at Ctrl-Z", "", "INPUT NAME A\r\nOUTPUT NAME B\r\n\x1AINPUT NAME C\r\nOUTPUT NAME D\r\n", "", "",
+       "", {{"A", "B"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    context_ = {};
+    context_.programDir = "C:\\SKORVEL";
+    context_.controlFileName = "skorvel.CTL";
+    if (!c.node.empty()) SetNode(c.node);
+    drive_.Write("SKORVEL/" + context_.controlFileName, c.content);
+    ReadControlFile(context_);
+    EXPECT_EQ(context_.controlFileName, "C:\\SKORVEL\\" + ("skorvel" + c.node + ".CTL"));
+    EXPECT_EQ(context_.cycleOption, c.cycle);
+    EXPECT_EQ(context_.asciiOption, c.ascii);
+    EXPECT_EQ(context_.avatarOption, c.avatar);
+    EXPECT_EQ(Entries(), c.entries);
+    EXPECT_EQ(drive_.Read("SKORVEL/" + ("skorvel" + c.node + ".CTL")), c.content) << "the file is only read";
+  }
+}
+
+TEST_F(ControlFileReaderTest, ProgramDirJoinedAsWritten) {
+  drive_.Write("SKORVEL/skorvel.CTL", "INPUT NAME A\r\nOUTPUT NAME B\r\n");
+  context_.programDir = "C:\\SKORVEL\\";
+  ReadControlFile(context_);
+  EXPECT_EQ(context_.controlFileName, "C:\\SKORVEL\\\\skorvel.CTL");
+  EXPECT_EQ(context_.entryCount, 1);
+}
+
+TEST_F(ControlFileReaderTest, WorkingDirectoryWithoutProgramDir) {
+  drive_.Write("WORK/skorvel.CTL", "INPUT NAME A\r\nOUTPUT NAME B\r\n");
+  context_.programDir.clear();
+  ReadControlFile(context_);
+  EXPECT_EQ(context_.controlFileName, "skorvel.CTL");
+  EXPECT_EQ(Entries(), (Names{{"A", "B"}}));
+}
+
+TEST_F(ControlFileReaderTest, FirstThirtyEntriesKept) {
+  std::string content;
+  for (int i = 1; i <= 33; ++i)
+    content += "INPUT NAME IN" + std::to_string(i) + "\r\nOUTPUT NAME OUT" + std::to_string(i) + "\r\n";
+  drive_.Write("SKORVEL/skorvel.CTL", content);
+  ReadControlFile(context_);
+  ASSERT_EQ(context_.entryCount, kMaxEntries);
+  EXPECT_EQ(context_.entries[30].inputName, "IN30");
+  EXPECT_EQ(context_.entries[30].outputName, "OUT30");
+}
+
+TEST_F(ControlFileReaderTest, ForbiddenCharactersRefused) {
+  for (const char* name : {"A>NUL", "A|B", "A+B", "A,B", "A;B", "A<B", "A=B", "A[B", "A]B", "A\"B", "A\tB", "A\x01"}) {
+    for (const char* keyword : {"INPUT NAME ", "OUTPUT NAME "}) {
+      SCOPED_TRACE(std::string(keyword) + name);
+      context_.entryCount = 0;
+      context_.controlFileName = "skorvel.CTL";
+      const bool input = std::string(keyword) == "INPUT NAME ";
+      drive_.Write("SKORVEL/skorvel.CTL", std::string("INPUT NAME ") + (input ? name : "LOGO") +
+                                               "\r\nOUTPUT NAME " + (input ? "WELCOME" : name) + "\r\n");
+      try {
+        ReadControlFile(context_);
+        ADD_FAILURE() << "accepted";
+      } catch (const dos::Failure& failure) {
+        EXPECT_EQ(failure.message, dos::kBadFileName);
+        EXPECT_EQ(failure.place, std::string(input ? "INPUT NAME" : "OUTPUT NAME") + " 1 OF C:\\SKORVEL\\skorvel.CTL");
+      }
+    }
+  }
+}
+
+TEST_F(ControlFileReaderTest, BlanksAndOtherCharactersAllowed) {
+  drive_.Write("SKORVEL/skorvel.CTL", "INPUT NAME MY LOGO\r\nOUTPUT NAME A-B_C!#$%&'()@^`{}~\x80\xFF\r\n");
+  ReadControlFile(context_);
+  EXPECT_EQ(Entries(), (Names{{"MY LOGO", "A-B_C!#$%&'()@^`{}~\x80\xFF"}}));
+}
+
+}  // namespace
+}  // namespace skorvel
