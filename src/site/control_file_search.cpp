@@ -43,13 +43,7 @@ std::string CurrentDrive() {
 std::string FirstFittingPath(const RunContext& context) {
   TextFile listing = TextFile::OpenForReading(kListingFile);
   std::string path;
-  while (!listing.AtEnd()) {
-    const std::string line = listing.ReadLine();
-    if (FitsNode(context, UpperCase(line))) {
-      path = TrimLeft(MiddlePart(line, kPathColumn, static_cast<int>(line.size())));
-      break;
-    }
-  }
+  while (!listing.AtEnd() && path.empty()) path = FittingPath(context, listing.ReadLine());
   listing.Close();
   DeleteFile(kListingFile);
   return path;
@@ -66,6 +60,11 @@ std::string FirstFittingPath(const RunContext& context) {
 }
 
 }  // namespace
+
+std::string FittingPath(const RunContext& context, std::string_view line) {
+  if (!FitsNode(context, UpperCase(line))) return {};
+  return TrimLeft(MiddlePart(line, kPathColumn, static_cast<int>(line.size())));
+}
 
 void SearchControlFile(RunContext& context, std::vector<std::string>& pathsFound) {
   const std::string drive = CurrentDrive();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "run/run_context.h"
@@ -14,5 +15,10 @@ namespace skorvel {
 /// when the path found is one of `pathsFound` (an earlier search of this run
 /// already gave it, so reading it again would only repeat); adds the path found.
 void SearchControlFile(RunContext& context, std::vector<std::string>& pathsFound);
+
+/// The path that one line of the attrib listing gives when it names a control
+/// file that fits the node: the line after its 8 attribute columns, blanks at its
+/// left removed; empty when the line fits no node.
+std::string FittingPath(const RunContext& context, std::string_view line);
 
 }  // namespace skorvel
