@@ -2,15 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "support/program.h"
+#include "support/site_fixture.h"
 #include "support/temp_drive.h"
 #include "support/tmux_screen.h"
 
 namespace skorvel::testing {
 namespace {
 
-const std::string kBanner =
-    "\r\n SKORVEL - screen rotation for multi-node BBS systems\r\n"
-    " Written by the SKORVEL developers - skorvel@example.org\r\n\r\n";
+const std::string kBanner(kBannerOutput);
 
 TEST(CommandLineEndToEnd, VersionScreenPiped) {
   TempDrive drive;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,11 @@ struct ConfigRaFields {
   std::string location = "Testville";
   std::string textDirectory = "C:\\RA\\TXT\\";
 };
+
+/// What every run of build/skorvel shows first, with standard output piped.
+inline constexpr std::string_view kBannerOutput =
+    "\r\n SKORVEL - screen rotation for multi-node BBS systems\r\n"
+    " Written by the SKORVEL developers - skorvel@example.org\r\n\r\n";
 
 /// CONFIG.RA bytes: zeros, with the four length-prefixed fields at 1258, 1374, 2503 and 812.
 std::string MakeConfigRa(const ConfigRaFields& fields, std::size_t size = 4096);

@@ -56,4 +56,14 @@ void TempDrive::MakeDir(std::string_view relative) const { std::filesystem::crea
 
 void TempDrive::Chmod(std::string_view relative, unsigned mode) const { ::chmod(Path(relative).c_str(), mode); }
 
+std::map<std::string, std::string> TempDrive::Files() const {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root_)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string relative = std::filesystem::relative(entry.path(), root_).string();
+    files[relative] = Read(relative);
+  }
+  return files;
+}
+
 }  // namespace skorvel::testing

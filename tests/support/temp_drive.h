@@ -1,6 +1,7 @@
 // A temporary host directory that serves as a DOS drive for one test.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,8 @@ class TempDrive {
   bool Exists(std::string_view relative) const;
   void MakeDir(std::string_view relative) const;
   void Chmod(std::string_view relative, unsigned mode) const;
+  /// Every file below the root ('/'-separated name below it) with its bytes, to see what a run changed.
+  std::map<std::string, std::string> Files() const;
 
  private:
   std::string root_;
