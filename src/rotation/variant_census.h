@@ -2,12 +2,19 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "run/run_context.h"
 
 namespace skorvel {
 
-/// The variant count; ends the run when there are none.
+/// Lists TextPath + input name + "*.ans" with DIR, counts the variants and
+/// removes the old ANSI (and, with the ASCII option, ASCII) output; ends the run
+/// with "  NO FILES!!!" when there are none. Returns the variant count.
 int TakeCensus(const RunContext& context, const std::string& inputName, const std::string& outputName);
+
+/// A listing line names a variant when it begins with the input name (letter
+/// case aside) and a digit follows directly.
+bool IsVariantLine(std::string_view line, std::string_view inputName);
 
 }  // namespace skorvel

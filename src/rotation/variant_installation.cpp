@@ -1,8 +1,47 @@
-// Not yet written.
+// The chosen variant's screens copied into place with DOS copy commands, output discarded.
 #include "rotation/variant_installation.h"
 
-namespace skorvel {
+#include "run/console.h"
+#include "run/files.h"
+#include "run/number_text.h"
+#include "site/command_interpreter.h"
 
-void InstallVariant(const RunContext&, int, const std::string&, const std::string&, float) {}
+namespace skorvel {
+namespace {
+
+constexpr std::string_view kUsingFile = " Using file  : ";
+
+// An ASCII variant that is missing or empty gives way to the entry's default screen;
+// the empty file (the probe's own, or one left on disk) is deleted.
+std::string AsciiSource(const RunContext& context, int position, const std::string& variantName) {
+  ProbedFile probed = FileProbe(variantName);
+  probed.file.Close();
+  if (!probed.empty) return variantName;
+  DeleteFile(variantName);
+  return context.textPath + "DEF" + NumberText(static_cast<float>(position)) + ".ASC";
+}
+
+}  // namespace
+
+void InstallVariant(const RunContext& context, int position, const std::string& inputName,
+                    const std::string& outputName, float variant) {
+  const std::string& text = context.textPath;
+  const std::string number = NumberText(variant);
+  RunCommand("copy " + text + inputName + number + ".ans " + text + outputName + ".ans>nul");
+  if (context.asciiOption == "Y") {
+    const std::string source = AsciiSource(context, position, text + inputName + number + ".asc");
+    RunCommand("copy " + source + " " + text + outputName + ".asc>nul");
+  }
+  if (context.avatarOption == "Y")
+    RunCommand("copy " + text + inputName + number + ".avt " + text + outputName + ".avt>nul");
+
+  ShowLine();
+  Show(kUsingFile);
+  Show(inputName);
+  Show(number);
+  ShowLine(".ANS");
+  ShowLine();
+  ShowLine();
+}
 
 }  // namespace skorvel

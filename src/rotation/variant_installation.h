@@ -7,6 +7,9 @@
 
 namespace skorvel {
 
+/// Copies the ANSI variant over the output screen, and the ASCII (or the entry's
+/// default DEF + position + .ASC) and Avatar variants when their options are on;
+/// then shows the "Using file" block.
 void InstallVariant(const RunContext& context, int position, const std::string& inputName,
                     const std::string& outputName, float variant);
 
