@@ -1,0 +1,54 @@
+// The exact command lines of a rotation run, recorded by a COMSPEC script that hands each one to skorvel-command.
+#include <gtest/gtest.h>
+
+#include "support/rotation_site.h"
+#include "support/site_fixture.h"
+#include "support/tmux_screen.h"
+
+namespace skorvel::testing {
+namespace {
+
+#define SKIP_UNTIL_WHOLE_RUNS_WORK() \
+  if (!WholeRunsWork()) GTEST_SKIP() << "a whole run does not install a screen yet"
+
+// C:\BIN\record.sh appends "/C LINE" to COMMANDS.LOG at the root, then runs the line.
+void InstallRecordingInterpreter(SiteFixture& site) {
+  site.Write("BIN/record.sh", "#!/bin/sh\nprintf '%s\\n' \"$*\" >> " + ShellQuote(site.Path("COMMANDS.LOG")) +
+                                  "\nexec " + ShellQuote(CommandBinary()) + " \"$@\"\n");
+  site.Chmod("BIN/record.sh", 0755);
+  site.SetEnv("COMSPEC", "C:\\BIN\\record.sh");
+}
+
+TEST(RotationCommands, CommandLinesExactlyAsBuilt) {
+  SKIP_UNTIL_WHOLE_RUNS_WORK();
+  SiteFixture site;
+  InstallRecordingInterpreter(site);
+  site.Write("SKORVEL/skorvel2.CTL", ControlFile("Y", "Y", "Y", {{"LOGO", "WELCOME"}, {"BYE", "GOODBYE"}}));
+  for (const char* extension : {".ans", ".asc", ".avt"}) WriteVariants(site, "LOGO", {1, 2, 3}, extension);
+  WriteVariants(site, "BYE", {1});
+  site.Write("RA/TXT/DEF2.ASC", "default 2");
+  site.Write("SKORVEL/skorvel2.NUM", " 2 \r\n 0 \r\n");
+
+  const ProgramResult result = site.Run({"#2"});
+  EXPECT_EQ(result.out, RunHeader() + EntryReport("LOGO", "WELCOME2", "LOGO3") +
+                            EntryReport("BYE", "GOODBYE2", "BYE1") + "\r\n");
+  EXPECT_EQ(site.Read("COMMANDS.LOG"),
+            "/C set>x2.LAX\n"
+            "/C DIR C:\\RA\\TXT\\LOGO*.ans>x2.LAX\n"
+            "/C copy C:\\RA\\TXT\\LOGO3.ans C:\\RA\\TXT\\WELCOME2.ans>nul\n"
+            "/C copy C:\\RA\\TXT\\LOGO3.asc C:\\RA\\TXT\\WELCOME2.asc>nul\n"
+            "/C copy C:\\RA\\TXT\\LOGO3.avt C:\\RA\\TXT\\WELCOME2.avt>nul\n"
+            "/C DIR C:\\RA\\TXT\\BYE*.ans>x2.LAX\n"
+            "/C copy C:\\RA\\TXT\\BYE1.ans C:\\RA\\TXT\\GOODBYE2.ans>nul\n"
+            "/C copy C:\\RA\\TXT\\DEF2.ASC C:\\RA\\TXT\\GOODBYE2.asc>nul\n"
+            "/C copy C:\\RA\\TXT\\BYE1.avt C:\\RA\\TXT\\GOODBYE2.avt>nul\n");
+  EXPECT_EQ(site.Read("RA/TXT/WELCOME2.ans"), VariantBytes("LOGO3.ans"));
+  EXPECT_EQ(site.Read("RA/TXT/WELCOME2.asc"), VariantBytes("LOGO3.asc"));
+  EXPECT_EQ(site.Read("RA/TXT/WELCOME2.avt"), VariantBytes("LOGO3.avt"));
+  EXPECT_EQ(site.Read("RA/TXT/GOODBYE2.asc"), "default 2");
+  EXPECT_EQ(site.Read("SKORVEL/skorvel2.NUM"), " 3 \r\n 1 \r\n");
+  EXPECT_FALSE(site.Exists("SKORVEL/x2.LAX"));
+}
+
+}  // namespace
+}  // namespace skorvel::testing

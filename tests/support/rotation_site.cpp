@@ -1,0 +1,53 @@
+// Control files, variants and expected console output for tests of whole rotation runs.
+#include "support/rotation_site.h"
+
+namespace skorvel::testing {
+
+std::string ControlFile(const std::string& cycle, const std::string& ascii, const std::string& avatar,
+                        const std::vector<EntryNames>& entries) {
+  std::string bytes = "; screens of the test site\r\n";
+  if (!cycle.empty()) bytes += "CYCLE " + cycle + "\r\n";
+  if (!ascii.empty()) bytes += "ASC " + ascii + "\r\n";
+  if (!avatar.empty()) bytes += "AVT " + avatar + "\r\n";
+  for (const EntryNames& entry : entries)
+    bytes += "INPUT NAME " + entry.inputName + "\r\nOUTPUT NAME " + entry.outputName + "\r\n";
+  return bytes;
+}
+
+// A Ctrl-Z and a NUL with bytes after them: a copy that is not byte for byte shows.
+std::string VariantBytes(const std::string& name) {
+  return "screen " + name + "\r\n" + std::string("\x1a\0tail", 6);
+}
+
+void WriteVariants(const SiteFixture& site, const std::string& inputName, const std::vector<int>& numbers,
+                   const std::string& extension) {
+  for (const int number : numbers) {
+    const std::string name = inputName + std::to_string(number) + extension;
+    site.Write("RA/TXT/" + name, VariantBytes(name));
+  }
+}
+
+std::string RunHeader(const ConfigRaFields& fields) {
+  return "\r\n SKORVEL - screen rotation for multi-node BBS systems\r\n"
+         " Written by the SKORVEL developers - skorvel@example.org\r\n\r\n"
+         "\r\n Running on  : " + fields.systemName + "\r\n Sysop       : " + fields.sysopName +
+         "\r\n Location    : " + fields.location + "\r\n\r\n";
+}
+
+std::string EntryReport(const std::string& inputName, const std::string& outputName, const std::string& usedFile) {
+  return " Input file  : " + inputName + "*.ANS\r\n Output file : " + outputName + ".ANS\r\n\r\n Using file  : " +
+         usedFile + ".ANS\r\n\r\n\r\n";
+}
+
+bool WholeRunsWork() {
+  static const bool work = [] {
+    SiteFixture site;
+    site.Write("SKORVEL/skorvel.CTL", ControlFile("Y", "", "", {{"LOGO", "WELCOME"}}));
+    WriteVariants(site, "LOGO", {1});
+    site.Run();
+    return site.Exists("RA/TXT/WELCOME.ans");
+  }();
+  return work;
+}
+
+}  // namespace skorvel::testing

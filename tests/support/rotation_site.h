@@ -1,0 +1,37 @@
+// Screens to rotate on a SiteFixture: control files, numbered variants, and the output of whole runs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/site_fixture.h"
+
+namespace skorvel::testing {
+
+struct EntryNames {
+  std::string inputName;
+  std::string outputName;
+};
+
+/// A control file's bytes: the three option lines (left out when empty), then one
+/// INPUT NAME / OUTPUT NAME pair per entry, every line ending in CR LF.
+std::string ControlFile(const std::string& cycle, const std::string& ascii, const std::string& avatar,
+                        const std::vector<EntryNames>& entries);
+
+/// The content a test gives variant `name` (such as LOGO3.ans), so that a copy shows which one it was.
+std::string VariantBytes(const std::string& name);
+
+/// Writes RA/TXT/<input name><v><extension> with VariantBytes for each listed v.
+void WriteVariants(const SiteFixture& site, const std::string& inputName, const std::vector<int>& numbers,
+                   const std::string& extension = ".ans");
+
+/// The console output of a run up to the first entry: banner and site details of a SiteFixture.
+std::string RunHeader(const ConfigRaFields& fields = {});
+
+/// The console output of one entry that installs `usedFile` (such as LOGO3).
+std::string EntryReport(const std::string& inputName, const std::string& outputName, const std::string& usedFile);
+
+/// True once a whole run installs a screen; until then the tests of whole runs are skipped.
+bool WholeRunsWork();
+
+}  // namespace skorvel::testing
