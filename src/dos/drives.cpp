@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace dos {
@@ -14,13 +15,13 @@ DriveMap installed = [] {
   return map;
 }();
 
-// The real, absolute form of a host directory, or empty when it is none.
+// The real, absolute form of a host directory, or empty when it is none (a plain file is none).
 std::string RealDirectory(const std::string& path) {
   char buffer[PATH_MAX];
   if (realpath(path.c_str(), buffer) == nullptr) return {};
-  std::string real = buffer;
-  if (access(real.c_str(), F_OK) != 0) return {};
-  return real;
+  struct stat info;
+  if (stat(buffer, &info) != 0 || !S_ISDIR(info.st_mode)) return {};
+  return buffer;
 }
 
 bool IsBelow(const std::string& path, const std::string& root) {
@@ -67,7 +68,7 @@ DriveSetup SetUpDrives(const char* drivesValue, const std::string& hostWorkingDi
       const std::string real = directory.empty() ? "" : RealDirectory(directory);
       if (real.empty()) {
         setup.error = std::string("SKORVEL_DRIVES: the directory \"") + directory + "\" of drive " + c +
-                      ": does not exist";
+                      ": is not an existing directory";
         return setup;
       }
       map.roots[drive] = real;

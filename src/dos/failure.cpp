@@ -12,7 +12,8 @@ void Fail(std::string_view message, std::string_view place) {
 std::string_view MessageForErrno(int error) {
   switch (error) {
     case ENOENT: return kFileNotFound;
-    case ENOTDIR: return kPathNotFound;
+    case ENOTDIR:
+    case ELOOP: return kPathNotFound;
     case EACCES:
     case EPERM:
     case EISDIR:

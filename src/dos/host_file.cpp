@@ -79,6 +79,9 @@ HostFile HostFile::Open(std::string_view dosName, OpenMode mode) {
   const std::string host = HostPath(dosName, place);
   struct stat info;
   const bool exists = stat(host.c_str(), &info) == 0;
+  // A name the host cannot even look at (a directory on the way without search permission,
+  // a loop of links) fails as that, not as a missing file.
+  if (!exists && errno != ENOENT) FailErrno(errno, host, place);
   if (exists && S_ISDIR(info.st_mode)) Fail(kAccessError, place);
   int flags = O_RDONLY;
   if (mode == OpenMode::kRead) {

@@ -2,6 +2,7 @@
 #include "dos/terminal.h"
 
 #include <cerrno>
+#include <csignal>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -26,6 +27,9 @@ void WriteStandardOutput(std::string_view bytes) {
 }
 
 void FlushStandardOutput() {
+  // A reader that went away must not end the run by a signal: its status would not be 0.
+  static const bool brokenPipeIgnored = (std::signal(SIGPIPE, SIG_IGN), true);
+  (void)brokenPipeIgnored;
   std::string& pending = Pending();
   std::string_view rest = pending;
   while (!rest.empty()) {

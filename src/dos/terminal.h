@@ -10,6 +10,8 @@ bool StandardInputIsTerminal();
 
 /// Queues bytes for standard output; they are written at the latest by FlushStandardOutput.
 void WriteStandardOutput(std::string_view bytes);
+/// From the first flush on, SIGPIPE is ignored, so that a closed pipe cannot end the run
+/// with a status other than 0; a program started by the run should get the default back.
 void FlushStandardOutput();
 
 /// Discards keys typed ahead, then waits for one key, which is not echoed.

@@ -61,6 +61,17 @@ std::string TextFile::ReadLine() {
   return line;
 }
 
+char TextFile::PeekByte() const {
+  if (AtEnd()) dos::Fail(dos::kInputPastEnd, "INPUT$ " + name_);
+  return data_[next_];
+}
+
+char TextFile::TakeByte() {
+  const char byte = PeekByte();
+  ++next_;
+  return byte;
+}
+
 void TextFile::Write(std::string_view text) { file_.Write(text); }
 void TextFile::WriteLineEnd() { file_.Write("\r\n"); }
 

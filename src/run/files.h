@@ -26,9 +26,10 @@ class TextFile {
   /// "Input past end of file" when no data are left.
   std::string ReadLine();
 
-  /// The data byte by byte, for readers with rules of their own.
-  char PeekByte() const { return data_[next_]; }
-  char TakeByte() { return data_[next_++]; }
+  /// The data byte by byte, for readers with rules of their own; past the end
+  /// of the data both fail with "Input past end of file".
+  char PeekByte() const;
+  char TakeByte();
 
   void Write(std::string_view text);
   void WriteLineEnd();

@@ -15,9 +15,10 @@ std::string NumberText(float value) {
   // Beyond the single-precision range the runtime shows the largest value it has.
   const double magnitude = std::isinf(value) ? FLT_MAX : std::fabs(static_cast<double>(value));
 
-  // The exact decimal expansion of the value, then rounding on the first dropped digit.
+  // The exact decimal expansion of the value (no float has more than 112 significant
+  // digits), then rounding on the first dropped digit alone.
   char exact[160];
-  std::snprintf(exact, sizeof exact, "%.110e", magnitude);
+  std::snprintf(exact, sizeof exact, "%.120e", magnitude);
   std::string digits;
   digits += exact[0];
   for (int i = 2; i <= 7; ++i) digits += exact[i];

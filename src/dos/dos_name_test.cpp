@@ -1,0 +1,112 @@
+// DOS names on a temporary drive: letter case, drives, relative and absolute names, the character rule.
+#include "dos/dos_name.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dos/drives.h"
+#include "dos/failure.h"
+#include "support/installed_drive.h"
+
+namespace dos {
+namespace {
+
+using skorvel::testing::InstalledDrive;
+using skorvel::testing::TempDrive;
+
+std::string FailureOf(std::string_view name) {
+  try {
+    Resolve(name, "TEST");
+  } catch (const Failure& failure) {
+    return failure.message;
+  }
+  return "no failure";
+}
+
+class DosNameTest : public ::testing::Test {
+ protected:
+  DosNameTest() : drive_("WORK/SUB") {
+    drive_.Write("RA/Txt/logo1.ANS", "1");
+    drive_.Write("RA/Txt/LOGO2.ANS", "2");
+    drive_.Write("RA/Txt/logo2.ans", "2");
+    drive_.Write("RA/Txt/Logo3.Ans", "3");
+    drive_.Write("RA/Txt/lOGO3.ANS", "3");
+    drive_.Write("RA/Txt/LOGo3.ans", "3");
+    drive_.Write("WORK/x3.LAX", "");
+    drive_.Write("a very long host name.extension", "");
+    DriveMap map = Drives();
+    map.roots[3] = other_.Root();  // drive D
+    map.currentDir = "WORK";
+    InstallDrives(map);
+  }
+
+  std::string C(const std::string& below) const { return drive_.Path(below); }
+  std::string D(const std::string& below) const { return other_.Path(below); }
+
+  InstalledDrive drive_;
+  TempDrive other_;
+};
+
+TEST_F(DosNameTest, Resolves) {
+  struct Case {
+    const char* label;
+    const char* name;
+    std::string host;
+  };
+  const Case cases[] = {
+      {"every part matched without regard to case", "c:\\ra\\txt\\LOGO1.ans", C("RA/Txt/logo1.ANS")},
+      {"an exact match first", "C:\\RA\\TXT\\logo2.ans", C("RA/Txt/logo2.ans")},
+      {"an exact match first, upper case", "C:\\RA\\TXT\\LOGO2.ANS", C("RA/Txt/LOGO2.ANS")},
+      {"else the first match in byte order", "C:\\RA\\TXT\\Logo2.ANS", C("RA/Txt/LOGO2.ANS")},
+      {"first of three in byte order", "C:\\RA\\TXT\\LOGO3.ANS", C("RA/Txt/LOGo3.ans")},
+      {"relative to the current directory", "X3.LAX", C("WORK/x3.LAX")},
+      {"relative, with the drive", "C:x3.lax", C("WORK/x3.LAX")},
+      {"absolute on the current drive", "\\RA", C("RA")},
+      {"forward slashes as separators", "/ra/TXT/logo1.ans", C("RA/Txt/logo1.ANS")},
+      {"a missing name keeps its case", "New.Txt", C("WORK/New.Txt")},
+      {"and so do the parts after it", "NEW\\Sub\\File.Txt", C("WORK/NEW/Sub/File.Txt")},
+      {"dot", ".\\X3.LAX", C("WORK/x3.LAX")},
+      {"dot dot", "..\\RA\\TXT", C("RA/Txt")},
+      {"dot dot at the root stays there", "\\..\\..\\RA", C("RA")},
+      {"dot dot after a missing part", "\\NOPE\\..\\RA", C("RA")},
+      {"empty parts are skipped", "C:\\\\RA\\\\TXT\\", C("RA/Txt")},
+      {"the current directory itself", "C:", C("WORK")},
+      {"the root", "C:\\", C("")},
+      {"no 8-plus-3 limit", "\\A VERY LONG HOST NAME.EXTENSION", C("a very long host name.extension")},
+      {"another drive: relative names start at its root", "d:FILE.TXT", D("FILE.TXT")},
+      {"another drive, absolute", "D:\\SUB\\FILE.TXT", D("SUB/FILE.TXT")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HostPath(c.name, "TEST"), c.host) << c.label << ": " << c.name;
+}
+
+TEST_F(DosNameTest, DosSpellingUsesTheHostSpelling) {
+  EXPECT_EQ(DosSpelling(Resolve("c:\\ra\\txt\\logo1.ans", "TEST")), "C:\\RA\\Txt\\logo1.ANS");
+  EXPECT_EQ(DosSpelling(Resolve("x3.lax", "TEST")), "C:\\WORK\\x3.LAX");
+  EXPECT_EQ(DosSpelling(Resolve("D:", "TEST")), "D:\\");
+}
+
+TEST_F(DosNameTest, BadFileNames) {
+  for (const char* name : {"A\"B", "A+B", "A,B", "A;B", "A<B", "A=B", "A>B", "A[B", "A]B", "A|B", "A\x01" "B",
+                           "A\x1f" "B", "\\RA\\A\tB", "AB:C", "C:\\RA:\\X", "C:X:Y", ":X", "1:X", "", "\\OK\\B|D\\.."})
+    EXPECT_EQ(FailureOf(name), "Bad file name") << '"' << name << '"';
+  for (const char* name : {"A B", "A-B_C.D!", "A~1.$$$", "\xe9t\xe9.txt", "*.ANS"})
+    EXPECT_EQ(FailureOf(name), "no failure") << '"' << name << '"';
+}
+
+TEST_F(DosNameTest, UnmappedDrive) {
+  EXPECT_EQ(FailureOf("Q:\\X.TXT"), "Path not found");
+  EXPECT_EQ(FailureOf("q:X.TXT"), "Path not found");
+}
+
+TEST(DosNameRule, ForbiddenCharacters) {
+  EXPECT_TRUE(HasForbiddenCharacter("A|B"));
+  EXPECT_TRUE(HasForbiddenCharacter(std::string(1, '\0')));
+  EXPECT_FALSE(HasForbiddenCharacter("C:\\RA\\TXT\\LOGO1.ANS"));
+  EXPECT_TRUE(EqualIgnoringCase("Logo1.ans", "LOGO1.ANS"));
+  EXPECT_FALSE(EqualIgnoringCase("\xe9", "\xc9"));  // only a to z fold
+  EXPECT_FALSE(EqualIgnoringCase("LOGO", "LOGO1"));
+}
+
+}  // namespace
+}  // namespace dos

@@ -1,0 +1,101 @@
+// SKORVEL_DRIVES and the working directory: the map, the current drive and directory, the one-line errors.
+#include "dos/drives.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/temp_drive.h"
+
+namespace dos {
+namespace {
+
+using skorvel::testing::TempDrive;
+
+TEST(Drives, UnsetOrEmptyMakesTheHostRootDriveC) {
+  TempDrive drive;
+  drive.MakeDir("BBS/NODE1");
+  for (const char* value : {static_cast<const char*>(nullptr), ""}) {
+    const DriveSetup setup = SetUpDrives(value, drive.Path("BBS/NODE1"));
+    ASSERT_EQ(setup.error, "");
+    EXPECT_EQ(setup.map.roots[2], "/");
+    for (int other = 0; other < kDriveCount; ++other) {
+      if (other != 2) {
+        EXPECT_EQ(setup.map.roots[other], "") << DriveLetter(other);
+      }
+    }
+    EXPECT_EQ(setup.map.current, 2);
+    EXPECT_EQ(setup.map.currentDir, drive.Path("BBS/NODE1").substr(1));
+  }
+  EXPECT_EQ(SetUpDrives(nullptr, "/").map.currentDir, "");
+}
+
+TEST(Drives, MapsLettersInAnyCase) {
+  TempDrive c, d;
+  c.MakeDir("BBS");
+  const DriveSetup setup = SetUpDrives(("c=" + c.Root() + ";D=" + d.Root() + ";").c_str(), c.Path("BBS"));
+  ASSERT_EQ(setup.error, "");
+  EXPECT_EQ(setup.map.roots[2], c.Root());
+  EXPECT_EQ(setup.map.roots[3], d.Root());
+  EXPECT_EQ(setup.map.current, 2);
+  EXPECT_EQ(setup.map.currentDir, "BBS");
+  EXPECT_EQ(SetUpDrives(("C=" + c.Root()).c_str(), c.Root()).map.currentDir, "");
+}
+
+TEST(Drives, TheLongestRootHoldingTheWorkingDirectoryWins) {
+  TempDrive c;
+  c.MakeDir("FILES/UPLOAD");
+  c.MakeDir("FILESX");
+  const std::string value = "C=" + c.Root() + ";E=" + c.Path("FILES");
+  const DriveSetup inner = SetUpDrives(value.c_str(), c.Path("FILES/UPLOAD"));
+  ASSERT_EQ(inner.error, "");
+  EXPECT_EQ(inner.map.current, 4);
+  EXPECT_EQ(inner.map.currentDir, "UPLOAD");
+  // A root is a whole directory, not a prefix of a name.
+  const DriveSetup beside = SetUpDrives(value.c_str(), c.Path("FILESX"));
+  EXPECT_EQ(beside.map.current, 2);
+  EXPECT_EQ(beside.map.currentDir, "FILESX");
+}
+
+TEST(Drives, RootsAreTheRealDirectories) {
+  TempDrive c;
+  c.MakeDir("REAL/IN");
+  const DriveSetup setup = SetUpDrives(("C=" + c.Root() + "/REAL/../REAL/").c_str(), c.Path("REAL/IN"));
+  ASSERT_EQ(setup.error, "");
+  EXPECT_EQ(setup.map.roots[2], c.Path("REAL"));
+  EXPECT_EQ(setup.map.currentDir, "IN");
+}
+
+TEST(Drives, MalformedValuesGiveOneLineNamingTheVariable) {
+  TempDrive c;
+  c.Write("FILE", "");
+  const std::string root = c.Root();
+  struct Case {
+    const char* label;
+    std::string value;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"no =", "C", "SKORVEL_DRIVES: \"C\" is not LETTER=DIRECTORY"},
+      {"a path alone", root, "SKORVEL_DRIVES: \"" + root + "\" is not LETTER=DIRECTORY"},
+      {"two letters", "CD=" + root, "SKORVEL_DRIVES: \"CD\" is not a drive letter"},
+      {"no letter", "=" + root, "SKORVEL_DRIVES: \"\" is not a drive letter"},
+      {"a digit", "1=" + root, "SKORVEL_DRIVES: \"1\" is not a drive letter"},
+      {"a letter twice", "C=" + root + ";c=" + root, "SKORVEL_DRIVES: drive C: is given twice"},
+      {"a missing directory", "C=" + root + "/NOPE",
+       "SKORVEL_DRIVES: the directory \"" + root + "/NOPE\" of drive C: is not an existing directory"},
+      {"a file", "D=" + root + "/FILE;C=" + root,
+       "SKORVEL_DRIVES: the directory \"" + root + "/FILE\" of drive D: is not an existing directory"},
+      {"no directory", "C=", "SKORVEL_DRIVES: the directory \"\" of drive C: is not an existing directory"},
+  };
+  for (const Case& c_ : cases) EXPECT_EQ(SetUpDrives(c_.value.c_str(), root).error, c_.error) << c_.label;
+}
+
+TEST(Drives, AWorkingDirectoryOutsideEveryDrive) {
+  TempDrive c, elsewhere;
+  const DriveSetup setup = SetUpDrives(("C=" + c.Root()).c_str(), elsewhere.Root());
+  EXPECT_EQ(setup.error, "SKORVEL_DRIVES: the working directory \"" + elsewhere.Root() + "\" is on no drive");
+}
+
+}  // namespace
+}  // namespace dos

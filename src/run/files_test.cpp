@@ -1,0 +1,259 @@
+// Text files on a temporary drive: line reading, end of file, the probe, deletion and the open modes.
+#include "run/files.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dos/failure.h"
+#include "support/installed_drive.h"
+
+namespace skorvel {
+namespace {
+
+using testing::InstalledDrive;
+
+std::string Bytes(std::initializer_list<int> codes) {
+  std::string bytes;
+  for (const int code : codes) bytes += static_cast<char>(code);
+  return bytes;
+}
+
+// Every line of the file, read until end of file says yes.
+std::vector<std::string> ReadAllLines(std::string_view name) {
+  TextFile file = TextFile::OpenForReading(name);
+  std::vector<std::string> lines;
+  while (!file.AtEnd()) lines.push_back(file.ReadLine());
+  return lines;
+}
+
+std::string FailureOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const dos::Failure& failure) {
+    return failure.message;
+  }
+  return "no failure";
+}
+
+constexpr int CR = 13, LF = 10, NUL = 0, CTRL_Z = 26;
+
+TEST(TextFile, ReadsLinesByTheDosRules) {
+  struct Case {
+    const char* label;
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"CR LF, last line without line end", Bytes({'A', CR, LF, 'B'}), {"A", "B"}},
+      {"lone CR", Bytes({'A', CR, 'B', CR}), {"A", "B"}},
+      {"CR, CR LF: two empty lines", Bytes({CR, CR, LF}), {"", ""}},
+      {"lone LF stays in the line", Bytes({'A', LF, 'B', CR, LF}), {Bytes({'A', LF, 'B'})}},
+      {"LF CR: the CR stays too", Bytes({'A', LF, CR, 'B', CR, LF}), {Bytes({'A', LF, CR, 'B'})}},
+      {"LF at the very end", Bytes({'A', LF}), {Bytes({'A', LF})}},
+      {"CR LF LF: the second LF begins the next line", Bytes({'A', CR, LF, LF, 'B'}), {"A", Bytes({LF, 'B'})}},
+      {"NUL dropped", Bytes({'A', NUL, 'B', CR, LF}), {"AB"}},
+      {"a line of NULs is empty", Bytes({NUL, NUL, CR, LF, 'C'}), {"", "C"}},
+      {"Ctrl-Z ends the data", Bytes({'A', CR, LF, CTRL_Z, 'B', CR, LF}), {"A"}},
+      {"Ctrl-Z inside a line", Bytes({'A', 'B', CTRL_Z, 'C'}), {"AB"}},
+      {"Ctrl-Z first", Bytes({CTRL_Z, 'A'}), {}},
+      {"empty file", "", {}},
+      {"bytes 128 to 255 as they are", Bytes({0xB0, 0xDB, 0xFF, CR, LF}), {Bytes({0xB0, 0xDB, 0xFF})}},
+  };
+  for (const Case& c : cases) {
+    InstalledDrive drive;
+    drive.Write("T.TXT", c.bytes);
+    EXPECT_EQ(ReadAllLines("C:\\T.TXT"), c.lines) << c.label;
+  }
+}
+
+TEST(TextFile, LongLineHasNoLimitBelowTheTextLimit) {
+  InstalledDrive drive;
+  drive.Write("LONG.TXT", std::string(32767, 'x') + "\r\n");
+  EXPECT_EQ(ReadAllLines("LONG.TXT"), std::vector<std::string>{std::string(32767, 'x')});
+}
+
+TEST(TextFile, EndOfFileConsumesNothingAndReadingPastItFails) {
+  InstalledDrive drive;
+  drive.Write("T.TXT", "A\r\n");
+  TextFile file = TextFile::OpenForReading("T.TXT");
+  EXPECT_FALSE(file.AtEnd());
+  EXPECT_FALSE(file.AtEnd());
+  EXPECT_EQ(file.ReadLine(), "A");
+  EXPECT_TRUE(file.AtEnd());
+  EXPECT_EQ(FailureOf([&] { file.ReadLine(); }), "Input past end of file");
+
+  drive.Write("EMPTY.TXT", "");
+  TextFile empty = TextFile::OpenForReading("EMPTY.TXT");
+  EXPECT_TRUE(empty.AtEnd());
+  EXPECT_EQ(FailureOf([&] { empty.ReadLine(); }), "Input past end of file");
+}
+
+TEST(TextFile, ByteAccessStopsAtTheEndOfTheData) {
+  TextFile file = TextFile::OverBytes(Bytes({'A', NUL, CTRL_Z, 'B'}), "MEM");
+  EXPECT_EQ(file.PeekByte(), 'A');
+  EXPECT_EQ(file.TakeByte(), 'A');
+  EXPECT_EQ(file.TakeByte(), '\0');
+  EXPECT_TRUE(file.AtEnd());
+  EXPECT_EQ(FailureOf([&] { file.PeekByte(); }), "Input past end of file");
+  EXPECT_EQ(FailureOf([&] { file.TakeByte(); }), "Input past end of file");
+}
+
+TEST(TextFile, OpenModes) {
+  InstalledDrive drive;
+  drive.Write("OLD.TXT", "old\r\n");
+
+  TextFile appended = TextFile::OpenForAppending("old.txt");
+  appended.Write("more");
+  appended.WriteLineEnd();
+  appended.Close();
+  EXPECT_EQ(drive.Read("OLD.TXT"), "old\r\nmore\r\n");
+
+  TextFile::OpenForAppending("NEW.TXT").Close();
+  EXPECT_EQ(drive.Read("NEW.TXT"), "");  // nothing is added at the end of a file
+
+  TextFile written = TextFile::OpenForWriting("OLD.TXT");
+  written.Write("1");
+  written.WriteLineEnd();
+  written.Close();
+  written.Close();  // closing a closed file does nothing
+  EXPECT_EQ(drive.Read("OLD.TXT"), "1\r\n");
+}
+
+TEST(TextFile, OpenFailures) {
+  InstalledDrive drive;
+  drive.Write("RO.TXT", "x");
+  drive.Chmod("RO.TXT", 0444);
+  drive.MakeDir("DIR");
+  drive.MakeDir("RODIR");
+  drive.Chmod("RODIR", 0555);
+  struct Case {
+    const char* label;
+    std::function<void()> open;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"read a missing file", [] { TextFile::OpenForReading("MISSING.TXT"); }, "File not found"},
+      {"read in a missing directory", [] { TextFile::OpenForReading("NODIR\\X.TXT"); }, "Path not found"},
+      {"read below a file", [] { TextFile::OpenForReading("RO.TXT\\X.TXT"); }, "Path not found"},
+      {"append in a missing directory", [] { TextFile::OpenForAppending("NODIR\\X.TXT"); }, "Path not found"},
+      {"append to a read-only file", [] { TextFile::OpenForAppending("RO.TXT"); }, "Path/File access error"},
+      {"write a read-only file", [] { TextFile::OpenForWriting("ro.txt"); }, "Path/File access error"},
+      {"write a directory", [] { TextFile::OpenForWriting("DIR"); }, "Path/File access error"},
+      {"append to a directory", [] { TextFile::OpenForAppending("DIR"); }, "Path/File access error"},
+      {"read a directory", [] { TextFile::OpenForReading("DIR"); }, "Path/File access error"},
+      {"create in a read-only directory", [] { TextFile::OpenForWriting("RODIR\\X.TXT"); }, "Path/File access error"},
+      {"a bad character", [] { TextFile::OpenForReading("A+B.TXT"); }, "Bad file name"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FailureOf(c.open), c.message) << c.label;
+  EXPECT_FALSE(drive.Exists("RODIR/X.TXT"));
+}
+
+TEST(FileProbe, CasesOfTheOptionalFile) {
+  struct Case {
+    const char* label;
+    bool exists;
+    std::string bytes;
+    bool empty;
+  };
+  const Case cases[] = {
+      {"missing: created empty", false, "", true},
+      {"empty", true, "", true},
+      {"CR LF only: not empty", true, "\r\n", false},
+      {"one Ctrl-Z: empty", true, Bytes({CTRL_Z}), true},
+      {"data", true, "LOGO,WELCOME\r\n", false},
+  };
+  for (const Case& c : cases) {
+    InstalledDrive drive;
+    if (c.exists) drive.Write("SKORVEL.CTL", c.bytes);
+    {
+      ProbedFile probed = FileProbe("skorvel.CTL");
+      EXPECT_EQ(probed.empty, c.empty) << c.label;
+      if (!c.empty) {
+        EXPECT_EQ(probed.file.ReadLine(), c.bytes.substr(0, c.bytes.find('\r'))) << c.label;
+      }
+    }
+    // An existing file is left byte for byte, with no second file in another case;
+    // a missing one is created under the name as the program built it.
+    const char* host = c.exists ? "SKORVEL.CTL" : "skorvel.CTL";
+    const char* other = c.exists ? "skorvel.CTL" : "SKORVEL.CTL";
+    ASSERT_TRUE(drive.Exists(host)) << c.label;
+    EXPECT_EQ(drive.Read(host), c.bytes) << c.label;
+    EXPECT_FALSE(drive.Exists(other)) << c.label;
+  }
+}
+
+TEST(FileProbe, ReadsAnExistingReadOnlyFileWithoutWriteAccess) {
+  InstalledDrive drive;
+  drive.MakeDir("RA");
+  drive.Write("RA/CONFIG.RA", "site");
+  drive.Chmod("RA/CONFIG.RA", 0444);
+  drive.Chmod("RA", 0555);
+  ProbedFile probed = FileProbe("C:\\RA\\CONFIG.RA");
+  EXPECT_FALSE(probed.empty);
+  EXPECT_EQ(probed.file.ReadLine(), "site");
+}
+
+TEST(FileProbe, FailsAsTheOpenForAppendingWhereTheFileIsMissing) {
+  InstalledDrive drive;
+  drive.MakeDir("RODIR");
+  drive.Chmod("RODIR", 0555);
+  drive.MakeDir("SUB");
+  EXPECT_EQ(FailureOf([] { FileProbe("RODIR\\X.CTL"); }), "Path/File access error");
+  EXPECT_EQ(FailureOf([] { FileProbe("NODIR\\X.CTL"); }), "Path not found");
+  EXPECT_EQ(FailureOf([] { FileProbe("SUB"); }), "Path/File access error");
+  EXPECT_EQ(FailureOf([] { FileProbe("X|.CTL"); }), "Bad file name");
+}
+
+TEST(RemoveMaybeMissing, LeavesNoFileWhetherOrNotOneExisted) {
+  for (const bool existed : {false, true}) {
+    InstalledDrive drive;
+    if (existed) drive.Write("WELCOME2.ans", "old screen");
+    RemoveMaybeMissing("WELCOME2.ANS");
+    EXPECT_FALSE(drive.Exists("WELCOME2.ans")) << existed;
+    EXPECT_FALSE(drive.Exists("WELCOME2.ANS")) << existed;
+  }
+}
+
+TEST(RemoveMaybeMissing, FailsAsTheOpenForAppending) {
+  InstalledDrive drive;
+  drive.Write("RO.ANS", "x");
+  drive.Chmod("RO.ANS", 0444);
+  EXPECT_EQ(FailureOf([] { RemoveMaybeMissing("RO.ANS"); }), "Path/File access error");
+  EXPECT_TRUE(drive.Exists("RO.ANS"));
+  EXPECT_EQ(FailureOf([] { RemoveMaybeMissing("NODIR\\X.ANS"); }), "Path not found");
+}
+
+TEST(DeleteFile, Cases) {
+  InstalledDrive drive("WORK");
+  drive.Write("WORK/x3.lax", "listing");
+  drive.Write("WORK/RO.LAX", "x");
+  drive.Chmod("WORK/RO.LAX", 0444);
+  drive.MakeDir("WORK/DIR");
+  drive.MakeDir("RODIR");
+  drive.Write("RODIR/IN.LAX", "x");
+  drive.Chmod("RODIR", 0555);
+  struct Case {
+    const char* label;
+    const char* name;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"missing", "MISSING.LAX", "File not found"},
+      {"in a missing directory", "NODIR\\X.LAX", "Path not found"},
+      {"read-only", "RO.LAX", "Path/File access error"},
+      {"a directory", "DIR", "Path/File access error"},
+      {"in a read-only directory", "\\RODIR\\IN.LAX", "Path/File access error"},
+      {"a bad character", "X;.LAX", "Bad file name"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FailureOf([&] { DeleteFile(c.name); }), c.message) << c.label;
+  DeleteFile("X3.LAX");
+  EXPECT_FALSE(drive.Exists("WORK/x3.lax"));
+  EXPECT_TRUE(drive.Exists("WORK/RO.LAX"));
+  EXPECT_TRUE(drive.Exists("RODIR/IN.LAX"));
+}
+
+}  // namespace
+}  // namespace skorvel
