@@ -56,12 +56,16 @@ void TempDrive::MakeDir(std::string_view relative) const { std::filesystem::crea
 
 void TempDrive::Chmod(std::string_view relative, unsigned mode) const { ::chmod(Path(relative).c_str(), mode); }
 
-std::map<std::string, std::string> TempDrive::Files() const {
+std::map<std::string, std::string> TempDrive::Files() const { return FilesBelow(root_); }
+
+std::map<std::string, std::string> FilesBelow(const std::string& hostDirectory) {
   std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root_)) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(hostDirectory)) {
     if (!entry.is_regular_file()) continue;
-    const std::string relative = std::filesystem::relative(entry.path(), root_).string();
-    files[relative] = Read(relative);
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    files[std::filesystem::relative(entry.path(), hostDirectory).generic_string()] = bytes.str();
   }
   return files;
 }

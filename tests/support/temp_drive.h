@@ -33,4 +33,7 @@ class TempDrive {
   std::string root_;
 };
 
+/// Every file below a host directory ('/'-separated name below it) with its bytes.
+std::map<std::string, std::string> FilesBelow(const std::string& hostDirectory);
+
 }  // namespace skorvel::testing
