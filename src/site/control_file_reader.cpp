@@ -80,8 +80,8 @@ void CheckNames(const RunContext& context) {
   for (int position = 1; position <= context.entryCount; ++position) {
     const ScreenEntry& entry = context.entries[static_cast<std::size_t>(position)];
     const std::string where = " " + NumberText(static_cast<float>(position)) + " OF " + context.controlFileName;
-    RequireFileNameCharacters(entry.inputName, std::string(kInputName) + where);
-    RequireFileNameCharacters(entry.outputName, std::string(kOutputName) + where);
+    RequireScreenName(entry.inputName, std::string(kInputName) + where);
+    RequireScreenName(entry.outputName, std::string(kOutputName) + where);
   }
 }
 

@@ -135,7 +135,9 @@ TEST_F(ControlFileReaderTest, FirstThirtyEntriesKept) {
 }
 
 TEST_F(ControlFileReaderTest, ForbiddenCharactersRefused) {
-  for (const char* name : {"A>NUL", "A|B", "A+B", "A,B", "A;B", "A<B", "A=B", "A[B", "A]B", "A\"B", "A\tB", "A\x01"}) {
+  // A name names files in the text directory only: no directory, no drive.
+  for (const char* name : {"A>NUL", "A|B", "A+B", "A,B", "A;B", "A<B", "A=B", "A[B", "A]B", "A\"B", "A\tB", "A\x01",
+                           "..\\..\\EVIL", "SUB\\A", "\\A", "SUB/A", "C:A"}) {
     for (const char* keyword : {"INPUT NAME ", "OUTPUT NAME "}) {
       SCOPED_TRACE(std::string(keyword) + name);
       context_.entryCount = 0;

@@ -10,4 +10,9 @@ void RequireFileNameCharacters(std::string_view name, std::string_view place) {
   if (dos::HasForbiddenCharacter(name)) dos::Fail(dos::kBadFileName, place);
 }
 
+void RequireScreenName(std::string_view name, std::string_view place) {
+  RequireFileNameCharacters(name, place);
+  if (name.find_first_of("\\/:") != std::string_view::npos) dos::Fail(dos::kBadFileName, place);
+}
+
 }  // namespace skorvel
