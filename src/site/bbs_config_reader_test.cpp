@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "dos/drives.h"
 #include "dos/failure.h"
 #include "support/site_fixture.h"
-#include "support/temp_drive.h"
+#include "support/installed_drive.h"
 
 namespace skorvel {
 namespace {
@@ -19,16 +18,7 @@ using testing::MakeConfigRa;
 
 class BbsConfigReaderTest : public ::testing::Test {
  protected:
-  BbsConfigReaderTest() : saved_(dos::Drives()) {
-    dos::DriveMap map;
-    map.roots[2] = drive_.Root();
-    map.roots[3] = drive_.Root();  // drive D is the same directory, for names that carry it
-    dos::InstallDrives(map);
-  }
-  ~BbsConfigReaderTest() override { dos::InstallDrives(saved_); }
-
-  testing::TempDrive drive_;
-  dos::DriveMap saved_;
+  testing::InstalledDrive drive_;
 };
 
 struct Case {
@@ -60,10 +50,10 @@ TEST_F(BbsConfigReaderTest, FieldsByPosition) {
        {"my bbs", "joe", "here"}, "c:\\ra\\txt\\"},
       {"length byte runs into the next bytes", WithByte(MakeConfigRa({"Sys", "Op", "L", "C:\\T\\"}), 1258, 5),
        "C:\\RA", {std::string("Sys\0\0", 5), "Op", "L"}, "C:\\T\\"},
-      {"directory takes the BBS drive", MakeConfigRa({"S", "O", "L", "\\RA\\TXT\\"}), "D:\\RA", {"S", "O", "L"},
-       "D:\\RA\\TXT\\"},
-      {"a directory with a drive stays", MakeConfigRa({"S", "O", "L", "C:\\RA\\TXT\\"}), "D:\\RA",
-       {"S", "O", "L"}, "C:\\RA\\TXT\\"},
+      {"directory takes the BBS drive", MakeConfigRa({"S", "O", "L", "\\RA\\TXT\\"}), "C:\\RA", {"S", "O", "L"},
+       "C:\\RA\\TXT\\"},
+      {"a directory with a drive stays", MakeConfigRa({"S", "O", "L", "E:\\RA\\TXT\\"}), "C:\\RA",
+       {"S", "O", "L"}, "E:\\RA\\TXT\\"},
       {"relative directory", MakeConfigRa({"S", "O", "L", "TXT\\"}), "C:\\RA", {"S", "O", "L"}, "C:TXT\\"},
       {"BBS directory without a drive", MakeConfigRa({"S", "O", "L", "TXT\\"}), "\\RA", {"S", "O", "L"},
        "\\RTXT\\"},

@@ -7,9 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "dos/drives.h"
 #include "dos/failure.h"
-#include "support/temp_drive.h"
+#include "support/installed_drive.h"
 
 namespace skorvel {
 namespace {
@@ -18,16 +17,10 @@ using Names = std::vector<std::pair<std::string, std::string>>;
 
 class ControlFileReaderTest : public ::testing::Test {
  protected:
-  ControlFileReaderTest() : saved_(dos::Drives()) {
-    dos::DriveMap map;
-    map.roots[2] = drive_.Root();
-    map.currentDir = "WORK";
-    drive_.MakeDir("WORK");
-    dos::InstallDrives(map);
+  ControlFileReaderTest() {
     context_.programDir = "C:\\SKORVEL";
     context_.controlFileName = "skorvel.CTL";
   }
-  ~ControlFileReaderTest() override { dos::InstallDrives(saved_); }
 
   void SetNode(const std::string& suffix) {
     context_.nodeMode = true;
@@ -43,8 +36,7 @@ class ControlFileReaderTest : public ::testing::Test {
     return names;
   }
 
-  testing::TempDrive drive_;
-  dos::DriveMap saved_;
+  testing::InstalledDrive drive_{"WORK"};
   RunContext context_;
 };
 
