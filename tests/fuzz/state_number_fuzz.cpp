@@ -1,0 +1,44 @@
+// Fuzzes the state file number reader: any bytes read as numbers by the state file's rules,
+// and each number carried through a save and a load unchanged.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "fuzz_support.h"
+#include "rotation/state_file.h"
+#include "run/files.h"
+#include "run/number_text.h"
+
+using skorvel::fuzz::Require;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  skorvel::TextFile file = skorvel::TextFile::OverBytes(bytes, "SKORVEL.NUM");
+
+  skorvel::RunContext context;
+  std::size_t numbers = 0;
+  const bool read = skorvel::fuzz::Outcome([&] {
+    while (!file.AtEnd()) {
+      const std::optional<float> number = skorvel::ReadStateNumber(file);
+      if (!number) break;
+      ++numbers;
+      Require(numbers <= size, "every number takes at least one byte");
+      if (numbers <= skorvel::kMaxEntries) context.entries[numbers].lastVariant = *number;
+    }
+  });
+  if (!read) return 0;
+
+  // What the save writes, the next load reads back as the same numbers.
+  context.entryCount = static_cast<int>(std::min<std::size_t>(numbers, skorvel::kMaxEntries));
+  const std::string saved = skorvel::StateFileBytes(context);
+  skorvel::TextFile again = skorvel::TextFile::OverBytes(saved, "SKORVEL.NUM");
+  for (int position = 1; position <= context.entryCount; ++position) {
+    const float before = context.entries[static_cast<std::size_t>(position)].lastVariant;
+    const std::optional<float> after = skorvel::ReadStateNumber(again);
+    Require(after.has_value(), "a saved number is read back");
+    Require(skorvel::NumberText(*after) == skorvel::NumberText(before), "a saved number reads back as itself");
+  }
+  Require(again.AtEnd(), "the saved file holds one number per entry and nothing else");
+  return 0;
+}
