@@ -1,5 +1,9 @@
-// The real skorvel on a temporary drive: version screen, usage screen, an empty run.
+// The real skorvel on a temporary drive: version and usage screens, node names, the empty run,
+// the drive setup errors and the failure report, piped and in a real terminal.
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 #include "support/program.h"
 #include "support/site_fixture.h"
@@ -10,26 +14,163 @@ namespace skorvel::testing {
 namespace {
 
 const std::string kBanner(kBannerOutput);
+const std::string kVersionScreen = "Version 1.7\r\nInstalls one design of each display screen per run, per node.\r\n";
+const std::string kUsageScreen =
+    "Command line error\r\n\r\n Format :-  SKORVEL #1 for node 1\r\n            SKORVEL #2 for node 2 etc.\r\n";
+
+ProgramResult RunOn(const TempDrive& drive, const std::vector<std::string>& args, const std::string& cwd = "") {
+  return RunProgram(SkorvelBinary(), {args, {{"SKORVEL_DRIVES", drive.DrivesValue()}}, drive.Path(cwd), ""});
+}
 
 TEST(CommandLineEndToEnd, VersionScreenPiped) {
-  TempDrive drive;
   for (const char* arg : {"/V", "/v"}) {
-    const ProgramResult result =
-        RunProgram(SkorvelBinary(), {{arg}, {{"SKORVEL_DRIVES", drive.DrivesValue()}}, drive.Root(), ""});
+    TempDrive drive;
+    const ProgramResult result = RunOn(drive, {arg});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, kBanner + "Version 1.7\r\nInstalls one design of each display screen per run, per node.\r\n")
-        << arg;
+    EXPECT_EQ(result.out, kBanner + kVersionScreen) << arg;
+    EXPECT_EQ(result.err, "");
   }
 }
 
+TEST(CommandLineEndToEnd, UsageScreenPiped) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {
+      {"/V with a trailing blank", {"/V "}},
+      {"# alone", {"#"}},
+      {"# between blanks", {" # "}},
+      {"3 without #", {"3"}},
+      {"two words, no #", {"node", "3"}},
+  };
+  for (const Case& c : cases) {
+    TempDrive drive;
+    const ProgramResult result = RunOn(drive, c.args);
+    EXPECT_EQ(result.status, 0) << c.label;
+    EXPECT_EQ(result.out, kBanner + kUsageScreen) << c.label;
+  }
+}
+
+// A directory where the node's control file should be: the first open of the control
+// file fails, and the failure report names the file the command line made.
+TEST(CommandLineEndToEnd, NodeFileNames) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* controlFile;
+  };
+  const Case cases[] = {
+      {{"#3"}, "skorvel3.CTL"},
+      {{"#a"}, "skorvelA.CTL"},
+      {{"NODE", "#12"}, "skorvel1.CTL"},
+      {{"NODE #12"}, "skorvel1.CTL"},
+      {{"##"}, "skorvel#.CTL"},
+  };
+  for (const Case& c : cases) {
+    TempDrive drive;
+    drive.MakeDir(std::string("NODE/") + c.controlFile);
+    const ProgramResult result = RunOn(drive, c.args, "NODE");
+    EXPECT_EQ(result.status, 0) << c.controlFile;
+    EXPECT_EQ(result.out,
+              kBanner + "\r\nPath/File access error in module SKORVEL at OPEN FOR APPEND " + c.controlFile + "\r\n")
+        << c.controlFile;
+  }
+}
+
+TEST(CommandLineEndToEnd, AnEmptyRunEndsWithStatus0) {
+  SiteFixture site;
+  site.Write("SKORVEL/skorvel.CTL", "CYCLE Y\r\n");
+  for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"   "}, {""}}) {
+    const ProgramResult result = site.Run(args);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out.substr(0, kBanner.size()), kBanner);
+    EXPECT_EQ(result.out.find(" in module SKORVEL at "), std::string::npos) << result.out;
+  }
+}
+
+TEST(CommandLineEndToEnd, BadDrivesEndTheRunWithOneLine) {
+  TempDrive drive, elsewhere;
+  struct Case {
+    const char* label;
+    std::string drives;
+    std::string cwd;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"no =", "C", drive.Root(), "SKORVEL_DRIVES: \"C\" is not LETTER=DIRECTORY"},
+      {"a letter twice", "C=" + drive.Root() + ";c=/", drive.Root(), "SKORVEL_DRIVES: drive C: is given twice"},
+      {"a missing directory", "C=" + drive.Path("NOPE"), drive.Root(),
+       "SKORVEL_DRIVES: the directory \"" + drive.Path("NOPE") + "\" of drive C: is not an existing directory"},
+      {"working directory outside every drive", "C=" + drive.Root(), elsewhere.Root(),
+       "SKORVEL_DRIVES: the working directory \"" + elsewhere.Root() + "\" is on no drive"},
+  };
+  for (const Case& c : cases) {
+    for (const char* arg : {"/V", "#3"}) {
+      const ProgramResult result = RunProgram(SkorvelBinary(), {{arg}, {{"SKORVEL_DRIVES", c.drives}}, c.cwd, ""});
+      EXPECT_EQ(result.status, 0) << c.label;
+      EXPECT_EQ(result.out, c.line + "\r\n") << c.label;
+    }
+  }
+  EXPECT_FALSE(drive.Exists("x3.LAX"));
+  EXPECT_FALSE(drive.Exists("skorvel3.CTL"));
+}
+
 TEST(CommandLineEndToEnd, VersionScreenInTerminal) {
+  for (const char* arg : {"/V", "/v"}) {
+    TempDrive drive;
+    TmuxScreen screen(SkorvelBinary(), {arg}, {{"SKORVEL_DRIVES", drive.DrivesValue()}}, drive.Root());
+    ASSERT_TRUE(screen.WaitForExit());
+    EXPECT_EQ(screen.ExitStatus(), 0);
+    EXPECT_EQ(screen.Row(1), "");
+    EXPECT_EQ(screen.Row(2), " SKORVEL - screen rotation for multi-node BBS systems");
+    EXPECT_EQ(screen.Row(3), " Written by the SKORVEL developers - skorvel@example.org");
+    EXPECT_EQ(screen.Row(6), "  Version 1.7");
+    EXPECT_EQ(screen.Row(8), "  Installs one design of each display screen per run, per node.");
+    EXPECT_EQ(screen.Cursor(), std::make_pair(18, 1));
+  }
+}
+
+TEST(CommandLineEndToEnd, UsageScreenInTerminal) {
   TempDrive drive;
-  TmuxScreen screen(SkorvelBinary(), {"/V"}, {{"SKORVEL_DRIVES", drive.DrivesValue()}}, drive.Root());
+  TmuxScreen screen(SkorvelBinary(), {"3"}, {{"SKORVEL_DRIVES", drive.DrivesValue()}}, drive.Root());
   ASSERT_TRUE(screen.WaitForExit());
-  EXPECT_EQ(screen.Row(2), " SKORVEL - screen rotation for multi-node BBS systems");
-  EXPECT_EQ(screen.Row(6), "  Version 1.7");
-  EXPECT_EQ(screen.Row(8), "  Installs one design of each display screen per run, per node.");
-  EXPECT_EQ(screen.Cursor(), std::make_pair(18, 1));
+  EXPECT_EQ(screen.ExitStatus(), 0);
+  const std::vector<std::string> rows = screen.Rows();
+  const std::vector<std::string> expected = {"",
+                                             " Command line error",
+                                             "",
+                                             " Format :-  SKORVEL #1 for node 1",
+                                             "            SKORVEL #2 for node 2 etc."};
+  for (std::size_t row = 0; row < rows.size(); ++row)
+    EXPECT_EQ(rows[row], row < expected.size() ? expected[row] : "") << "row " << row + 1;  // the banner is gone
+  EXPECT_EQ(screen.Cursor(), std::make_pair(8, 1));
+}
+
+TEST(CommandLineEndToEnd, AFailureInATerminalWaitsForAKey) {
+  TempDrive drive;
+  drive.MakeDir("NODE/skorvel3.CTL");
+  TmuxScreen screen(SkorvelBinary(), {"#3"}, {{"SKORVEL_DRIVES", drive.DrivesValue()}}, drive.Path("NODE"));
+  ASSERT_TRUE(screen.WaitForText("Hit any key to return to system"));
+  EXPECT_EQ(screen.Row(6), "Path/File access error in module SKORVEL at OPEN FOR APPEND skorvel3.CTL");
+  EXPECT_EQ(screen.Row(7), "Hit any key to return to system");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(screen.Exited()) << "the program did not wait for a key";
+  screen.SendKeys("x");
+  ASSERT_TRUE(screen.WaitForExit());
+  EXPECT_EQ(screen.ExitStatus(), 0);
+  EXPECT_EQ(screen.Row(7), "Hit any key to return to system");  // the key is not echoed
+}
+
+TEST(CommandLineEndToEnd, AFailureWithoutATerminalForInputDoesNotWait) {
+  TempDrive drive;
+  drive.MakeDir("NODE/skorvel3.CTL");
+  // Standard output a terminal, standard input not: the report, and no wait.
+  TmuxScreen screen("/bin/sh", {"-c", "exec \"$0\" \"$@\" </dev/null", SkorvelBinary(), "#3"},
+                    {{"SKORVEL_DRIVES", drive.DrivesValue()}}, drive.Path("NODE"));
+  ASSERT_TRUE(screen.WaitForExit());
+  EXPECT_EQ(screen.ExitStatus(), 0);
+  EXPECT_EQ(screen.Row(6), "Path/File access error in module SKORVEL at OPEN FOR APPEND skorvel3.CTL");
+  EXPECT_EQ(screen.Row(7), "");
 }
 
 }  // namespace

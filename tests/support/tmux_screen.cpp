@@ -78,6 +78,15 @@ std::pair<int, int> TmuxScreen::Cursor() const {
 
 bool TmuxScreen::Exited() const { return access(statusFile_.c_str(), F_OK) == 0; }
 
+int TmuxScreen::ExitStatus() const {
+  int status = -1;
+  if (FILE* file = std::fopen(statusFile_.c_str(), "r")) {
+    if (std::fscanf(file, "%d", &status) != 1) status = -1;
+    std::fclose(file);
+  }
+  return status;
+}
+
 bool TmuxScreen::WaitForExit(int milliseconds) const {
   for (int waited = 0; waited < milliseconds; waited += 20) {
     if (Exited()) {

@@ -23,6 +23,8 @@ class TmuxScreen {
   /// The cursor as 1-based row and column.
   std::pair<int, int> Cursor() const;
   bool Exited() const;
+  /// The program's exit status once it has exited, else -1.
+  int ExitStatus() const;
   /// Waits up to a few seconds for the program to end; false when it is still running.
   bool WaitForExit(int milliseconds = 10000) const;
   /// Waits until some row holds `text`.

@@ -1,0 +1,53 @@
+// The command line: the version request, the usage error, and the node's character and file names.
+#include "run/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace skorvel {
+namespace {
+
+TEST(CommandLine, NodeCharacterAndFileNames) {
+  struct Case {
+    const char* tail;  // as DOS hands it over: leading blanks gone, upper-cased
+    bool nodeMode;
+    const char* suffix;
+    const char* control;
+    const char* state;
+    const char* scratch;
+  };
+  const Case cases[] = {
+      {"", false, "", "skorvel.CTL", "skorvel.NUM", "X.LAX"},
+      {"#3", true, "3", "skorvel3.CTL", "skorvel3.NUM", "x3.LAX"},
+      {"#A", true, "A", "skorvelA.CTL", "skorvelA.NUM", "xA.LAX"},
+      {"NODE #12", true, "1", "skorvel1.CTL", "skorvel1.NUM", "x1.LAX"},
+      {"##", true, "#", "skorvel#.CTL", "skorvel#.NUM", "x#.LAX"},
+      {"#3   ", true, "3", "skorvel3.CTL", "skorvel3.NUM", "x3.LAX"},
+      {"X # Y", true, " ", "skorvel .CTL", "skorvel .NUM", "x .LAX"},
+  };
+  for (const Case& c : cases) {
+    RunContext context;
+    context.version = "1.7";
+    ReadCommandLine(context, c.tail);
+    EXPECT_EQ(context.nodeMode, c.nodeMode) << c.tail;
+    EXPECT_EQ(context.nodeSuffix, c.suffix) << c.tail;
+    EXPECT_EQ(context.controlFileName, c.control) << c.tail;
+    EXPECT_EQ(context.stateFileName, c.state) << c.tail;
+    EXPECT_EQ(context.scratchFileName, c.scratch) << c.tail;
+  }
+}
+
+TEST(CommandLine, VersionAndUsageEndTheRunBeforeAnyName) {
+  for (const char* tail : {"/V", "/V ", "#", "  #  ", "3", "/X", "NODE"}) {
+    RunContext context;
+    context.version = "1.7";
+    EXPECT_THROW(ReadCommandLine(context, tail), EarlyEnd) << '"' << tail << '"';
+    EXPECT_FALSE(context.nodeMode) << tail;
+    EXPECT_EQ(context.controlFileName, "") << tail;
+    EXPECT_EQ(context.scratchFileName, "") << tail;
+  }
+}
+
+}  // namespace
+}  // namespace skorvel
