@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "dos/terminal.h"
+
 namespace dos {
 namespace {
 
@@ -96,6 +98,17 @@ DriveSetup SetUpDrivesFromEnvironment() {
   char buffer[PATH_MAX];
   const char* cwd = getcwd(buffer, sizeof buffer);
   return SetUpDrives(std::getenv("SKORVEL_DRIVES"), cwd == nullptr ? "" : cwd);
+}
+
+bool InstallDrivesFromEnvironment() {
+  DriveSetup setup = SetUpDrivesFromEnvironment();
+  if (!setup.error.empty()) {
+    WriteStandardOutput(setup.error + "\r\n");
+    FlushStandardOutput();
+    return false;
+  }
+  InstallDrives(std::move(setup.map));
+  return true;
 }
 
 const DriveMap& Drives() { return installed; }

@@ -26,6 +26,10 @@ DriveSetup SetUpDrives(const char* drivesValue, const std::string& hostWorkingDi
 /// The same, from the process's own environment and working directory.
 DriveSetup SetUpDrivesFromEnvironment();
 
+/// Sets up and installs the drives from the environment; on a malformed setup
+/// shows its one line on the standard output and returns false.
+bool InstallDrivesFromEnvironment();
+
 /// The map every DOS name of this process is resolved through.
 const DriveMap& Drives();
 void InstallDrives(DriveMap map);

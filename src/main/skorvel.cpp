@@ -9,13 +9,7 @@
 #include "run/run_driver.h"
 
 int main(int argc, char** argv) {
-  dos::DriveSetup drives = dos::SetUpDrivesFromEnvironment();
-  if (!drives.error.empty()) {
-    dos::WriteStandardOutput(drives.error + "\r\n");
-    dos::FlushStandardOutput();
-    return 0;
-  }
-  dos::InstallDrives(std::move(drives.map));
+  if (!dos::InstallDrivesFromEnvironment()) return 0;
 
   skorvel::RunContext context;
   try {

@@ -1,2 +1,35 @@
 // skorvel-command /C "LINE": the built-in command interpreter as a program of its own.
-int main() { return 0; }
+#include <new>
+#include <string>
+
+#include "dos/command/command_output.h"
+#include "dos/command/interpreter.h"
+#include "dos/dos_name.h"
+#include "dos/drives.h"
+#include "dos/failure.h"
+#include "dos/terminal.h"
+
+namespace {
+constexpr std::string_view kUsage = "Usage: skorvel-command /C LINE";
+}
+
+// The words after /C are the command line, joined by single blanks as a DOS command tail is.
+int main(int argc, char** argv) {
+  if (argc < 2 || !dos::EqualIgnoringCase(argv[1], "/C")) {
+    dos::command::ShowError(kUsage);
+    return 0;
+  }
+  if (!dos::InstallDrivesFromEnvironment()) return 0;
+  std::string line;
+  for (int i = 2; i < argc; ++i) {
+    if (i > 2) line += ' ';
+    line += argv[i];
+  }
+  try {
+    dos::command::RunBuiltIn(line);
+  } catch (const std::bad_alloc&) {
+    dos::command::ShowError(dos::kOutOfMemory);
+  }
+  dos::FlushStandardOutput();
+  return 0;
+}

@@ -1,11 +1,35 @@
-// Not yet written: the environment is taken as empty.
+// The environment listed by "set" into the scratch file, read back for RA and SKORVEL, then deleted.
 #include "site/environment_capture.h"
 
+#include <string_view>
+
+#include "run/files.h"
+#include "run/text.h"
+#include "site/command_interpreter.h"
+
 namespace skorvel {
+namespace {
+
+constexpr std::string_view kBbsVariable = "RA=";
+constexpr std::string_view kProgramVariable = "SKORVEL=";
+
+bool StartsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
+
+}  // namespace
 
 void CaptureEnvironment(RunContext& context) {
+  RunCommand("set>" + context.scratchFileName);
+  TextFile listing = TextFile::OpenForReading(context.scratchFileName);
   context.bbsDirectory.clear();
   context.programDir.clear();
+  while (!listing.AtEnd()) {
+    const std::string line = UpperCase(listing.ReadLine());
+    // A later line overrides an earlier one.
+    if (StartsWith(line, kBbsVariable)) context.bbsDirectory = line.substr(kBbsVariable.size());
+    if (StartsWith(line, kProgramVariable)) context.programDir = line.substr(kProgramVariable.size());
+  }
+  listing.Close();
+  DeleteFile(context.scratchFileName);
 }
 
 }  // namespace skorvel

@@ -1,0 +1,38 @@
+// cd: the current drive and directory; of another drive, its root; a missing directory refused.
+#include <sys/stat.h>
+
+#include "dos/command/commands.h"
+#include "dos/dos_name.h"
+#include "dos/drives.h"
+#include "dos/failure.h"
+
+namespace dos::command {
+namespace {
+
+constexpr std::string_view kInvalidDirectory = "Invalid directory";
+
+bool IsDriveOnly(std::string_view name) { return name.size() == 2 && name[1] == ':'; }
+
+}  // namespace
+
+void RunCd(const CommandLine& line, CommandOutput& output) {
+  if (!SwitchesKnown(line, {}, output)) return;
+  // "." resolves to the current directory of the drive named, or of the current drive.
+  const std::string name = line.names.empty() ? std::string(".") : line.names.front();
+  ResolvedName resolved;
+  try {
+    resolved = Resolve(IsDriveOnly(name) ? name + "." : name, "CHDIR " + name);
+  } catch (const Failure&) {
+    output.Line(kInvalidDirectory);
+    return;
+  }
+  struct stat info;
+  if (stat(resolved.host.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    output.Line(kInvalidDirectory);
+    return;
+  }
+  // Changing the directory would end with the interpreter: only the listing forms show anything.
+  if (line.names.empty() || IsDriveOnly(name)) output.Line(DosSpelling(resolved));
+}
+
+}  // namespace dos::command

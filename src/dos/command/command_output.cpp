@@ -1,0 +1,76 @@
+// Output of the built-in commands, gathered in large blocks so that long listings cost few writes.
+#include "dos/command/command_output.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+#include "dos/terminal.h"
+
+namespace dos::command {
+namespace {
+constexpr std::size_t kBlock = 1 << 16;
+}
+
+CommandOutput CommandOutput::ToFile(HostFile file) {
+  CommandOutput output;
+  output.sink_ = Sink::kFile;
+  output.file_ = std::move(file);
+  return output;
+}
+
+CommandOutput CommandOutput::Discarded() {
+  CommandOutput output;
+  output.sink_ = Sink::kNowhere;
+  return output;
+}
+
+CommandOutput::~CommandOutput() {
+  try {
+    Flush();
+  } catch (...) {
+    // Already ending on another failure: the first one is the one reported.
+  }
+}
+
+void CommandOutput::Text(std::string_view text) {
+  if (sink_ == Sink::kNowhere) return;
+  pending_.append(text);
+  if (pending_.size() >= kBlock) Flush();
+}
+
+void CommandOutput::Line(std::string_view text) {
+  Text(text);
+  Text("\r\n");
+}
+
+void CommandOutput::Flush() {
+  if (pending_.empty()) return;
+  std::string block;
+  block.swap(pending_);
+  if (sink_ == Sink::kFile) {
+    file_.Write(block);
+  } else if (sink_ == Sink::kStandardOutput) {
+    WriteStandardOutput(block);
+    FlushStandardOutput();
+  }
+}
+
+void CommandOutput::Finish() {
+  Flush();
+  if (sink_ == Sink::kFile) file_.Close();
+}
+
+void ShowError(std::string_view message) {
+  FlushStandardOutput();
+  std::string text(message);
+  text += "\r\n";
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const ssize_t put = ::write(STDERR_FILENO, rest.data(), rest.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) break;
+    rest.remove_prefix(static_cast<std::size_t>(put));
+  }
+}
+
+}  // namespace dos::command

@@ -1,0 +1,84 @@
+// The table of command names, the redirection, and DOS's answers to lines it cannot run.
+#include "dos/command/interpreter.h"
+
+#include <optional>
+
+#include "dos/command/commands.h"
+#include "dos/dos_name.h"
+#include "dos/failure.h"
+
+namespace dos::command {
+namespace {
+
+constexpr std::string_view kBadCommand = "Bad command or file name";
+constexpr std::string_view kFileCreationError = "File creation error";
+constexpr std::string_view kInvalidSwitch = "Invalid switch - /";
+
+struct CommandEntry {
+  std::string_view name;
+  void (*run)(const CommandLine&, CommandOutput&);
+};
+
+constexpr CommandEntry kCommands[] = {
+    {"set", RunSet}, {"cd", RunCd},
+};
+
+const CommandEntry* FindCommand(std::string_view word) {
+  for (const CommandEntry& entry : kCommands)
+    if (EqualIgnoringCase(entry.name, word)) return &entry;
+  return nullptr;
+}
+
+// The redirection target, created or replaced before the command runs; empty when it cannot be.
+std::optional<CommandOutput> OpenOutput(const CommandLine& line) {
+  if (line.redirection == Redirection::kNone) return CommandOutput();
+  if (line.target.empty()) return std::nullopt;
+  if (IsNullDevice(line.target)) return CommandOutput::Discarded();
+  const OpenMode mode = line.redirection == Redirection::kAppend ? OpenMode::kAppend : OpenMode::kWrite;
+  try {
+    return CommandOutput::ToFile(HostFile::Open(line.target, mode));
+  } catch (const Failure&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+bool SwitchesKnown(const CommandLine& line, std::initializer_list<std::string_view> allowed,
+                   CommandOutput& output) {
+  for (const std::string& given : line.switches) {
+    bool known = false;
+    for (const std::string_view name : allowed) known = known || given == name;
+    if (!known) {
+      output.Line(std::string(kInvalidSwitch) + given);
+      return false;
+    }
+  }
+  return true;
+}
+
+void RunBuiltIn(std::string_view commandLine) {
+  const CommandLine line = ParseCommandLine(commandLine);
+  const CommandEntry* command = line.refused ? nullptr : FindCommand(line.word);
+  if (command == nullptr) {
+    // An empty line is no command at all, as at the DOS prompt.
+    if (!line.refused && line.word.empty() && line.redirection == Redirection::kNone) return;
+    CommandOutput output;
+    output.Line(kBadCommand);
+    return;
+  }
+  std::optional<CommandOutput> output = OpenOutput(line);
+  if (!output) {
+    ShowError(kFileCreationError);
+    return;
+  }
+  try {
+    command->run(line, *output);
+    output->Finish();
+  } catch (const Failure& failure) {
+    // A disk that fills or fails under the command: DOS told it and went on.
+    ShowError(failure.message);
+  }
+}
+
+}  // namespace dos::command

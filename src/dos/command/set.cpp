@@ -1,0 +1,30 @@
+// set: one NAME=value line per environment variable, in the order of the environment.
+#include <unistd.h>
+
+#include "dos/command/commands.h"
+
+extern char** environ;
+
+namespace dos::command {
+namespace {
+constexpr std::string_view kSyntaxError = "Syntax error";
+}
+
+void RunSet(const CommandLine& line, CommandOutput& output) {
+  if (!SwitchesKnown(line, {}, output)) return;
+  // Setting a variable would not outlive the interpreter: the program never asks for it.
+  if (!line.names.empty()) {
+    output.Line(kSyntaxError);
+    return;
+  }
+  std::string text;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    text = *entry;
+    // A line end inside a value would make two lines of one variable.
+    for (char& c : text)
+      if (c == '\r' || c == '\n') c = ' ';
+    output.Line(text);
+  }
+}
+
+}  // namespace dos::command

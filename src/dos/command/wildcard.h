@@ -1,0 +1,24 @@
+// DOS wildcard matching of file names: "*" and "?" within the base name and the extension.
+#pragma once
+
+#include <string_view>
+
+namespace dos::command {
+
+struct NameParts {
+  std::string_view base;
+  std::string_view extension;  // after the last dot; a leading dot does not count
+  bool hasDot = false;
+};
+
+NameParts SplitName(std::string_view name);
+
+/// True when `name` matches `pattern` the DOS way, letter case never mattering:
+/// "*" any run of characters within its part, "?" one character or none at the
+/// end of the part; a pattern without a dot matches any extension.
+bool MatchesWildcard(std::string_view pattern, std::string_view name);
+
+/// True when the text holds "*" or "?".
+bool HasWildcard(std::string_view text);
+
+}  // namespace dos::command

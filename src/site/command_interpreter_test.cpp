@@ -1,0 +1,89 @@
+// RunCommand in the process: the length limit, the built-in path, and COMSPEC naming a script of the test's own.
+#include "site/command_interpreter.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "dos/drives.h"
+#include "dos/failure.h"
+#include "support/program.h"
+#include "support/temp_drive.h"
+
+namespace skorvel {
+namespace {
+
+using testing::TempDrive;
+
+// The process works on the temporary drive C, in its root, with no COMSPEC.
+class CommandInterpreterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(chdir(drive.Root().c_str()), 0);
+    unsetenv("comspec");
+    ASSERT_EQ(setenv("SKORVEL_DRIVES", drive.DrivesValue().c_str(), 1), 0);
+    unsetenv("COMSPEC");
+    dos::DriveSetup setup = dos::SetUpDrivesFromEnvironment();
+    ASSERT_EQ(setup.error, "");
+    dos::InstallDrives(setup.map);
+  }
+  // Out of the temporary drive before it goes, so that later tests have a working directory.
+  void TearDown() override { ASSERT_EQ(chdir("/"), 0); }
+  TempDrive drive;
+};
+
+std::string LineOfLength(std::size_t length) {
+  std::string line = "set>";
+  line += std::string(length - line.size(), 'a');
+  return line;
+}
+
+TEST_F(CommandInterpreterTest, LineOf124CharactersRuns) {
+  RunCommand(LineOfLength(124));
+  EXPECT_TRUE(drive.Exists(std::string(120, 'a')));
+}
+
+TEST_F(CommandInterpreterTest, LineOf125CharactersIsRefusedBeforeAnythingRuns) {
+  try {
+    RunCommand(LineOfLength(125));
+    FAIL() << "no failure";
+  } catch (const dos::Failure& failure) {
+    EXPECT_EQ(failure.message, "Illegal function call");
+  }
+  EXPECT_FALSE(drive.Exists(std::string(121, 'a')));
+}
+
+TEST_F(CommandInterpreterTest, ComspecScriptGetsSlashCAndTheLine) {
+  drive.Write("BIN/shell.sh",
+              "#!/bin/sh\n"
+              "printf '%s\\n' \"$#\" \"$@\" > \"" + drive.Path("args.txt") + "\"\n"
+              "exec '" + testing::CommandBinary() + "' \"$@\"\n");
+  drive.Chmod("BIN/shell.sh", 0755);
+  ASSERT_EQ(setenv("COMSPEC", "C:\\bin\\SHELL.SH", 1), 0);
+  ASSERT_EQ(setenv("SKORVEL_MARK", "through the script", 1), 0);
+  RunCommand("set > x.LAX");
+  EXPECT_EQ(drive.Read("args.txt"), "2\n/C\nset > x.LAX\n");
+  EXPECT_NE(drive.Read("x.LAX").find("\r\nSKORVEL_MARK=through the script\r\n"), std::string::npos);
+}
+
+TEST_F(CommandInterpreterTest, ComspecNamingNothingIsIllegalFunctionCall) {
+  for (const char* comspec : {"C:\\MISSING.COM", "", "Q:\\COMMAND.COM"}) {
+    ASSERT_EQ(setenv("COMSPEC", comspec, 1), 0);
+    try {
+      RunCommand("set>x.LAX");
+      ADD_FAILURE() << "no failure for " << comspec;
+    } catch (const dos::Failure& failure) {
+      EXPECT_EQ(failure.message, "Illegal function call") << comspec;
+    }
+    EXPECT_FALSE(drive.Exists("x.LAX"));
+  }
+}
+
+TEST_F(CommandInterpreterTest, ComspecIsMatchedExactly) {
+  ASSERT_EQ(setenv("comspec", "C:\\MISSING.COM", 1), 0);
+  RunCommand("set>x.LAX");
+  EXPECT_TRUE(drive.Exists("x.LAX"));
+}
+
+}  // namespace
+}  // namespace skorvel
