@@ -1,0 +1,130 @@
+// The real skorvel reading CONFIG.RA: the site report, the two refusals, a directory that is refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/program.h"
+#include "support/site_fixture.h"
+#include "support/tmux_screen.h"
+
+namespace skorvel::testing {
+namespace {
+
+const std::string kNoScreens = "; no screens yet\r\n";
+const std::string kConfigMissing = "\r\n CONFIG.RA file missing!!!\r\n\r\n";
+const std::string kRaUnset = "RA enviroment not set in AUTOEXEC.BAT file\r\n";
+
+std::string Report(const std::string& system, const std::string& sysop, const std::string& location) {
+  return "\r\n Running on  : " + system + "\r\n Sysop       : " + sysop + "\r\n Location    : " + location + "\r\n\r\n";
+}
+
+struct Case {
+  const char* label;
+  std::optional<std::string> config;  // none: no CONFIG.RA
+  std::string shown;                  // after the banner
+  std::string left;                   // CONFIG.RA after the run
+  bool earlyEnd;
+};
+
+TEST(BbsConfigEndToEnd, Cases) {
+  const std::string full = MakeConfigRa({"Harbour Light", "Ann Sysop", "Portsmouth", "C:\\RA\\TXT\\"});
+  const std::string cut = MakeConfigRa({"Harbour Light", "Ann Sysop", "Portsmouth", "C:\\RA\\TXT\\"}).substr(0, 2504 + 4);
+  const std::string ctrlZ = "\x1A" + full.substr(1);
+  const std::vector<Case> cases = {
+      {"missing: the probe's empty file stays", std::nullopt, kConfigMissing, "", true},
+      {"empty", "", kConfigMissing, "", true},
+      {"first byte Ctrl-Z", ctrlZ, kConfigMissing, ctrlZ, true},
+      {"100 bytes: empty values", std::string(100, '\x07'), Report("", "", "") + "\r\n", std::string(100, '\x07'),
+       false},
+      {"field running past the end", cut, Report("Harbour Light", "Ann Sysop", std::string("Port\0\0\0\0\0\0", 10)) + "\r\n",
+       cut, false},
+      {"all fields", full, Report("Harbour Light", "Ann Sysop", "Portsmouth") + "\r\n", full, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SiteFixture site;
+    site.Write("SKORVEL/skorvel.CTL", kNoScreens);
+    if (c.config) {
+      site.Write("RA/CONFIG.RA", *c.config);
+    } else {
+      std::filesystem::remove(site.Path("RA/CONFIG.RA"));
+    }
+    const ProgramResult result = site.Run();
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, std::string(kBannerOutput) + c.shown);
+    ASSERT_TRUE(site.Exists("RA/CONFIG.RA"));
+    EXPECT_EQ(site.Read("RA/CONFIG.RA"), c.left);
+    if (c.earlyEnd) {
+      EXPECT_FALSE(site.Exists("SKORVEL/skorvel.NUM")) << "nothing saved";
+    }
+    EXPECT_FALSE(site.Exists("SKORVEL/X.LAX"));
+  }
+}
+
+TEST(BbsConfigEndToEnd, ReadOnlyConfigReadNormally) {
+  SiteFixture site({"Harbour Light", "Ann Sysop", "Portsmouth", "C:\\RA\\TXT\\"});
+  site.Write("SKORVEL/skorvel.CTL", kNoScreens);
+  site.Chmod("RA/CONFIG.RA", 0444);
+  const ProgramResult result = site.Run();
+  EXPECT_EQ(result.out, std::string(kBannerOutput) + Report("Harbour Light", "Ann Sysop", "Portsmouth") + "\r\n");
+}
+
+TEST(BbsConfigEndToEnd, RaUnsetWhileConfigInWorkingDirectory) {
+  SiteFixture site;
+  site.Write("SKORVEL/skorvel.CTL", kNoScreens);
+  site.Write("SKORVEL/CONFIG.RA", MakeConfigRa({}));
+  site.Write("SKORVEL/skorvel.NUM", " 2 \r\n");
+  site.DropEnv("RA");
+  const auto before = site.Files();
+  const ProgramResult result = site.Run();
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, std::string(kBannerOutput) + kRaUnset);
+  EXPECT_EQ(site.Files(), before) << "nothing probed, nothing saved";
+}
+
+TEST(BbsConfigEndToEnd, RaUnsetScreen) {
+  SiteFixture site;
+  site.Write("SKORVEL/skorvel.CTL", kNoScreens);
+  site.DropEnv("RA");
+  TmuxScreen screen(SkorvelBinary(), {}, site.env, site.Path("SKORVEL"));
+  ASSERT_TRUE(screen.WaitForExit());
+  EXPECT_EQ(screen.Row(5), "RA enviroment not set in AUTOEXEC.BAT file");
+  for (int row : {1, 2, 3, 4, 6}) EXPECT_EQ(screen.Row(row), "") << row;
+  EXPECT_EQ(screen.Cursor(), std::make_pair(10, 1));
+}
+
+TEST(BbsConfigEndToEnd, ConfigMissingScreen) {
+  SiteFixture site;
+  site.Write("SKORVEL/skorvel.CTL", kNoScreens);
+  site.Write("RA/CONFIG.RA", "");
+  TmuxScreen screen(SkorvelBinary(), {}, site.env, site.Path("SKORVEL"));
+  ASSERT_TRUE(screen.WaitForExit());
+  EXPECT_EQ(screen.Row(1), "");
+  EXPECT_EQ(screen.Row(2), " CONFIG.RA file missing!!!");
+  EXPECT_EQ(screen.Row(3), "");
+  EXPECT_EQ(screen.Cursor(), std::make_pair(4, 1));
+}
+
+TEST(BbsConfigEndToEnd, DirectoryThatCouldChangeCommandLinesRefused) {
+  for (const char* directory : {"C:\\RA\\TXT\\>NUL ", "C:\\RA\\TXT\\|X", "C:\\RA\\TXT\\&A;B\\"}) {
+    SCOPED_TRACE(directory);
+    SiteFixture site({"Harbour Light", "Ann Sysop", "Portsmouth", directory});
+    site.Write("SKORVEL/skorvel.CTL", "INPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\n");
+    site.Write("SKORVEL/skorvel.NUM", " 1 \r\n");
+    site.Write("RA/TXT/LOGO1.ans", "one");
+    site.Write("RA/TXT/LOGO2.ans", "two");
+    site.Write("RA/TXT/WELCOME.ans", "shown now");
+    const auto before = site.Files();
+    const ProgramResult result = site.Run();
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, std::string(kBannerOutput) +
+                              "\r\nBad file name in module SKORVEL at TEXT DIRECTORY OF C:\\RA\\CONFIG.RA\r\n");
+    EXPECT_EQ(site.Files(), before) << "nothing on disk changes";
+  }
+}
+
+}  // namespace
+}  // namespace skorvel::testing
