@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Whole rotation runs: skorvel on 30 screens x 9 variants in three formats, against a process that
+# only starts and against a sysop's shell script doing the same job; its peak memory; and the same
+# site with 10,000 unrelated files in the text directory.
+#
+#   bench/rotation.sh [BUILD_DIR]        BUILD_DIR holds the release build (default: build)
+#
+# Bars: at most 4 times /bin/true, at most 1/100 of the script, peak memory under 4 MB, and with
+# the unrelated files at most 3 times its own time on the small site. Needs hyperfine.
+set -euo pipefail
+export LC_ALL=C
+
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-${BUILD:-$here/../build}}" && pwd)
+skorvel=$build/skorvel
+yardstick=$here/lib/sysop-rotate.sh
+runs=${RUNS:-20}
+for tool in hyperfine /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "rotation.sh: $tool is missing" >&2; exit 1; }
+done
+[ -x "$skorvel" ] || { echo "rotation.sh: no $skorvel; build it: cmake --workflow --preset default" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export RA='C:\RA' SKORVEL='C:\SKORVEL'
+site() { "$here/lib/make-site.sh" "$work/$1" "${@:2}" >/dev/null; }
+in_site() { (cd "$work/$1/SKORVEL" && SKORVEL_DRIVES="C=$work/$1" "${@:2}"); }
+
+# The same job: two runs of each on a fresh site of its own give the same files.
+site same-skorvel
+site same-script
+for _ in 1 2; do
+  in_site same-skorvel "$skorvel" >/dev/null
+  in_site same-script "$yardstick" >/dev/null
+done
+if ! diff -r "$work/same-skorvel" "$work/same-script" >"$work/diff"; then
+  echo "rotation.sh: skorvel and the script did not do the same job:" >&2
+  head -20 "$work/diff" >&2
+  exit 1
+fi
+echo "same job: skorvel and the script leave the same screens and state file after two runs"
+
+mean() { awk -F, -v row="$2" 'NR == row + 1 { printf "%.6f", $2 }' "$1"; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", a / b }'; }
+ms() { awk -v s="$1" 'BEGIN { printf "%.2f ms", s * 1000 }'; }
+
+# Each run makes one rotation step and leaves a valid site for the next.
+site small
+site big 30 9 10000
+(
+  cd "$work/small/SKORVEL"
+  export SKORVEL_DRIVES="C=$work/small"
+  hyperfine -N --warmup 3 --runs "$runs" --export-csv "$work/whole.csv" "$skorvel" /bin/true "$yardstick"
+)
+hyperfine -N --warmup 3 --runs "$runs" --export-csv "$work/unrelated.csv" \
+  "env -C $work/small/SKORVEL SKORVEL_DRIVES=C=$work/small $skorvel" \
+  "env -C $work/big/SKORVEL SKORVEL_DRIVES=C=$work/big $skorvel"
+
+peak=0
+for name in small big; do
+  for _ in 1 2 3; do
+    kb=$(in_site "$name" /usr/bin/time -f %M "$skorvel" 2>&1 >/dev/null | tail -1)
+    [ "$kb" -gt "$peak" ] && peak=$kb
+  done
+done
+
+run=$(mean "$work/whole.csv" 1) true=$(mean "$work/whole.csv" 2) script=$(mean "$work/whole.csv" 3)
+small=$(mean "$work/unrelated.csv" 1) big=$(mean "$work/unrelated.csv" 2)
+echo
+echo "whole run, 30 x 9 x 3 formats: skorvel $(ms "$run"), /bin/true $(ms "$true"), script $(ms "$script")"
+echo "with 10,000 unrelated files: $(ms "$big") against $(ms "$small") (both started through env -C)"
+echo "peak memory (maximum resident set): $peak KB"
+echo "ratio rotation: skorvel / true = $(ratio "$run" "$true") (bar 4)"
+echo "ratio rotation: skorvel / sysop script = $(ratio "$run" "$script") (bar 0.01)"
+echo "ratio rotation: 10,000 unrelated files / small site = $(ratio "$big" "$small") (bar 3)"
+echo "ratio rotation: peak memory / 4 MB = $(ratio "$peak" 4096) (bar 1)"
