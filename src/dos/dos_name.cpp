@@ -1,9 +1,9 @@
 // Name resolution: DOS drive, separators and letter case onto the host's directories.
 #include "dos/dos_name.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
+#include "dos/directory_cache.h"
 #include "dos/drives.h"
 #include "dos/failure.h"
 
@@ -26,15 +26,7 @@ bool IsForbidden(unsigned char c) {
 std::string MatchPart(const std::string& dir, const std::string& part) {
   struct stat info;
   if (lstat(JoinHost(dir, {part}).c_str(), &info) == 0) return part;
-  DIR* listing = opendir(dir.c_str());
-  if (listing == nullptr) return {};
-  std::string best;
-  while (const dirent* entry = readdir(listing)) {
-    const std::string_view name = entry->d_name;
-    if (EqualIgnoringCase(name, part) && (best.empty() || name < best)) best = name;
-  }
-  closedir(listing);
-  return best;
+  return NameIgnoringCase(dir, part);
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "dos/directory_cache.h"
 #include "dos/dos_name.h"
 #include "dos/failure.h"
 
@@ -93,8 +95,11 @@ HostFile HostFile::Open(std::string_view dosName, OpenMode mode) {
   }
   HostFile file;
   file.place_ = place;
+  std::optional<DirectoryChange> change;
+  if (!exists) change.emplace(host);
   file.fd_ = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
   if (file.fd_ < 0) FailErrno(errno, host, place);
+  if (change) change->Added();
   return file;
 }
 
@@ -156,7 +161,9 @@ void DeleteFile(std::string_view dosName) {
   struct stat info;
   if (lstat(host.c_str(), &info) != 0) FailErrno(errno, host, place);
   if (S_ISDIR(info.st_mode) || IsReadOnly(host) || IsReadOnly(ParentOf(host))) Fail(kAccessError, place);
+  DirectoryChange change(host);
   if (::unlink(host.c_str()) != 0) FailErrno(errno, host, place);
+  change.Removed();
 }
 
 void ReplaceFile(std::string_view dosName, std::string_view bytes) {
@@ -167,6 +174,7 @@ void ReplaceFile(std::string_view dosName, std::string_view bytes) {
   if (exists && (S_ISDIR(info.st_mode) || IsReadOnly(host))) Fail(kAccessError, place);
   CheckCreatable(host, place);
 
+  DirectoryChange change(host);  // the new file comes and goes: only the target is left
   const std::string temporary = ParentOf(host) + "/.skorvel-" + std::to_string(getpid()) + ".tmp";
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) FailErrno(errno, host, place);
@@ -183,6 +191,7 @@ void ReplaceFile(std::string_view dosName, std::string_view bytes) {
     ::unlink(temporary.c_str());
     Fail(MessageForErrno(error), place);
   }
+  change.Added();
 }
 
 }  // namespace dos

@@ -1,0 +1,33 @@
+// The names in host directories, read once and kept while the directory stays as it was seen.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace dos {
+
+/// The names in a host directory, "." and ".." left out, in byte order; nullptr when it
+/// cannot be read. Kept in memory and read again only when the directory's stamp (its
+/// modification and change times) differs from the one seen last, so that a run that
+/// lists or resolves names in one directory many times reads it once.
+const std::vector<std::string>* DirectoryNames(const std::string& hostDir);
+
+/// The first name in byte order that equals `name` without regard to letter case; empty for none.
+std::string NameIgnoringCase(const std::string& hostDir, const std::string& name);
+
+/// Wraps one change this process makes to a directory (a file created, deleted or renamed
+/// into place): made before the change, told after it, so that a listing that was current
+/// before is updated in place instead of read again.
+class DirectoryChange {
+ public:
+  explicit DirectoryChange(const std::string& hostPath);
+  void Added();
+  void Removed();
+
+ private:
+  std::string dir_;
+  std::string name_;
+  bool current_ = false;
+};
+
+}  // namespace dos
