@@ -20,7 +20,7 @@ struct CommandEntry {
 };
 
 constexpr CommandEntry kCommands[] = {
-    {"set", RunSet}, {"cd", RunCd},
+    {"set", RunSet}, {"cd", RunCd}, {"dir", RunDir}, {"attrib", RunAttrib}, {"copy", RunCopy},
 };
 
 const CommandEntry* FindCommand(std::string_view word) {

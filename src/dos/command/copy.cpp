@@ -1,0 +1,98 @@
+// copy: one file byte for byte onto a target that is either wholly written or left as it was.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "dos/command/commands.h"
+#include "dos/dos_name.h"
+#include "dos/failure.h"
+#include "dos/host_file.h"
+
+namespace dos::command {
+namespace {
+
+constexpr std::string_view kCopied = "        1 file(s) copied";
+constexpr std::string_view kNotCopied = "        0 file(s) copied";
+constexpr std::string_view kFileNotFound = "File not found - ";
+constexpr std::string_view kOntoItself = "File cannot be copied onto itself";
+constexpr std::string_view kInsufficientSpace = "Insufficient disk space";
+constexpr std::string_view kAccessDenied = "Access denied";
+constexpr std::string_view kFileCreationError = "File creation error";
+constexpr std::string_view kRequiredParameter = "Required parameter missing";
+constexpr std::string_view kTooManyParameters = "Too many parameters - ";
+
+// The last part of a resolved name, as the host spells it.
+std::string LastPart(const ResolvedName& name) { return name.parts.empty() ? std::string() : name.parts.back(); }
+
+std::string_view CreationMessage(std::string_view failure) {
+  if (failure == kDiskFull) return kInsufficientSpace;
+  if (failure == kAccessError) return kAccessDenied;
+  return kFileCreationError;
+}
+
+void NotCopied(std::string_view message, CommandOutput& output) {
+  output.Line(message);
+  output.Line(kNotCopied);
+}
+
+}  // namespace
+
+void RunCopy(const CommandLine& line, CommandOutput& output) {
+  // Copies are always binary and whole: the switches of MS-DOS 6 change nothing here but /A.
+  if (!SwitchesKnown(line, {"B", "V", "Y", "-Y"}, output)) return;
+  if (line.names.empty()) {
+    output.Line(kRequiredParameter);
+    return;
+  }
+  if (line.names.size() > 2) {
+    output.Line(std::string(kTooManyParameters) + line.names[2]);
+    return;
+  }
+  const std::string& source = line.names[0];
+  // Without a target the file comes into the current directory.
+  std::string target = line.names.size() == 2 ? line.names[1] : std::string(".");
+
+  struct stat sourceInfo;
+  ResolvedName from;
+  try {
+    from = Resolve(source, "COPY " + source);
+  } catch (const Failure&) {
+  }
+  if (from.host.empty() || stat(from.host.c_str(), &sourceInfo) != 0 || !S_ISREG(sourceInfo.st_mode)) {
+    NotCopied(std::string(kFileNotFound) + source, output);
+    return;
+  }
+
+  struct stat targetInfo;
+  ResolvedName to;
+  try {
+    to = Resolve(target, "COPY " + target);
+  } catch (const Failure& failure) {
+    NotCopied(CreationMessage(failure.message), output);
+    return;
+  }
+  // A directory receives the file under its own name.
+  if (stat(to.host.c_str(), &targetInfo) == 0 && S_ISDIR(targetInfo.st_mode)) {
+    target += '\\';
+    target += LastPart(from);
+    to = Resolve(target, "COPY " + target);
+  }
+  if (stat(to.host.c_str(), &targetInfo) == 0 && targetInfo.st_dev == sourceInfo.st_dev &&
+      targetInfo.st_ino == sourceInfo.st_ino) {
+    NotCopied(kOntoItself, output);
+    return;
+  }
+
+  try {
+    const std::string bytes = HostFile::Open(source, OpenMode::kRead).ReadAll();
+    ReplaceFile(target, bytes);
+  } catch (const Failure& failure) {
+    NotCopied(CreationMessage(failure.message), output);
+    return;
+  }
+  // DOS keeps the source's date and time on the copy.
+  const timespec times[2] = {sourceInfo.st_atim, sourceInfo.st_mtim};
+  (void)utimensat(AT_FDCWD, to.host.c_str(), times, 0);
+  output.Line(kCopied);
+}
+
+}  // namespace dos::command

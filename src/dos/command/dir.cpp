@@ -1,0 +1,141 @@
+// dir: a directory's entries that match a pattern, in the layout of MS-DOS 6.
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <dirent.h>
+
+#include "dos/command/commands.h"
+#include "dos/command/directory_listing.h"
+#include "dos/command/wildcard.h"
+#include "dos/dos_name.h"
+#include "dos/drives.h"
+
+namespace dos::command {
+namespace {
+
+constexpr std::string_view kVolumeLine = " Volume in drive ";
+constexpr std::string_view kNoLabel = " has no label";
+constexpr std::string_view kDirectoryLine = " Directory of ";
+constexpr std::string_view kFileNotFound = "File not found";
+constexpr std::string_view kDirectoryMark = " <DIR>        ";  // columns 13 to 26
+constexpr std::string_view kFilesCounted = " file(s) ";
+constexpr std::string_view kBytes = " bytes";
+constexpr std::string_view kBytesFree = " bytes free";
+constexpr std::string_view kTooManyParameters = "Too many parameters - ";
+
+struct Listed {
+  std::string name;
+  bool directory = false;
+  unsigned long long size = 0;
+  time_t modified = 0;
+};
+
+// 12,345,678
+std::string WithSeparators(unsigned long long number) {
+  std::string digits = std::to_string(number);
+  std::string text;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return text;
+}
+
+std::string RightAligned(std::string_view text, std::size_t width) {
+  std::string aligned(text.size() < width ? width - text.size() : 0, ' ');
+  aligned += text;
+  return aligned;
+}
+
+std::string LeftAligned(std::string_view text, std::size_t width) {
+  std::string aligned(text);
+  if (aligned.size() < width) aligned.resize(width, ' ');
+  return aligned;
+}
+
+// MM-DD-YY, two blanks, the time in 12-hour form right-aligned in 6 columns.
+std::string Stamp(time_t modified) {
+  tm local{};
+  localtime_r(&modified, &local);
+  const int hour = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d-%02d-%02d  %2d:%02d%c", local.tm_mon + 1, local.tm_mday,
+                local.tm_year % 100, hour, local.tm_min, local.tm_hour < 12 ? 'a' : 'p');
+  return text;
+}
+
+// The base name in columns 1 to 8 and the extension in 10 to 12; longer ones are printed whole.
+std::string EntryLine(const Listed& entry) {
+  const NameParts parts = SplitName(entry.name);
+  std::string line = LeftAligned(parts.base, 8);
+  line += ' ';
+  line += LeftAligned(parts.extension, 3);
+  line += entry.directory ? std::string(kDirectoryMark) : RightAligned(WithSeparators(entry.size), 14);
+  line += ' ';
+  line += Stamp(entry.modified);
+  return line;
+}
+
+void ShowHeader(const ResolvedName& directory, CommandOutput& output) {
+  output.Line("");
+  output.Line(std::string(kVolumeLine) + DriveLetter(directory.drive) + std::string(kNoLabel));
+  output.Line(std::string(kDirectoryLine) + DosSpelling(directory));
+  output.Line("");
+}
+
+}  // namespace
+
+void RunDir(const CommandLine& line, CommandOutput& output) {
+  if (!SwitchesKnown(line, {}, output)) return;
+  if (line.names.size() > 1) {
+    output.Line(std::string(kTooManyParameters) + line.names[1]);
+    return;
+  }
+  const std::string argument = line.names.empty() ? std::string() : line.names.front();
+  PatternPlace place = PlaceOfPattern(argument);
+  // A name that is a directory lists that directory.
+  if (!argument.empty() && !HasWildcard(argument)) {
+    ResolvedName named = Resolve(argument, "DIR " + argument);
+    struct stat info;
+    if (stat(named.host.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) place = PatternPlace{named, "*.*"};
+  }
+  ShowHeader(place.directory, output);
+
+  HostDirectory directory(place.directory.host, true);
+  std::vector<DirectoryEntry> entries;
+  directory.ReadEntries(entries);
+  std::vector<Listed> listed;
+  for (DirectoryEntry& entry : entries) {
+    if (IsHidden(entry.name) || !MatchesWildcard(place.pattern, entry.name)) continue;
+    struct stat info;
+    if (fstatat(directory.Descriptor(), entry.name.c_str(), &info, 0) != 0) continue;  // a dangling link
+    if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) continue;
+    listed.push_back(Listed{std::move(entry.name), S_ISDIR(info.st_mode),
+                            static_cast<unsigned long long>(info.st_size), info.st_mtime});
+  }
+  if (listed.empty()) {
+    output.Line(kFileNotFound);
+    return;
+  }
+  std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) { return ComesBefore(a.name, b.name); });
+
+  unsigned long long files = 0, bytes = 0;
+  for (const Listed& entry : listed) {
+    output.Line(EntryLine(entry));
+    if (!entry.directory) {
+      ++files;
+      bytes += entry.size;
+    }
+  }
+  struct statvfs space{};
+  const unsigned long long free =
+      fstatvfs(directory.Descriptor(), &space) == 0 ? static_cast<unsigned long long>(space.f_bavail) * space.f_frsize : 0;
+  output.Line(RightAligned(std::to_string(files), 9) + std::string(kFilesCounted) +
+              RightAligned(WithSeparators(bytes), 14) + std::string(kBytes));
+  output.Line(RightAligned(WithSeparators(free), 32) + std::string(kBytesFree));
+}
+
+}  // namespace dos::command
