@@ -1,5 +1,7 @@
 // Fuzzes the state file number reader: any bytes read as numbers by the state file's rules,
 // and each number carried through a save and a load unchanged.
+#include <cfloat>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -29,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
   if (!read) return 0;
 
-  // What the save writes, the next load reads back as the same numbers.
+  // What the save writes, the next load reads back as the same number: exactly for
+  // the whole numbers the program stores, to the 7 digits written for any other.
   context.entryCount = static_cast<int>(std::min<std::size_t>(numbers, skorvel::kMaxEntries));
   const std::string saved = skorvel::StateFileBytes(context);
   skorvel::TextFile again = skorvel::TextFile::OverBytes(saved, "SKORVEL.NUM");
@@ -37,7 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const float before = context.entries[static_cast<std::size_t>(position)].lastVariant;
     const std::optional<float> after = skorvel::ReadStateNumber(again);
     Require(after.has_value(), "a saved number is read back");
-    Require(skorvel::NumberText(*after) == skorvel::NumberText(before), "a saved number reads back as itself");
+    if (before == std::trunc(before) && std::fabs(before) < 1e7f) {
+      Require(*after == before, "a saved whole number reads back as itself");
+    } else {
+      Require(std::fabs(*after - before) <= std::fabs(before) * 1e-6f + FLT_TRUE_MIN,
+              "a saved number reads back to its 7 significant digits");
+    }
   }
   Require(again.AtEnd(), "the saved file holds one number per entry and nothing else");
   return 0;
