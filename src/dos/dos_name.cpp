@@ -78,6 +78,42 @@ ResolvedName Resolve(std::string_view dosName, std::string_view place) {
     }
   }
 
+  // Most names exist as written, or all but their last part do: one or two looks at the host
+  // settle them, and only the rest is matched part by part.
+  std::vector<std::string> written = name.parts;
+  for (std::string_view left = rest; !left.empty();) {
+    const std::size_t cut = left.find_first_of("\\/");
+    const std::string_view part = left.substr(0, cut);
+    left = cut == std::string_view::npos ? std::string_view{} : left.substr(cut + 1);
+    if (part.empty() || part == ".") continue;
+    for (const char c : part)
+      if (IsForbidden(static_cast<unsigned char>(c)) || c == ':') Fail(kBadFileName, place);
+    if (part == "..") {
+      if (!written.empty()) written.pop_back();
+    } else {
+      written.emplace_back(part);
+    }
+  }
+  struct stat info;
+  std::string host = JoinHost(root, written);
+  if (lstat(host.c_str(), &info) == 0) {
+    name.parts = std::move(written);
+    name.host = std::move(host);
+    return name;
+  }
+  if (!written.empty()) {
+    const std::string last = written.back();
+    written.pop_back();
+    const std::string parent = JoinHost(root, written);
+    if (stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+      const std::string spelled = NameIgnoringCase(parent, last);
+      written.push_back(spelled.empty() ? last : spelled);
+      name.parts = std::move(written);
+      name.host = JoinHost(root, name.parts);
+      return name;
+    }
+  }
+
   // Parts after one that does not exist keep their case too: there is nothing to match them against.
   bool matching = true;
   std::string dir = JoinHost(root, name.parts);

@@ -35,11 +35,17 @@ bool IsDirectory(const std::string& host) {
   Fail(MessageForErrno(error), place);
 }
 
+// The read-only rule of IsReadOnly on a file already looked at.
+bool IsReadOnly(const std::string& hostPath, const struct stat& info) {
+  return (info.st_mode & 0222) == 0 || access(hostPath.c_str(), W_OK) != 0;
+}
+
 // A new file may be made only in a directory that exists and is not read-only.
 void CheckCreatable(const std::string& host, std::string_view place) {
   const std::string parent = ParentOf(host);
-  if (!IsDirectory(parent)) Fail(kPathNotFound, place);
-  if (IsReadOnly(parent)) Fail(kAccessError, place);
+  struct stat info;
+  if (stat(parent.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) Fail(kPathNotFound, place);
+  if (IsReadOnly(parent, info)) Fail(kAccessError, place);
 }
 
 std::string Place(std::string_view operation, std::string_view dosName) {
@@ -54,7 +60,7 @@ std::string Place(std::string_view operation, std::string_view dosName) {
 bool IsReadOnly(const std::string& hostPath) {
   struct stat info;
   if (stat(hostPath.c_str(), &info) != 0) return false;
-  return (info.st_mode & 0222) == 0 || access(hostPath.c_str(), W_OK) != 0;
+  return IsReadOnly(hostPath, info);
 }
 
 HostFile::HostFile(HostFile&& other) noexcept : fd_(other.fd_), place_(std::move(other.place_)) {
@@ -89,7 +95,7 @@ HostFile HostFile::Open(std::string_view dosName, OpenMode mode) {
   if (mode == OpenMode::kRead) {
     if (!exists) FailMissing(host, place);
   } else {
-    if (exists && IsReadOnly(host)) Fail(kAccessError, place);
+    if (exists && IsReadOnly(host, info)) Fail(kAccessError, place);
     if (!exists) CheckCreatable(host, place);
     flags = O_WRONLY | O_CREAT | (mode == OpenMode::kAppend ? O_APPEND : O_TRUNC);
   }
@@ -160,7 +166,8 @@ void DeleteFile(std::string_view dosName) {
   const std::string host = HostPath(dosName, place);
   struct stat info;
   if (lstat(host.c_str(), &info) != 0) FailErrno(errno, host, place);
-  if (S_ISDIR(info.st_mode) || IsReadOnly(host) || IsReadOnly(ParentOf(host))) Fail(kAccessError, place);
+  const bool readOnly = S_ISLNK(info.st_mode) ? IsReadOnly(host) : IsReadOnly(host, info);
+  if (S_ISDIR(info.st_mode) || readOnly || IsReadOnly(ParentOf(host))) Fail(kAccessError, place);
   DirectoryChange change(host);
   if (::unlink(host.c_str()) != 0) FailErrno(errno, host, place);
   change.Removed();
