@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The cost of a start: `skorvel /V` with standard output to a file against /bin/true,
-# side by side in one hyperfine run, and the peak memory of the same run.
+# side by side in one hyperfine run, and the peak memory of one such run.
 #   bench/start.sh [RUNS]     (default 2000 runs of each; brings the release build up to date first)
 # Needs hyperfine and GNU time, installed with apt-get when missing.
 # Prints one line; exits 1 when a target is missed (time at most 1.5 x /bin/true, memory under 4 MB).

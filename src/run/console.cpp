@@ -1,6 +1,7 @@
 // Screen model: wrapping at column 80, rows 1 to 24 scrolling, row 25 reached only by positioning.
 #include "run/console.h"
 
+#include "dos/code_page.h"
 #include "dos/failure.h"
 #include "dos/terminal.h"
 
@@ -58,8 +59,11 @@ void Console::Put(char c) {
   cells_[row_ - 1][column_ - 1] = c;
   if (output_ == Output::kTerminal) {
     MoveTerminalCursor(row_, column_);
+    // A control code shows as a blank and the codes 128 to 255 as the DOS font draws
+    // them, so that every cell is one column of the terminal.
     const auto code = static_cast<unsigned char>(c);
-    output_bytes_ += (code < 32 || code == 127) ? ' ' : c;
+    if (code >= 128) output_bytes_ += dos::Code437Glyph(code);
+    else output_bytes_ += (code < 32 || code == 127) ? ' ' : c;
     terminalColumn_ = column_ < kScreenColumns ? column_ + 1 : 0;
     if (terminalColumn_ == 0) terminalRow_ = 0;
   } else {

@@ -291,5 +291,16 @@ TEST(Console, TerminalOutputBytes) {
   EXPECT_EQ(console.Cell(7, 2), '\t');
 }
 
+TEST(Console, TheUpperHalfShowsAsTheDosFontDrawsIt) {
+  Console terminal(Output::kTerminal);
+  terminal.Locate(1, 1);
+  terminal.Show("\x80\x82\xb0\xc4\xc9\xdb\xe1\xfe");
+  EXPECT_EQ(terminal.TakeOutput(), "\x1b[1;1HÇé░─╔█ß■");
+  EXPECT_EQ(terminal.Column(), 9);  // one cell each
+  Console plain(Output::kPlain);
+  plain.Show("\x80\xb0\xff");
+  EXPECT_EQ(plain.TakeOutput(), "\x80\xb0\xff");  // a file gets the bytes as they are
+}
+
 }  // namespace
 }  // namespace skorvel
