@@ -1,8 +1,141 @@
-// attrib: not yet written.
+// attrib [pattern] [/S]: the attributes and full DOS path of every matching file, below too with /S.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
 #include "dos/command/commands.h"
+#include "dos/command/directory_listing.h"
+#include "dos/command/wildcard.h"
+#include "dos/host_file.h"
 
 namespace dos::command {
+namespace {
 
-void RunAttrib(const CommandLine&, CommandOutput& output) { output.Line("Bad command or file name"); }
+constexpr std::string_view kFileNotFound = "File not found - ";
+constexpr std::string_view kInvalidSwitch = "Invalid switch - ";
+constexpr std::string_view kTooManyParameters = "Too many parameters - ";
+constexpr std::size_t kPathColumn = 14;
+
+struct DirectoryId {
+  dev_t device;
+  ino_t inode;
+};
+
+// One walk over a directory tree; the host and DOS paths grow and shrink as it goes down and up.
+class Walk {
+ public:
+  Walk(std::string_view pattern, bool below, CommandOutput& output) : pattern_(pattern), below_(below), output_(output) {}
+
+  /// Lists the directory at `host` (spelled `dos` for DOS), then with /S every directory below it.
+  void Run(std::string host, std::string dos) {
+    host_ = std::move(host);
+    dos_ = std::move(dos);
+    Visit(true, 0);
+  }
+  bool Found() const { return found_; }
+
+ private:
+  void Visit(bool top, dev_t parentDevice) {
+    std::vector<std::string> subdirectories;
+    {
+      HostDirectory directory(host_, top);
+      if (!directory.IsOpen()) return;  // missing, not a directory, a link, or not ours to read
+      struct stat self;
+      if (fstat(directory.Descriptor(), &self) != 0) return;
+      // Crossing onto another file system: /proc, /sys and their kind are not files.
+      if (!top && self.st_dev != parentDevice && directory.IsPseudoFileSystem()) return;
+      for (const DirectoryId& above : path_)
+        if (above.device == self.st_dev && above.inode == self.st_ino) return;  // a loop of mounts
+      path_.push_back(DirectoryId{self.st_dev, self.st_ino});
+      device_ = self.st_dev;
+
+      directory.ReadEntries(entries_);
+      std::vector<std::string> files;
+      for (DirectoryEntry& entry : entries_) {
+        unsigned char type = entry.type;
+        const bool matches = MatchesWildcard(pattern_, entry.name);
+        if (type == DT_UNKNOWN || (type == DT_LNK && matches)) {
+          // The file system does not say, or a link: a link to a file is that file, one to a directory is not followed.
+          struct stat info;
+          const int flags = type == DT_LNK ? 0 : AT_SYMLINK_NOFOLLOW;
+          if (fstatat(directory.Descriptor(), entry.name.c_str(), &info, flags) != 0) continue;
+          type = S_ISREG(info.st_mode) ? DT_REG : (S_ISDIR(info.st_mode) && entry.type != DT_LNK) ? DT_DIR : DT_UNKNOWN;
+        }
+        if (type == DT_REG && matches) files.push_back(std::move(entry.name));
+        else if (type == DT_DIR && below_) subdirectories.push_back(std::move(entry.name));
+      }
+      std::sort(files.begin(), files.end(), ComesBefore);
+      for (const std::string& name : files) ShowFile(name);
+    }
+    std::sort(subdirectories.begin(), subdirectories.end(), ComesBefore);
+    const dev_t device = device_;
+    for (const std::string& name : subdirectories) {
+      const std::size_t hostLength = host_.size(), dosLength = dos_.size();
+      Descend(name);
+      Visit(false, device);
+      host_.resize(hostLength);
+      dos_.resize(dosLength);
+    }
+    path_.pop_back();
+  }
+
+  void Descend(const std::string& name) {
+    if (host_.back() != '/') host_ += '/';
+    host_ += name;
+    if (dos_.back() != '\\') dos_ += '\\';
+    dos_ += name;
+  }
+
+  // Columns 3 A, 6 S (never on this host), 7 H, 8 R; the path from column 14.
+  void ShowFile(const std::string& name) {
+    found_ = true;
+    const std::size_t hostLength = host_.size(), dosLength = dos_.size();
+    Descend(name);
+    line_.assign(kPathColumn - 1, ' ');
+    line_[2] = 'A';
+    if (IsHidden(name)) line_[6] = 'H';
+    if (IsReadOnly(host_)) line_[7] = 'R';
+    line_ += dos_;
+    output_.Line(line_);
+    host_.resize(hostLength);
+    dos_.resize(dosLength);
+  }
+
+  std::string_view pattern_;
+  bool below_;
+  CommandOutput& output_;
+  bool found_ = false;
+  std::string host_, dos_, line_;
+  std::vector<DirectoryEntry> entries_;  // reused from directory to directory
+  std::vector<DirectoryId> path_;        // the directories from the top down to the one being read
+  dev_t device_ = 0;
+};
+
+}  // namespace
+
+void RunAttrib(const CommandLine& line, CommandOutput& output) {
+  if (!SwitchesKnown(line, {"S"}, output)) return;
+  std::vector<std::string> names;
+  for (const std::string& name : line.names) {
+    // Setting attributes is not something this host's files can take.
+    if (name[0] == '+' || name[0] == '-') {
+      output.Line(std::string(kInvalidSwitch) + name);
+      return;
+    }
+    names.push_back(name);
+  }
+  if (names.size() > 1) {
+    output.Line(std::string(kTooManyParameters) + names[1]);
+    return;
+  }
+  const std::string argument = names.empty() ? std::string("*.*") : names.front();
+  const PatternPlace place = PlaceOfPattern(argument);
+  const bool below = !line.switches.empty();
+  Walk walk(place.pattern, below, output);
+  walk.Run(place.directory.host, DosSpelling(place.directory));
+  if (!walk.Found()) output.Line(std::string(kFileNotFound) + argument);
+}
 
 }  // namespace dos::command

@@ -1,0 +1,104 @@
+// attrib /s of build/skorvel-command: the order and columns the control file search reads, and a walk that stays put.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "support/program.h"
+#include "support/temp_drive.h"
+
+namespace skorvel::testing {
+namespace {
+
+ProgramResult Command(const std::string& drives, const std::string& cwd, const std::string& line) {
+  return RunProgram(CommandBinary(), {{"/C", line}, {{"SKORVEL_DRIVES", drives}}, cwd, ""});
+}
+
+ProgramResult Command(const TempDrive& drive, const std::string& line) {
+  return Command(drive.DrivesValue(), drive.Root(), line);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(at) + "<no CR LF>");
+      break;
+    }
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+TEST(AttribEndToEnd, FilesBeforeSubdirectoriesEachInUpperCasedNameOrder) {
+  TempDrive drive;
+  for (const char* name : {"skorvel.ctl", "b/SKORVEL2.CTL", "b/skorvel1.ctl", "b/c/skorvel.ctl", "B_/skorvel.ctl",
+                           "a/skorvel.ctl", "Skorvel_x.ctl", "skorvel.ctl.bak", "b/skorvel.txt", "A2/deep/er/skorvel.CTL"})
+    drive.Write(name, "x");
+  const ProgramResult result = Command(drive, "attrib C:\\skorvel*.ctl/s");
+  EXPECT_EQ(Lines(result.out), (std::vector<std::string>{
+                                   "  A          C:\\skorvel.ctl",
+                                   "  A          C:\\Skorvel_x.ctl",
+                                   "  A          C:\\a\\skorvel.ctl",
+                                   "  A          C:\\A2\\deep\\er\\skorvel.CTL",
+                                   "  A          C:\\b\\skorvel1.ctl",
+                                   "  A          C:\\b\\SKORVEL2.CTL",
+                                   "  A          C:\\b\\c\\skorvel.ctl",
+                                   "  A          C:\\B_\\skorvel.ctl",
+                               }));
+}
+
+TEST(AttribEndToEnd, HiddenAndReadOnlyColumnsAndThePathAfterColumnEight) {
+  TempDrive drive;
+  drive.Write("BBS/.skorvel.ctl", "x");
+  drive.Write("BBS/skorvel2.ctl", "x");
+  drive.Write("BBS/.hidden/skorvel.ctl", "x");
+  drive.Chmod("BBS/skorvel2.ctl", 0444);
+  const ProgramResult result = Command(drive, "ATTRIB c:\\bbs\\*.ctl /S>where.ctl");
+  EXPECT_EQ(result.out, "");
+  const std::vector<std::string> lines = Lines(drive.Read("where.ctl"));
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "  A   H      C:\\BBS\\.skorvel.ctl",
+                       "  A    R     C:\\BBS\\skorvel2.ctl",
+                       "  A          C:\\BBS\\.hidden\\skorvel.ctl",
+                   }));
+  // What the search relies on: only blanks between column 8 and the path.
+  for (const std::string& line : lines) EXPECT_EQ(line.find_first_not_of(' ', 8), 13u) << line;
+}
+
+TEST(AttribEndToEnd, WithoutSlashSOnlyTheDirectoryItself) {
+  TempDrive drive;
+  drive.Write("RA/TXT/LOGO1.ANS", "x");
+  drive.Write("RA/TXT/SUB/LOGO2.ANS", "x");
+  EXPECT_EQ(Command(drive.DrivesValue(), drive.Path("RA"), "attrib txt\\logo*").out, "  A          C:\\RA\\TXT\\LOGO1.ANS\r\n");
+  EXPECT_EQ(Command(drive, "attrib C:\\RA\\NOTHING*.X /s").out, "File not found - C:\\RA\\NOTHING*.X\r\n");
+  EXPECT_EQ(Command(drive, "attrib +r x").out, "Invalid switch - +r\r\n");
+  EXPECT_EQ(Command(drive, "attrib x /d").out, "Invalid switch - /D\r\n");
+}
+
+TEST(AttribEndToEnd, LinksToDirectoriesAreNotFollowedLinksToFilesAre) {
+  TempDrive drive;
+  TempDrive outside;
+  outside.Write("skorvel.ctl", "elsewhere");
+  drive.Write("real/skorvel.ctl", "x");
+  ASSERT_EQ(symlink(drive.Root().c_str(), drive.Path("real/loop").c_str()), 0);
+  ASSERT_EQ(symlink(outside.Root().c_str(), drive.Path("away").c_str()), 0);
+  ASSERT_EQ(symlink(outside.Path("skorvel.ctl").c_str(), drive.Path("skorvel1.ctl").c_str()), 0);
+  ASSERT_EQ(symlink("missing", drive.Path("skorvel2.ctl").c_str()), 0);
+  const ProgramResult result = Command(drive, "attrib C:\\skorvel*.ctl/s");
+  EXPECT_EQ(result.out, "  A          C:\\skorvel1.ctl\r\n  A          C:\\real\\skorvel.ctl\r\n");
+}
+
+// The whole host as drive D: /proc and /sys hold thousands of "cmdline" and "uevent" files, none listed.
+TEST(AttribEndToEnd, WholeHostDriveSkipsPseudoFileSystems) {
+  TempDrive drive;
+  const ProgramResult result = Command(drive.DrivesValue() + ";D=/", drive.Root(), "attrib D:\\cmdline./s");
+  for (const std::string& line : Lines(result.out)) {
+    EXPECT_NE(line.compare(13, 8, "D:\\proc\\"), 0) << line;
+    EXPECT_NE(line.compare(13, 7, "D:\\sys\\"), 0) << line;
+  }
+  EXPECT_EQ(result.status, 0);
+}
+
+}  // namespace
+}  // namespace skorvel::testing
