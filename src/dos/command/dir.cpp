@@ -10,6 +10,7 @@
 #include "dos/command/commands.h"
 #include "dos/command/directory_listing.h"
 #include "dos/command/wildcard.h"
+#include "dos/directory_cache.h"
 #include "dos/dos_name.h"
 #include "dos/drives.h"
 
@@ -105,16 +106,15 @@ void RunDir(const CommandLine& line, CommandOutput& output) {
   ShowHeader(place.directory, output);
 
   HostDirectory directory(place.directory.host, true);
-  std::vector<DirectoryEntry> entries;
-  directory.ReadEntries(entries);
+  // The names come from the listing the run keeps: a census per screen reads the directory once.
+  const std::vector<std::string>* names = directory.IsOpen() ? DirectoryNames(place.directory.host) : nullptr;
   std::vector<Listed> listed;
-  for (DirectoryEntry& entry : entries) {
-    if (IsHidden(entry.name) || !MatchesWildcard(place.pattern, entry.name)) continue;
+  for (const std::string& name : names != nullptr ? *names : std::vector<std::string>{}) {
+    if (IsHidden(name) || !MatchesWildcard(place.pattern, name)) continue;
     struct stat info;
-    if (fstatat(directory.Descriptor(), entry.name.c_str(), &info, 0) != 0) continue;  // a dangling link
+    if (fstatat(directory.Descriptor(), name.c_str(), &info, 0) != 0) continue;  // a dangling link
     if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) continue;
-    listed.push_back(Listed{std::move(entry.name), S_ISDIR(info.st_mode),
-                            static_cast<unsigned long long>(info.st_size), info.st_mtime});
+    listed.push_back(Listed{name, S_ISDIR(info.st_mode), static_cast<unsigned long long>(info.st_size), info.st_mtime});
   }
   if (listed.empty()) {
     output.Line(kFileNotFound);
