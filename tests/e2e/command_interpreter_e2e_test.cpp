@@ -17,8 +17,10 @@ ProgramResult Command(const TempDrive& drive, const std::string& line, const std
 TEST(CommandInterpreterEndToEnd, SetListsTheEnvironmentInOrder) {
   TempDrive drive;
   const ProgramResult result =
-      Command(drive, "SET", "", {{"ra", "c:\\ra"}, {"RAX", ""}, {"TWO_LINES", "a\rb\nc"}, {"PATH", "/bin"}});
-  EXPECT_EQ(result.out, "SKORVEL_DRIVES=" + drive.DrivesValue() + "\r\nra=c:\\ra\r\nRAX=\r\nTWO_LINES=a b c\r\nPATH=/bin\r\n");
+      Command(drive, "SET", "",
+              {{"ra", "c:\\ra"}, {"RAX", ""}, {"TWO_LINES", "a\rb\nc"}, {"MARK", "a\x1a" "b"}, {"PATH", "/bin"}});
+  EXPECT_EQ(result.out, "SKORVEL_DRIVES=" + drive.DrivesValue() +
+                            "\r\nra=c:\\ra\r\nRAX=\r\nTWO_LINES=a b c\r\nMARK=a b\r\nPATH=/bin\r\n");
 }
 
 TEST(CommandInterpreterEndToEnd, RedirectionCreatesReplacesAppendsAndDiscards) {

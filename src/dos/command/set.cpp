@@ -20,9 +20,10 @@ void RunSet(const CommandLine& line, CommandOutput& output) {
   std::string text;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
     text = *entry;
-    // A line end inside a value would make two lines of one variable.
+    // A line end inside a value would make two lines of one variable, and a
+    // Ctrl-Z would end the listing's data there, hiding every variable after it.
     for (char& c : text)
-      if (c == '\r' || c == '\n') c = ' ';
+      if (c == '\r' || c == '\n' || c == '\x1a') c = ' ';
     output.Line(text);
   }
 }
