@@ -2,7 +2,7 @@
 #include "dos/terminal.h"
 
 #include <cerrno>
-#include <csignal>
+#include <signal.h>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -27,17 +27,30 @@ void WriteStandardOutput(std::string_view bytes) {
 }
 
 void FlushStandardOutput() {
-  // A reader that went away must not end the run by a signal: its status would not be 0.
-  static const bool brokenPipeIgnored = (std::signal(SIGPIPE, SIG_IGN), true);
-  (void)brokenPipeIgnored;
   std::string& pending = Pending();
+  if (pending.empty()) return;
+  // A reader that went away must not end the run by a signal (its status would not be 0):
+  // SIGPIPE is held back for the write and dropped after it. Blocked only here, so that
+  // a program the run starts gets the signal as usual.
+  sigset_t brokenPipe, saved;
+  sigemptyset(&brokenPipe);
+  sigaddset(&brokenPipe, SIGPIPE);
+  sigprocmask(SIG_BLOCK, &brokenPipe, &saved);
   std::string_view rest = pending;
+  bool readerGone = false;
   while (!rest.empty()) {
     const ssize_t put = ::write(STDOUT_FILENO, rest.data(), rest.size());
     if (put < 0 && errno == EINTR) continue;
+    readerGone = put < 0 && errno == EPIPE;
     if (put <= 0) break;  // nowhere to show it: the run goes on regardless
     rest.remove_prefix(static_cast<std::size_t>(put));
   }
+  if (readerGone) {
+    const timespec now{};
+    while (sigtimedwait(&brokenPipe, nullptr, &now) == SIGPIPE) {
+    }
+  }
+  sigprocmask(SIG_SETMASK, &saved, nullptr);
   pending.clear();
 }
 

@@ -10,8 +10,7 @@ bool StandardInputIsTerminal();
 
 /// Queues bytes for standard output; they are written at the latest by FlushStandardOutput.
 void WriteStandardOutput(std::string_view bytes);
-/// From the first flush on, SIGPIPE is ignored, so that a closed pipe cannot end the run
-/// with a status other than 0; a program started by the run should get the default back.
+/// Writes what is queued; a reader that went away makes the bytes go nowhere, and the run goes on.
 void FlushStandardOutput();
 
 /// Discards keys typed ahead, then waits for one key, which is not echoed.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/drives.h"
 #include "dos/failure.h"
 #include "support/installed_drive.h"
 
@@ -149,6 +150,16 @@ TEST(TextFile, OpenFailures) {
   };
   for (const Case& c : cases) EXPECT_EQ(FailureOf(c.open), c.message) << c.label;
   EXPECT_FALSE(drive.Exists("RODIR/X.TXT"));
+}
+
+TEST(TextFile, WritingToAFullDiskFails) {
+  InstalledDrive drive;
+  dos::DriveMap map = dos::Drives();
+  map.roots[3] = "/dev";  // D:\FULL is the host's always-full device
+  dos::InstallDrives(map);
+  TextFile full = TextFile::OpenForAppending("D:\\FULL");
+  EXPECT_EQ(FailureOf([&] { full.Write("1"); }), "Disk full");
+  EXPECT_EQ(FailureOf([&] { full.WriteLineEnd(); }), "Disk full");
 }
 
 TEST(FileProbe, CasesOfTheOptionalFile) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 #include "support/program.h"
 #include "support/site_fixture.h"
@@ -113,6 +115,30 @@ TEST(CommandLineEndToEnd, BadDrivesEndTheRunWithOneLine) {
   }
   EXPECT_FALSE(drive.Exists("x3.LAX"));
   EXPECT_FALSE(drive.Exists("skorvel3.CTL"));
+}
+
+TEST(CommandLineEndToEnd, AReaderThatWentAwayDoesNotChangeTheStatus) {
+  TempDrive drive;
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  close(pipeEnds[0]);  // nobody reads: the first write meets a broken pipe
+  const std::string binary = SkorvelBinary();
+  const std::string drives = "SKORVEL_DRIVES=" + drive.DrivesValue();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(pipeEnds[1], 1);
+    if (chdir(drive.Root().c_str()) != 0) _exit(126);
+    char* argv[] = {const_cast<char*>(binary.c_str()), const_cast<char*>("/V"), nullptr};
+    char* envp[] = {const_cast<char*>(drives.c_str()), nullptr};
+    execve(binary.c_str(), argv, envp);
+    _exit(127);
+  }
+  close(pipeEnds[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
 }
 
 TEST(CommandLineEndToEnd, VersionScreenInTerminal) {
