@@ -3,7 +3,7 @@
 # only starts and against a sysop's shell script doing the same job; its peak memory; and the same
 # site with 10,000 unrelated files in the text directory.
 #
-#   bench/rotation.sh [BUILD_DIR]        BUILD_DIR holds the release build (default: build)
+#   bench/rotation.sh [RUNS]     (default 20 runs of each; the release build in $BUILD, else build/)
 #
 # Bars: at most 4 times /bin/true, at most 1/100 of the script, peak memory under 4 MB, and with
 # the unrelated files at most 3 times its own time on the small site. Needs hyperfine.
@@ -11,10 +11,10 @@ set -euo pipefail
 export LC_ALL=C
 
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-${BUILD:-$here/../build}}" && pwd)
+build=$(cd "${BUILD:-$here/../build}" && pwd)
 skorvel=$build/skorvel
 yardstick=$here/lib/sysop-rotate.sh
-runs=${RUNS:-20}
+runs=${1:-20}
 for tool in hyperfine /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "rotation.sh: $tool is missing" >&2; exit 1; }
 done
