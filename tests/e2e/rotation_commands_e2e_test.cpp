@@ -8,9 +8,6 @@
 namespace skorvel::testing {
 namespace {
 
-#define SKIP_UNTIL_WHOLE_RUNS_WORK() \
-  if (!WholeRunsWork()) GTEST_SKIP() << "a whole run does not install a screen yet"
-
 // C:\BIN\record.sh appends "/C LINE" to COMMANDS.LOG at the root, then runs the line.
 void InstallRecordingInterpreter(SiteFixture& site) {
   site.Write("BIN/record.sh", "#!/bin/sh\nprintf '%s\\n' \"$*\" >> " + ShellQuote(site.Path("COMMANDS.LOG")) +
@@ -20,7 +17,6 @@ void InstallRecordingInterpreter(SiteFixture& site) {
 }
 
 TEST(RotationCommands, CommandLinesExactlyAsBuilt) {
-  SKIP_UNTIL_WHOLE_RUNS_WORK();
   SiteFixture site;
   InstallRecordingInterpreter(site);
   site.Write("SKORVEL/skorvel2.CTL", ControlFile("Y", "Y", "Y", {{"LOGO", "WELCOME"}, {"BYE", "GOODBYE"}}));

@@ -9,11 +9,7 @@
 namespace skorvel::testing {
 namespace {
 
-#define SKIP_UNTIL_WHOLE_RUNS_WORK() \
-  if (!WholeRunsWork()) GTEST_SKIP() << "a whole run does not install a screen yet"
-
 TEST(RotationRun, NodeTwoRunRotatesTwoToThree) {
-  SKIP_UNTIL_WHOLE_RUNS_WORK();
   SiteFixture site;
   site.Write("SKORVEL/skorvel2.CTL", ControlFile("Y", "", "", {{"LOGO", "WELCOME"}}));
   WriteVariants(site, "LOGO", {1, 2, 3});
@@ -31,7 +27,6 @@ TEST(RotationRun, NodeTwoRunRotatesTwoToThree) {
 }
 
 TEST(RotationRun, CensusCountsNameAndDigitOnly) {
-  SKIP_UNTIL_WHOLE_RUNS_WORK();
   struct Case {
     const char* label;
     std::vector<std::string> files;  // in RA/TXT
@@ -70,7 +65,6 @@ TEST(RotationRun, CensusCountsNameAndDigitOnly) {
 }
 
 TEST(RotationRun, EntryWithoutVariantsEndsTheRunAndKeepsTheState) {
-  SKIP_UNTIL_WHOLE_RUNS_WORK();
   for (const std::string inputName : {"NEWS", "BANNERS1"}) {  // none at all; an 8-character name
     SiteFixture site;
     site.Write("SKORVEL/skorvel.CTL",
@@ -98,7 +92,6 @@ TEST(RotationRun, EntryWithoutVariantsEndsTheRunAndKeepsTheState) {
 }
 
 TEST(RotationRun, AsciiOutputGetsItsOwnBackslash) {
-  SKIP_UNTIL_WHOLE_RUNS_WORK();
   // A text directory of a drive alone: the DIR, the copies and the ANSI removal address the
   // current directory of drive C, the ASCII removal the root of drive C.
   ConfigRaFields fields;
@@ -119,7 +112,6 @@ TEST(RotationRun, AsciiOutputGetsItsOwnBackslash) {
 }
 
 TEST(RotationRun, RotationOnTheValueAsRead) {
-  SKIP_UNTIL_WHOLE_RUNS_WORK();
   struct Case {
     std::string lastVariant;
     std::string used;
@@ -158,7 +150,6 @@ TEST(RotationRun, RotationOnTheValueAsRead) {
 }
 
 TEST(RotationRun, ClockDigitStaysWithinTheVariantsAndIsRecorded) {
-  SKIP_UNTIL_WHOLE_RUNS_WORK();
   struct Case {
     int variants;
     std::set<std::string> allowed;
@@ -183,7 +174,6 @@ TEST(RotationRun, ClockDigitStaysWithinTheVariantsAndIsRecorded) {
 }
 
 TEST(RotationRun, InstallationFallsBackToTheDefaultAsciiScreen) {
-  SKIP_UNTIL_WHOLE_RUNS_WORK();
   SiteFixture site;
   site.Write("SKORVEL/skorvel.CTL",
              ControlFile("Y", "Y", "Y", {{"ONE", "OUT1"}, {"TWO", "OUT2"}, {"THREE", "OUT3"}, {"FOUR", "OUT4"}}));
@@ -213,7 +203,6 @@ TEST(RotationRun, InstallationFallsBackToTheDefaultAsciiScreen) {
 }
 
 TEST(RotationRun, NoEntriesSavesAnEmptyStateFile) {
-  SKIP_UNTIL_WHOLE_RUNS_WORK();
   SiteFixture site;
   site.Write("SKORVEL/skorvel.CTL", ControlFile("Y", "", "", {}));
   site.Write("SKORVEL/skorvel.NUM", " 4 \r\n");

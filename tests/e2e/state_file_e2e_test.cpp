@@ -11,9 +11,6 @@
 namespace skorvel::testing {
 namespace {
 
-#define SKIP_UNTIL_WHOLE_RUNS_WORK() \
-  if (!WholeRunsWork()) GTEST_SKIP() << "a whole run does not install a screen yet"
-
 // Three entries A, B and C of 20 variants each, in rotation: a number read as v is saved as v + 1.
 void MakeThreeEntrySite(const SiteFixture& site, const std::string& controlName = "SKORVEL/skorvel.CTL") {
   site.Write(controlName, ControlFile("Y", "", "", {{"A", "OUTA"}, {"B", "OUTB"}, {"C", "OUTC"}}));
@@ -29,7 +26,6 @@ std::string ThirtyFiveLines() {
 }
 
 TEST(StateFileRun, LoadReadsByTheFileRulesAndSaveWritesOneLinePerEntry) {
-  SKIP_UNTIL_WHOLE_RUNS_WORK();
   struct Case {
     const char* label;
     std::optional<std::string> before;  // nothing: no state file
@@ -66,7 +62,6 @@ TEST(StateFileRun, LoadReadsByTheFileRulesAndSaveWritesOneLinePerEntry) {
 }
 
 TEST(StateFileRun, EmptyFileIsDeletedWhenTheRunEndsEarly) {
-  SKIP_UNTIL_WHOLE_RUNS_WORK();
   SiteFixture site;
   site.Write("SKORVEL/skorvel.CTL", ControlFile("Y", "", "", {{"NONE", "OUT"}}));
   site.Write("SKORVEL/skorvel.NUM", "");
@@ -76,7 +71,6 @@ TEST(StateFileRun, EmptyFileIsDeletedWhenTheRunEndsEarly) {
 }
 
 TEST(StateFileRun, WithoutProgramDirTheStateFileIsInTheCurrentDirectory) {
-  SKIP_UNTIL_WHOLE_RUNS_WORK();
   SiteFixture site;
   site.DropEnv("SKORVEL");
   MakeThreeEntrySite(site, "NODE3/skorvel3.CTL");
@@ -97,7 +91,6 @@ void ExpectFailedSave(const SiteFixture& site, const ProgramResult& result, cons
 }
 
 TEST(StateFileRun, ReadOnlyStateFileIsNotReplaced) {
-  SKIP_UNTIL_WHOLE_RUNS_WORK();
   SiteFixture site;
   MakeThreeEntrySite(site);
   site.Write("SKORVEL/skorvel.NUM", " 4 \r\n 5 \r\n 6 \r\n");
@@ -106,7 +99,6 @@ TEST(StateFileRun, ReadOnlyStateFileIsNotReplaced) {
 }
 
 TEST(StateFileRun, SaveInAReadOnlyDirectoryFails) {
-  SKIP_UNTIL_WHOLE_RUNS_WORK();
   SiteFixture site;
   MakeThreeEntrySite(site);
   site.Write("SKORVEL/skorvel.NUM", " 4 \r\n 5 \r\n 6 \r\n");
@@ -131,7 +123,6 @@ class FullProgramDirectory {
 };
 
 TEST(StateFileRun, SaveOnAFullDiskFails) {
-  SKIP_UNTIL_WHOLE_RUNS_WORK();
   SiteFixture site;
   FullProgramDirectory full(site);
   if (!full.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here (errno " << errno << ")";

@@ -39,15 +39,4 @@ std::string EntryReport(const std::string& inputName, const std::string& outputN
          usedFile + ".ANS\r\n\r\n\r\n";
 }
 
-bool WholeRunsWork() {
-  static const bool work = [] {
-    SiteFixture site;
-    site.Write("SKORVEL/skorvel.CTL", ControlFile("Y", "", "", {{"LOGO", "WELCOME"}}));
-    WriteVariants(site, "LOGO", {1});
-    site.Run();
-    return site.Exists("RA/TXT/WELCOME.ans");
-  }();
-  return work;
-}
-
 }  // namespace skorvel::testing

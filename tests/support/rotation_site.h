@@ -31,7 +31,4 @@ std::string RunHeader(const ConfigRaFields& fields = {});
 /// The console output of one entry that installs `usedFile` (such as LOGO3).
 std::string EntryReport(const std::string& inputName, const std::string& outputName, const std::string& usedFile);
 
-/// True once a whole run installs a screen; until then the tests of whole runs are skipped.
-bool WholeRunsWork();
-
 }  // namespace skorvel::testing
