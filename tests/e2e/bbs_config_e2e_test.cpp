@@ -126,5 +126,31 @@ TEST(BbsConfigEndToEnd, DirectoryThatCouldChangeCommandLinesRefused) {
   }
 }
 
+TEST(BbsConfigEndToEnd, TextDirectoryDriveCompletion) {
+  struct Completion {
+    const char* label;
+    std::string stored;  // the text directory in CONFIG.RA, which lies on drive D
+    std::string used;    // host directory below the test's root where the screen is installed
+  };
+  const std::vector<Completion> cases = {
+      {"no drive: the BBS directory's", "\\RA\\TXT\\", "DDRIVE/RA/TXT"},
+      {"a drive of its own stays", "C:\\RA\\TXT\\", "RA/TXT"},
+  };
+  for (const Completion& c : cases) {
+    SCOPED_TRACE(c.label);
+    SiteFixture site;
+    site.SetEnv("SKORVEL_DRIVES", site.DrivesValue() + ";D=" + site.Path("DDRIVE"));
+    site.SetEnv("RA", "D:\\RA");
+    site.Write("DDRIVE/RA/CONFIG.RA", MakeConfigRa({"Harbour Light", "Ann Sysop", "Portsmouth", c.stored}));
+    for (const char* dir : {"RA/TXT", "DDRIVE/RA/TXT"}) site.Write(std::string(dir) + "/LOGO1.ans", dir);
+    site.Write("SKORVEL/skorvel.CTL", "INPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\n");
+    const ProgramResult result = site.Run();
+    EXPECT_EQ(result.out.find(" in module SKORVEL at "), std::string::npos) << result.out;
+    ASSERT_TRUE(site.Exists(c.used + "/WELCOME.ans")) << result.out;
+    EXPECT_EQ(site.Read(c.used + "/WELCOME.ans"), c.used);
+    EXPECT_FALSE(site.Exists((c.used == "RA/TXT" ? "DDRIVE/RA/TXT" : "RA/TXT") + std::string("/WELCOME.ans")));
+  }
+}
+
 }  // namespace
 }  // namespace skorvel::testing

@@ -1,0 +1,149 @@
+// The real skorvel reading its control file: which entries it walks, under which names; refused names.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/program.h"
+#include "support/site_fixture.h"
+
+namespace skorvel::testing {
+namespace {
+
+const std::string kReport =
+    "\r\n Running on  : Test Site BBS\r\n Sysop       : Test Sysop\r\n Location    : Testville\r\n\r\n";
+
+// The two header lines of each entry walked, in order; whatever the later steps show is left out.
+std::vector<std::string> HeaderLines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line, '\n');) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind(" Input file  : ", 0) == 0 || line.rfind(" Output file : ", 0) == 0) lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<std::string> Headers(const std::vector<std::pair<std::string, std::string>>& entries) {
+  std::vector<std::string> lines;
+  for (const auto& [input, output] : entries) {
+    lines.push_back(" Input file  : " + input + "*.ANS");
+    lines.push_back(" Output file : " + output + ".ANS");
+  }
+  return lines;
+}
+
+// Every input name of the cases has a variant, so that each entry is walked to its end.
+void AddVariants(const SiteFixture& site) {
+  for (const char* name : {"LOGO1.ans", "LOGO1.asc", "LOGO1.avt", "BYE1.ans", "1.ans"}) {
+    site.Write(std::string("RA/TXT/") + name, name);
+  }
+}
+
+struct Case {
+  const char* label;
+  std::string node;  // command line argument; empty for none
+  std::string content;
+  std::vector<std::pair<std::string, std::string>> entries;
+  std::vector<std::string> screens = {};  // besides the ANSI ones: the ASCII and Avatar screens installed
+};
+
+TEST(ControlFileEndToEnd, Cases) {
+  const std::vector<Case> cases = {
+      {"two entries, options, comment", "",
+       "; rotation for the main node\r\nCYCLE Y\r\nASC N\r\nAVT N\r\nINPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\n"
+       "INPUT NAME BYE\r\nOUTPUT NAME GOODBYE\r\n",
+       {{"LOGO", "WELCOME"}, {"BYE", "GOODBYE"}}},
+      {"comment only in column 1", "",
+       ";INPUT NAME BYE\r\n;OUTPUT NAME GOODBYE\r\n ;OUTPUT NAME NOTHING\r\nINPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\n",
+       {{"LOGO", "WELCOME"}}},
+      {"ASCII and AVTX prefixes, CYCLE YES", "",
+       "ASCII Y\r\nAVTX=Y\r\nCYCLE YES\r\nINPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\n", {{"LOGO", "WELCOME"}},
+       {"WELCOME.asc", "WELCOME.avt"}},
+      {"options on only for a last Y", "", "ASC YES\r\nAVT Y N\r\nINPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\n",
+       {{"LOGO", "WELCOME"}}},
+      {"lower case and blanks", "", "input name   logo   \r\noutput name welcome  \r\n", {{"LOGO", "WELCOME"}}},
+      {"dangling INPUT NAME dropped", "", "INPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\nINPUT NAME BYE\r\n",
+       {{"LOGO", "WELCOME"}}},
+      {"OUTPUT NAME without INPUT NAME", "", "OUTPUT NAME WELCOME\r\n", {{"", "WELCOME"}}},
+      {"node 2 cuts to 7 characters", "#2",
+       "INPUT NAME LOGO\r\nOUTPUT NAME WELCOMES\r\nINPUT NAME BYE\r\nOUTPUT NAME BYE\r\n",
+       {{"LOGO", "WELCOME2"}, {"BYE", "BYE2"}}},
+      {"node 3 empty output name", "#3", "INPUT NAME LOGO\r\nOUTPUT NAME\r\n", {{"LOGO", "3"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SiteFixture site;
+    AddVariants(site);
+    const std::string suffix = c.node.empty() ? "" : c.node.substr(1);
+    site.Write("SKORVEL/skorvel" + suffix + ".CTL", c.content);
+    const ProgramResult result = site.Run(c.node.empty() ? std::vector<std::string>{} : std::vector{c.node});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out.substr(0, kBannerOutput.size() + kReport.size()), std::string(kBannerOutput) + kReport);
+    EXPECT_EQ(HeaderLines(result.out), Headers(c.entries)) << result.out;
+    EXPECT_EQ(result.out.find(" in module SKORVEL at "), std::string::npos) << result.out;
+    EXPECT_EQ(site.Read("SKORVEL/skorvel" + suffix + ".CTL"), c.content) << "the control file is only read";
+    for (const char* extra : {"WELCOME.asc", "WELCOME.avt"}) {
+      const bool wanted = std::find(c.screens.begin(), c.screens.end(), extra) != c.screens.end();
+      EXPECT_EQ(site.Exists(std::string("RA/TXT/") + extra), wanted) << extra;
+    }
+  }
+}
+
+TEST(ControlFileEndToEnd, FirstThirtyEntriesOfMore) {
+  SiteFixture site;
+  AddVariants(site);
+  std::string content;
+  std::vector<std::pair<std::string, std::string>> walked;
+  for (int i = 1; i <= 33; ++i) {
+    content += "INPUT NAME LOGO\r\nOUTPUT NAME OUT" + std::to_string(i) + "\r\n";
+    if (i <= 30) walked.emplace_back("LOGO", "OUT" + std::to_string(i));
+  }
+  site.Write("SKORVEL/skorvel.CTL", content);
+  const ProgramResult result = site.Run();
+  EXPECT_EQ(result.status, 0);
+  const std::string shown = std::string(kBannerOutput) +
+                            " Only the first 30 screen entries are used; 3 more in the control file are ignored\r\n" + kReport;
+  EXPECT_EQ(result.out.substr(0, shown.size()), shown);
+  EXPECT_EQ(HeaderLines(result.out), Headers(walked));
+}
+
+TEST(ControlFileEndToEnd, NamesThatCouldChangeCommandLinesRefused) {
+  struct Refused {
+    const char* content;
+    const char* place;
+  };
+  const std::vector<Refused> cases = {
+      {"INPUT NAME LOGO>C:\\SKORVEL\\skorvel.NUM\r\nOUTPUT NAME WELCOME\r\n", "INPUT NAME 1"},
+      {"INPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\nINPUT NAME BYE\r\nOUTPUT NAME GOOD|BYE\r\n", "OUTPUT NAME 2"},
+      {"INPUT NAME LOGO\r\nOUTPUT NAME WEL;COME\r\n", "OUTPUT NAME 1"},
+      {"INPUT NAME LO\tGO\r\nOUTPUT NAME WELCOME\r\n", "INPUT NAME 1"},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.content);
+    SiteFixture site;
+    AddVariants(site);
+    site.Write("RA/TXT/WELCOME.ans", "shown now");
+    site.Write("SKORVEL/skorvel.NUM", " 1 \r\n 1 \r\n");
+    site.Write("SKORVEL/skorvel.CTL", c.content);
+    const auto before = site.Files();
+    const ProgramResult result = site.Run();
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, std::string(kBannerOutput) + "\r\nBad file name in module SKORVEL at " + c.place +
+                              " OF C:\\SKORVEL\\skorvel.CTL\r\n");
+    EXPECT_EQ(site.Files(), before) << "nothing on disk changes";
+  }
+}
+
+TEST(ControlFileEndToEnd, BlanksInNamesAllowed) {
+  SiteFixture site;
+  site.Write("RA/TXT/MY LOGO1.ans", "x");
+  site.Write("SKORVEL/skorvel.CTL", "INPUT NAME MY LOGO\r\nOUTPUT NAME WEL COME\r\n");
+  const ProgramResult result = site.Run();
+  EXPECT_EQ(HeaderLines(result.out), Headers({{"MY LOGO", "WEL COME"}}));
+}
+
+}  // namespace
+}  // namespace skorvel::testing

@@ -1,0 +1,131 @@
+// The real skorvel searching the whole drive for a control file that is not in its directory.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/program.h"
+#include "support/site_fixture.h"
+#include "support/tmux_screen.h"
+
+namespace skorvel::testing {
+namespace {
+
+const std::string kMissing = "SKORVEL.CTL FILE MISSING\r\n\a\r\n\r\n";
+
+std::string Entry(const std::string& output) { return "INPUT NAME LOGO\r\nOUTPUT NAME " + output + "\r\n"; }
+
+// The output file header lines shown, in order.
+std::vector<std::string> OutputHeaders(const std::string& out) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line, '\n');) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind(" Output file : ", 0) == 0) lines.push_back(line);
+  }
+  return lines;
+}
+
+// A site whose control files all lie away from SKORVEL and the working directory WORK.
+class SearchSite : public SiteFixture {
+ public:
+  SearchSite() {
+    MakeDir("WORK");
+    Write("RA/TXT/LOGO1.ans", "logo");
+  }
+  ProgramResult RunIn(const std::string& node) const {
+    return Run(node.empty() ? std::vector<std::string>{} : std::vector{node}, "WORK");
+  }
+  void ExpectScratchGone(const std::string& suffix) const {
+    EXPECT_FALSE(Exists("WORK/drv"));
+    EXPECT_FALSE(Exists("WORK/where.ctl"));
+    EXPECT_FALSE(Exists("SKORVEL/skorvel" + suffix + ".CTL")) << "the probe's empty file is deleted";
+  }
+};
+
+TEST(ControlFileSearchEndToEnd, FirstFileThatFitsTheNode) {
+  struct Case {
+    const char* label;
+    std::string node;
+    std::string outputHeader;  // empty: not found
+  };
+  const std::vector<Case> cases = {
+      {"node off: the first of two skorvel.CTL", "", " Output file : PLAIN.ANS"},
+      {"node 1 passes over skorvel.CTL", "#1", " Output file : ONE1.ANS"},
+      {"node 2 passes over skorvel.CTL and skorvel1.CTL", "#2", " Output file : TWO2.ANS"},
+      {"node 3 is never searched for", "#3", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SearchSite site;
+    site.Write("A/skorvel.CTL", Entry("PLAIN"));
+    site.Write("B/skorvel1.CTL", Entry("ONE"));
+    site.Write("C/SKORVEL2.ctl", Entry("TWO"));
+    site.Write("D/skorvel3.CTL", Entry("THREE"));
+    site.Write("E/skorvel.CTL", Entry("OTHER"));
+    const auto before = site.Files();
+    const ProgramResult result = site.RunIn(c.node);
+    EXPECT_EQ(result.status, 0);
+    site.ExpectScratchGone(c.node.empty() ? "" : c.node.substr(1));
+    if (c.outputHeader.empty()) {
+      EXPECT_EQ(result.out, std::string(kBannerOutput) + kMissing);
+      EXPECT_EQ(site.Files(), before) << "nothing saved, nothing left";
+    } else {
+      EXPECT_EQ(OutputHeaders(result.out), std::vector{c.outputHeader}) << result.out;
+      EXPECT_EQ(result.out.find(" in module SKORVEL at "), std::string::npos) << result.out;
+      for (const char* name : {"A/skorvel.CTL", "B/skorvel1.CTL", "C/SKORVEL2.ctl", "E/skorvel.CTL"})
+        EXPECT_EQ(site.Read(name), before.at(name)) << "control files are only read";
+      const std::string stateFile = "skorvel" + (c.node.empty() ? "" : c.node.substr(1)) + ".NUM";
+      EXPECT_FALSE(site.Exists("SKORVEL/" + stateFile)) << "the state file is not kept beside the control file found";
+      EXPECT_TRUE(site.Exists("WORK/" + stateFile)) << "but in the working directory";
+    }
+  }
+}
+
+TEST(ControlFileSearchEndToEnd, EmptyFileFoundIsDeletedAndTheRunEnds) {
+  SearchSite site;
+  site.Write("A/skorvel.CTL", "");
+  auto expected = site.Files();
+  expected.erase("A/skorvel.CTL");
+  const ProgramResult result = site.RunIn("");
+  EXPECT_EQ(result.out, std::string(kBannerOutput) + kMissing);
+  site.ExpectScratchGone("");
+  EXPECT_EQ(site.Files(), expected);
+}
+
+TEST(ControlFileSearchEndToEnd, MissingScreen) {
+  SearchSite site;
+  TmuxScreen screen(SkorvelBinary(), {}, site.env, site.Path("WORK"));
+  ASSERT_TRUE(screen.WaitForExit());
+  EXPECT_EQ(screen.Row(5), " SKORVEL.CTL FILE MISSING");
+  for (int row : {1, 2, 3, 4, 6, 7}) EXPECT_EQ(screen.Row(row), "") << row;
+  EXPECT_EQ(screen.Cursor(), std::make_pair(8, 1));
+}
+
+// An interpreter whose attrib lists a control file that is not there: reading
+// it only creates and deletes an empty file, and the next search lists it again.
+constexpr char kListsAbsentFile[] = R"(#!/bin/sh
+case "$2" in
+  set\>*) printf 'RA=C:\\RA\r\nSKORVEL=C:\\SKORVEL\r\n' > "${2#set>}" ;;
+  cd\>*) printf 'C:\\WORK\r\n' > "${2#cd>}" ;;
+  attrib*) printf '     A  C:\\ELSE\\SKORVEL.CTL\r\n' > "${2##*>}" ;;
+esac
+)";
+
+TEST(ControlFileSearchEndToEnd, SamePathTwiceEndsTheRun) {
+  SearchSite site;
+  site.MakeDir("ELSE");
+  site.Write("listing.sh", kListsAbsentFile);
+  site.Chmod("listing.sh", 0755);
+  site.SetEnv("COMSPEC", "C:\\listing.sh");
+  const auto before = site.Files();
+  const ProgramResult result = site.RunIn("");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, std::string(kBannerOutput) + kMissing);
+  site.ExpectScratchGone("");
+  EXPECT_EQ(site.Files(), before) << "the empty file made by reading the path is deleted";
+}
+
+}  // namespace
+}  // namespace skorvel::testing
