@@ -8,6 +8,7 @@
 #include "dos/drives.h"
 #include "dos/failure.h"
 #include "dos/terminal.h"
+#include "site/command_interpreter.h"
 
 namespace {
 constexpr std::string_view kUsage = "Usage: skorvel-command /C LINE";
@@ -24,6 +25,11 @@ int main(int argc, char** argv) {
   for (int i = 2; i < argc; ++i) {
     if (i > 2) line += ' ';
     line += argv[i];
+  }
+  // The same limit as a run's: DOS handed an interpreter at most "/C " and 124 characters.
+  if (line.size() > skorvel::kMaxCommandLine) {
+    dos::command::ShowError(dos::kIllegalFunctionCall);
+    return 0;
   }
   try {
     dos::command::RunBuiltIn(line);

@@ -83,6 +83,16 @@ TEST(CommandInterpreterEndToEnd, CdOfAnotherDriveIsItsRoot) {
   EXPECT_EQ(result.out, "D:\\\r\n");
 }
 
+TEST(CommandInterpreterEndToEnd, LineLimitOf124Characters) {
+  TempDrive drive;
+  const std::string name124 = "cd>" + std::string(121, 'n');
+  EXPECT_EQ(Command(drive, name124).out, "");
+  EXPECT_TRUE(drive.Exists(std::string(121, 'n')));
+  const ProgramResult refused = Command(drive, "cd>" + std::string(122, 'm'));
+  EXPECT_EQ(refused.err, "Illegal function call\r\n");
+  EXPECT_FALSE(drive.Exists(std::string(122, 'm')));
+}
+
 TEST(CommandInterpreterEndToEnd, WithoutSlashCItShowsHowToCallIt) {
   const ProgramResult result = RunProgram(CommandBinary(), {{"set"}, {}, "/", ""});
   EXPECT_EQ(result.out, "");
