@@ -112,7 +112,13 @@ void Show(std::string_view text) { TheConsole().Show(text); Emit(); }
 void ShowLine(std::string_view text) {
   TheConsole().Show(text);
   TheConsole().LineEnd();
-  Emit();
+  // A sysop watching a terminal sees each line as it is shown, even while a long search
+  // runs; a file or a pipe gets the output in large writes.
+  if (TheConsole().Kind() == Console::Output::kTerminal) {
+    FlushConsole();
+  } else {
+    Emit();
+  }
 }
 void Beep() { TheConsole().Beep(); Emit(); }
 

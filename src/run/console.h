@@ -32,6 +32,7 @@ class Console {
   /// The bytes for standard output produced since the last call.
   std::string TakeOutput();
 
+  Output Kind() const { return output_; }
   char Cell(int row, int column) const { return cells_[row - 1][column - 1]; }
   int Row() const { return row_; }
   int Column() const { return column_; }

@@ -173,18 +173,20 @@ TEST(CommandLineEndToEnd, UsageScreenInTerminal) {
 }
 
 TEST(CommandLineEndToEnd, AFailureInATerminalWaitsForAKey) {
-  TempDrive drive;
-  drive.MakeDir("NODE/skorvel3.CTL");
-  TmuxScreen screen(SkorvelBinary(), {"#3"}, {{"SKORVEL_DRIVES", drive.DrivesValue()}}, drive.Path("NODE"));
-  ASSERT_TRUE(screen.WaitForText("Hit any key to return to system"));
-  EXPECT_EQ(screen.Row(6), "Path/File access error in module SKORVEL at OPEN FOR APPEND skorvel3.CTL");
-  EXPECT_EQ(screen.Row(7), "Hit any key to return to system");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_FALSE(screen.Exited()) << "the program did not wait for a key";
-  screen.SendKeys("x");
-  ASSERT_TRUE(screen.WaitForExit());
-  EXPECT_EQ(screen.ExitStatus(), 0);
-  EXPECT_EQ(screen.Row(7), "Hit any key to return to system");  // the key is not echoed
+  for (const char* key : {"x", "C-c"}) {  // Ctrl-C is a key like any other there
+    TempDrive drive;
+    drive.MakeDir("NODE/skorvel3.CTL");
+    TmuxScreen screen(SkorvelBinary(), {"#3"}, {{"SKORVEL_DRIVES", drive.DrivesValue()}}, drive.Path("NODE"));
+    ASSERT_TRUE(screen.WaitForText("Hit any key to return to system")) << key;
+    EXPECT_EQ(screen.Row(6), "Path/File access error in module SKORVEL at OPEN FOR APPEND skorvel3.CTL");
+    EXPECT_EQ(screen.Row(7), "Hit any key to return to system");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(screen.Exited()) << "the program did not wait for a key";
+    screen.SendKeys(key);
+    ASSERT_TRUE(screen.WaitForExit()) << key;
+    EXPECT_EQ(screen.ExitStatus(), 0) << key;
+    EXPECT_EQ(screen.Row(7), "Hit any key to return to system") << key;  // the key is not echoed
+  }
 }
 
 TEST(CommandLineEndToEnd, AFailureWithoutATerminalForInputDoesNotWait) {
