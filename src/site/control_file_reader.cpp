@@ -26,8 +26,6 @@ static_assert(kMaxEntries == 30, "the text below names the table's room");
 constexpr std::string_view kIgnoredHead = " Only the first 30 screen entries are used; ";
 constexpr std::string_view kIgnoredTail = " more in the control file are ignored";
 
-bool StartsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
-
 // An option is the last non-blank character of its line: CYCLE Y and CYCLE=Y give "Y", CYCLE YES gives "S".
 std::string OptionOf(std::string_view line) { return RightPart(TrimRight(line), 1); }
 
@@ -42,16 +40,16 @@ struct Reading {
 };
 
 void TakeLine(RunContext& context, Reading& reading, std::string_view line) {
-  if (StartsWith(line, kComment)) return;
-  if (StartsWith(line, kCycle)) {
+  if (line.starts_with(kComment)) return;
+  if (line.starts_with(kCycle)) {
     context.cycleOption = OptionOf(line);
-  } else if (StartsWith(line, kAscii)) {
+  } else if (line.starts_with(kAscii)) {
     context.asciiOption = OptionOf(line);
-  } else if (StartsWith(line, kAvatar)) {
+  } else if (line.starts_with(kAvatar)) {
     context.avatarOption = OptionOf(line);
-  } else if (StartsWith(line, kInputName)) {
+  } else if (line.starts_with(kInputName)) {
     reading.pending.inputName = NameAfter(line, kInputName);
-  } else if (StartsWith(line, kOutputName)) {
+  } else if (line.starts_with(kOutputName)) {
     reading.pending.outputName = NameAfter(line, kOutputName);
     if (context.entryCount < kMaxEntries) {
       context.entries[static_cast<std::size_t>(++context.entryCount)] = reading.pending;

@@ -18,15 +18,11 @@ constexpr std::string_view kListingFile = "where.ctl";
 constexpr std::string_view kMissingMessage = "SKORVEL.CTL FILE MISSING";
 constexpr int kPathColumn = 9;  // the attribute columns take 1 to 8
 
-bool EndsWith(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
 // Only three names can be found: the control files without a node, and of nodes 1 and 2.
 bool FitsNode(const RunContext& context, std::string_view upperLine) {
-  if (EndsWith(upperLine, "SKORVEL.CTL") && !context.nodeMode) return true;
-  if (EndsWith(upperLine, "SKORVEL1.CTL") && context.nodeSuffix == "1") return true;
-  if (EndsWith(upperLine, "SKORVEL2.CTL") && context.nodeSuffix == "2") return true;
+  if (upperLine.ends_with("SKORVEL.CTL") && !context.nodeMode) return true;
+  if (upperLine.ends_with("SKORVEL1.CTL") && context.nodeSuffix == "1") return true;
+  if (upperLine.ends_with("SKORVEL2.CTL") && context.nodeSuffix == "2") return true;
   return false;
 }
 
