@@ -107,9 +107,11 @@ void RunDir(const CommandLine& line, CommandOutput& output) {
 
   HostDirectory directory(place.directory.host, true);
   // The names come from the listing the run keeps: a census per screen reads the directory once.
+  static const std::vector<std::string> kNoNames;
   const std::vector<std::string>* names = directory.IsOpen() ? DirectoryNames(place.directory.host) : nullptr;
   std::vector<Listed> listed;
-  for (const std::string& name : names != nullptr ? *names : std::vector<std::string>{}) {
+  // Both sides lvalues: the kept listing is read where it is, not copied.
+  for (const std::string& name : names != nullptr ? *names : kNoNames) {
     if (IsHidden(name) || !MatchesWildcard(place.pattern, name)) continue;
     struct stat info;
     if (fstatat(directory.Descriptor(), name.c_str(), &info, 0) != 0) continue;  // a dangling link
