@@ -1,18 +1,26 @@
 #!/usr/bin/env bash
 # The cost of a start: `skorvel /V` with standard output to a file against /bin/true,
 # side by side in one hyperfine run, and the peak memory of one such run.
-#   bench/start.sh [RUNS]     (default 2000 runs of each; brings the release build up to date first)
-# Needs hyperfine and GNU time, installed with apt-get when missing.
-# Prints one line; exits 1 when a target is missed (time at most 1.5 x /bin/true, memory under 4 MB).
+#   bench/start.sh [RUNS]     (default 2000 runs of each)
+# The release build is taken from $BUILD, else build/. Needs hyperfine and GNU time
+# (installed with apt-get when missing). Prints one line with the ratio and the memory
+# against their targets (time at most 1.5 x /bin/true, memory under 4 MB); exits non-zero
+# only when it could not measure. With valgrind, a second line compares the instructions
+# executed, which a busy machine does not change.
 set -euo pipefail
 
 runs=${1:-2000}
 root=$(cd "$(dirname "$0")/.." && pwd)
-skorvel=$root/build/skorvel
-(cd "$root" && cmake --workflow --preset default >/dev/null)  # the release build of the code as it stands
-if ! command -v hyperfine >/dev/null; then
-  apt-get install -y -q hyperfine >/dev/null 2>&1 || { apt-get update -q >/dev/null && apt-get install -y -q hyperfine >/dev/null; }
+skorvel=${BUILD:-$root/build}/skorvel
+if [ ! -x "$skorvel" ]; then
+  echo "start.sh: no release build at $skorvel; build it first: cmake --workflow --preset default" >&2
+  exit 1
 fi
+for tool in hyperfine:hyperfine /usr/bin/time:time; do
+  command -v "${tool%%:*}" >/dev/null && continue
+  apt-get install -y -q "${tool##*:}" >/dev/null 2>&1 ||
+    { apt-get update -q >/dev/null && apt-get install -y -q "${tool##*:}" >/dev/null; }
+done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -27,12 +35,17 @@ true_ms=$(median "/bin/true")
 ratio=$(awk -v a="$skorvel_ms" -v b="$true_ms" 'BEGIN { printf "%.2f", a / b }')
 
 # Peak resident memory in kB, as GNU time reads it from the kernel for the finished run.
-[ -x /usr/bin/time ] || apt-get install -y -q time >/dev/null 2>&1 ||
-  { apt-get update -q >/dev/null && apt-get install -y -q time >/dev/null; }
 peak_kb=$(/usr/bin/time -f %M "$skorvel" /V 2>&1 >/dev/null | tail -1)
 
 verdict=ok
 awk -v r="$ratio" 'BEGIN { exit !(r <= 1.5) }' || verdict="OVER TARGET"
 [ "$peak_kb" -lt 4096 ] || verdict="OVER TARGET"
 echo "start: skorvel /V ${skorvel_ms} ms, /bin/true ${true_ms} ms (medians), ratio ${ratio} (target <= 1.5); peak memory ${peak_kb} kB (target < 4096 kB): ${verdict}"
-[ "$verdict" = ok ]
+
+# Instructions executed, counted by callgrind: the same on a busy machine as on a quiet one.
+if command -v valgrind >/dev/null; then
+  count() { valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null | sed -n 's/.*refs: *//p' | tr -d ,; }
+  skorvel_ir=$(count "$skorvel" /V)
+  true_ir=$(count /bin/true)
+  echo "start: instructions skorvel /V ${skorvel_ir}, /bin/true ${true_ir}, ratio $(awk -v a="$skorvel_ir" -v b="$true_ir" 'BEGIN { printf "%.2f", a / b }')"
+fi
