@@ -76,6 +76,8 @@ CommandLine ParseCommandLine(std::string_view text) {
 }
 
 bool IsNullDevice(std::string_view name) {
+  // DOS device names may carry a colon: NUL: is NUL.
+  if (!name.empty() && name.back() == ':') name.remove_suffix(1);
   const std::size_t cut = name.find_last_of("\\/:");
   std::string_view last = cut == std::string_view::npos ? name : name.substr(cut + 1);
   last = last.substr(0, last.find('.'));

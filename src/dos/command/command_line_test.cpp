@@ -56,9 +56,9 @@ TEST(ParseCommandLine, Cases) {
 }
 
 TEST(IsNullDevice, Spellings) {
-  for (const char* name : {"nul", "NUL", "Nul.txt", "C:\\RA\\NUL", "c:nul", "X:/dir/nul.ext"})
+  for (const char* name : {"nul", "NUL", "Nul.txt", "C:\\RA\\NUL", "c:nul", "X:/dir/nul.ext", "NUL:", "c:\\nul:"})
     EXPECT_TRUE(IsNullDevice(name)) << name;
-  for (const char* name : {"null", "nul1", "anul", "NUL\\x", "C:\\NULL.TXT", ""}) EXPECT_FALSE(IsNullDevice(name)) << name;
+  for (const char* name : {"null", "nul1", "anul", "NUL\\x", "C:\\NULL.TXT", "", ":", "C:"}) EXPECT_FALSE(IsNullDevice(name)) << name;
 }
 
 }  // namespace
