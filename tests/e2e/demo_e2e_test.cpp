@@ -1,0 +1,132 @@
+// The README's first command: its demo part runs skorvel twice on a temporary copy of the example BBS.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "support/program.h"
+#include "support/temp_drive.h"
+#include "support/tmux_screen.h"
+
+namespace skorvel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadHostFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The lines of the README's first code block.
+std::vector<std::string> FirstCodeBlock() {
+  std::istringstream readme(ReadHostFile(SourceDir() + "/README.md"));
+  std::vector<std::string> block;
+  std::string line;
+  bool inside = false;
+  while (std::getline(readme, line)) {
+    if (line.rfind("```", 0) == 0) {
+      if (inside) break;
+      inside = true;
+    } else if (inside) {
+      block.push_back(line);
+    }
+  }
+  return block;
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// What the demo shows of the disk after a run in which every entry got variant v.
+std::string Look(const std::string& heading, const std::string& v) {
+  return "---- " + heading + ": what is on disk now (C: is SITE)\n" +
+         "  RA\\TXT\\WELCOME.ans  = LOGO" + v + ".ans\n" +
+         "  RA\\TXT\\WELCOME.asc  = LOGO" + v + ".asc\n" +
+         "  RA\\TXT\\WELCOME.avt  = LOGO" + v + ".avt\n" +
+         "  RA\\TXT\\NEWS.ans     = HEADLN" + v + ".ans\n" +
+         "  RA\\TXT\\NEWS.asc     = DEF2.ASC\n" +
+         "  RA\\TXT\\GOODBYE.ans  = BYE" + v + ".ans\n" +
+         "  RA\\TXT\\GOODBYE.asc  = DEF3.ASC\n" +
+         "  SKORVEL\\skorvel.NUM \" " + v + " \" \" " + v + " \" \" " + v +
+         " \" (the last variant of entries 1, 2, 3)\n\n";
+}
+
+std::string Report(const std::string& v) {
+  std::string report =
+      "\n"
+      " SKORVEL - screen rotation for multi-node BBS systems\n"
+      " Written by the SKORVEL developers - skorvel@example.org\n"
+      "\n"
+      "\n"
+      " Running on  : Harbour Light BBS\n"
+      " Sysop       : Mara Quillon\n"
+      " Location    : Port Avel, Northshore\n"
+      "\n";
+  for (const auto& [input, output] : {std::pair{"LOGO", "WELCOME"}, {"HEADLN", "NEWS"}, {"BYE", "GOODBYE"}})
+    report += std::string(" Input file  : ") + input + "*.ANS\n Output file : " + output + ".ANS\n\n" +
+              " Using file  : " + input + v + ".ANS\n\n\n";
+  return report + "\n";
+}
+
+TEST(Demo, ReadmeFirstCommandRunsTheDemoOnATemporaryCopy) {
+  const std::vector<std::string> block = FirstCodeBlock();
+  ASSERT_EQ(block.size(), 2u);
+  const std::string build = "cmake --workflow --preset default && ";
+  ASSERT_EQ(block[0].rfind(build, 0), 0u) << block[0];
+  const std::string demo = block[0].substr(build.size());
+  EXPECT_EQ(demo, "examples/demo.sh");
+
+  const auto repositorySite = FilesBelow(SourceDir() + "/examples/site");
+  TempDrive temp;
+  // As written in the README, run from the repository, with this build in place of build/.
+  const ProgramResult run = RunProgram(
+      "/bin/sh", {{"-c", demo + " " + ShellQuote(SKORVEL_BINARY_DIR)}, {{"TMPDIR", temp.Root()}}, SourceDir(), ""});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+
+  std::vector<fs::path> copies;
+  for (const auto& item : fs::directory_iterator(temp.Root())) copies.push_back(item.path());
+  ASSERT_EQ(copies.size(), 1u) << "one temporary copy of the site";
+  const fs::path site = copies[0];
+  const std::string binary = std::string(SKORVEL_BINARY_DIR) + "/skorvel";
+
+  std::string none = "---- Before the first run: what is on disk now (C: is SITE)\n";
+  for (const char* output : {"WELCOME.ans", "WELCOME.asc", "WELCOME.avt", "NEWS.ans   ", "NEWS.asc   ",
+                             "GOODBYE.ans", "GOODBYE.asc"})
+    none += std::string("  RA\\TXT\\") + output + "  (no file)\n";
+  none += "  SKORVEL\\skorvel.NUM (no file)\n\n";
+  const std::string runLine = "---- Run N: SKORVEL_DRIVES=C=SITE RA=C:\\RA SKORVEL=C:\\SKORVEL " + binary + "\n";
+  const std::string expected = none + Replace(runLine, "N", "1") + Report("1") + Look("After run 1", "1") +
+                               Replace(runLine, "N", "2") + Report("2") + Look("After run 2", "2") +
+                               "The copy stays in SITE; remove it with: rm -rf 'SITE'\n";
+  EXPECT_EQ(Replace(run.out, site.string(), "SITE"), expected);
+
+  // On the copy: the second design of every screen, the state file, nothing else changed or left behind.
+  auto after = FilesBelow(site.string());
+  EXPECT_EQ(after["SKORVEL/skorvel.NUM"], " 2 \r\n 2 \r\n 2 \r\n");
+  for (const auto& [output, variant] : std::map<std::string, std::string>{{"WELCOME.ans", "LOGO2.ans"},
+                                                                          {"WELCOME.asc", "LOGO2.asc"},
+                                                                          {"WELCOME.avt", "LOGO2.avt"},
+                                                                          {"NEWS.ans", "HEADLN2.ans"},
+                                                                          {"NEWS.asc", "DEF2.ASC"},
+                                                                          {"GOODBYE.ans", "BYE2.ans"},
+                                                                          {"GOODBYE.asc", "DEF3.ASC"}}) {
+    EXPECT_TRUE(after["RA/TXT/" + output] == repositorySite.at("RA/TXT/" + variant)) << output;
+    after.erase("RA/TXT/" + output);
+  }
+  after.erase("SKORVEL/skorvel.NUM");
+  EXPECT_TRUE(after == repositorySite) << "the copy holds only the site, the outputs and the state file";
+
+  EXPECT_TRUE(FilesBelow(SourceDir() + "/examples/site") == repositorySite) << "the repository's site is untouched";
+}
+
+}  // namespace
+}  // namespace skorvel::testing

@@ -1,0 +1,94 @@
+// Whole runs in a real 80x25 terminal: the banner, the site report, the entries, scrolling, "  NO FILES!!!".
+#include <gtest/gtest.h>
+
+#include "support/site_fixture.h"
+#include "support/tmux_screen.h"
+
+namespace skorvel::testing {
+namespace {
+
+const std::string kTitle = " SKORVEL - screen rotation for multi-node BBS systems";
+const std::string kContact = " Written by the SKORVEL developers - skorvel@example.org";
+
+TmuxScreen RunInTerminal(const SiteFixture& site, const std::vector<std::string>& args = {}) {
+  return TmuxScreen(SkorvelBinary(), args, site.env, site.Path("SKORVEL"));
+}
+
+void ExpectRows(const TmuxScreen& screen, const std::vector<std::pair<int, std::string>>& rows) {
+  const std::vector<std::string> shown = screen.Rows();
+  for (const auto& [row, text] : rows) EXPECT_EQ(shown.at(static_cast<std::size_t>(row - 1)), text) << "row " << row;
+}
+
+// One screen entry LOGO -> WELCOME, rotated.
+void AddLogoEntry(const SiteFixture& site, int variants) {
+  site.Write("SKORVEL/skorvel.CTL", "CYCLE Y\r\nINPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\n");
+  for (int v = 1; v <= variants; ++v) site.Write("RA/TXT/LOGO" + std::to_string(v) + ".ans", "logo\r\n");
+}
+
+TEST(TerminalScreens, BannerSiteReportAndOneEntry) {
+  SiteFixture site;
+  AddLogoEntry(site, 2);
+  TmuxScreen screen = RunInTerminal(site);
+  ASSERT_TRUE(screen.WaitForExit());
+  EXPECT_EQ(screen.ExitStatus(), 0);
+  ExpectRows(screen, {{1, ""},
+                      {2, kTitle},
+                      {3, kContact},
+                      {4, ""},
+                      {5, ""},
+                      {6, " Running on  : Test Site BBS"},
+                      {7, " Sysop       : Test Sysop"},
+                      {8, " Location    : Testville"},
+                      {9, ""},
+                      {10, " Input file  : LOGO*.ANS"},
+                      {11, " Output file : WELCOME.ANS"},
+                      {12, ""},
+                      {13, " Using file  : LOGO1.ANS"},
+                      {14, ""},
+                      {15, ""},
+                      {16, ""},
+                      {17, ""}});
+  EXPECT_EQ(screen.Cursor(), std::make_pair(17, 1));
+}
+
+// The example BBS has three entries: 28 lines scroll rows 1 to 24 five times, and row 25 stays blank.
+TEST(TerminalScreens, ExampleSiteScrollsTheBannerAway) {
+  TempDrive drive;
+  const ProgramResult made =
+      RunProgram("/bin/bash", {{SourceDir() + "/examples/make-site.sh", drive.Root()}, {}, drive.Root(), ""});
+  ASSERT_EQ(made.status, 0) << made.err;
+  TmuxScreen screen(SkorvelBinary(), {},
+                    {{"SKORVEL_DRIVES", drive.DrivesValue()}, {"RA", "C:\\RA"}, {"SKORVEL", "C:\\SKORVEL"}},
+                    drive.Path("SKORVEL"));
+  ASSERT_TRUE(screen.WaitForExit());
+  EXPECT_EQ(screen.ExitStatus(), 0);
+  ExpectRows(screen, {{1, " Running on  : Harbour Light BBS"},
+                      {2, " Sysop       : Mara Quillon"},
+                      {3, " Location    : Port Avel, Northshore"},
+                      {5, " Input file  : LOGO*.ANS"},
+                      {6, " Output file : WELCOME.ANS"},
+                      {8, " Using file  : LOGO1.ANS"},
+                      {11, " Input file  : HEADLN*.ANS"},
+                      {12, " Output file : NEWS.ANS"},
+                      {14, " Using file  : HEADLN1.ANS"},
+                      {17, " Input file  : BYE*.ANS"},
+                      {18, " Output file : GOODBYE.ANS"},
+                      {20, " Using file  : BYE1.ANS"},
+                      {21, ""},
+                      {24, ""},
+                      {25, ""}});
+  EXPECT_EQ(screen.Cursor(), std::make_pair(24, 1));
+}
+
+TEST(TerminalScreens, NoFiles) {
+  SiteFixture site;
+  AddLogoEntry(site, 0);
+  TmuxScreen screen = RunInTerminal(site);
+  ASSERT_TRUE(screen.WaitForExit());
+  EXPECT_EQ(screen.ExitStatus(), 0);
+  ExpectRows(screen, {{1, ""}, {2, "  NO FILES!!!"}, {3, ""}, {6, ""}});
+  EXPECT_EQ(screen.Cursor(), std::make_pair(3, 1));
+}
+
+}  // namespace
+}  // namespace skorvel::testing
