@@ -1,0 +1,46 @@
+// The search's test of one attrib listing line: which node's names it accepts, and the path it gives.
+#include "site/control_file_search.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace skorvel {
+namespace {
+
+struct Case {
+  const char* label;
+  std::string node;  // empty: no node
+  std::string line;
+  std::string path;  // empty: the line does not fit
+};
+
+TEST(FittingPath, Lines) {
+  const std::vector<Case> cases = {
+      {"no node", "", "     A  C:\\BBS\\SKORVEL.CTL", "C:\\BBS\\SKORVEL.CTL"},
+      {"case of the line kept", "", "     A  C:\\Bbs\\skorvel.ctl", "C:\\Bbs\\skorvel.ctl"},
+      {"blanks after column 8 removed", "", "A       C:\\SKORVEL.CTL", "C:\\SKORVEL.CTL"},
+      {"columns 1 to 8 dropped whatever they hold", "", "ABCDEFGHSKORVEL.CTL", "SKORVEL.CTL"},
+      {"blanks inside the path kept", "", "     A  C:\\MY BBS\\SKORVEL.CTL", "C:\\MY BBS\\SKORVEL.CTL"},
+      {"no node passes over node 1", "", "     A  C:\\SKORVEL1.CTL", ""},
+      {"node 1", "1", "     A  C:\\SKORVEL1.CTL", "C:\\SKORVEL1.CTL"},
+      {"node 1 passes over no node", "1", "     A  C:\\SKORVEL.CTL", ""},
+      {"node 2", "2", "A    R  C:\\X\\skorvel2.CTL", "C:\\X\\skorvel2.CTL"},
+      {"node 3 never fits", "3", "     A  C:\\SKORVEL3.CTL", ""},
+      {"the end of the line decides", "", "     A  C:\\XSKORVEL.CTL", "C:\\XSKORVEL.CTL"},
+      {"a blank after the name", "", "     A  C:\\SKORVEL.CTL ", ""},
+      {"another extension", "", "     A  C:\\SKORVEL.CTX", ""},
+      {"empty line", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    RunContext context;
+    context.nodeMode = !c.node.empty();
+    context.nodeSuffix = c.node;
+    EXPECT_EQ(FittingPath(context, c.line), c.path);
+  }
+}
+
+}  // namespace
+}  // namespace skorvel
