@@ -79,6 +79,31 @@ TEST(CommandLineEndToEnd, NodeFileNames) {
   }
 }
 
+// A command interpreter that only writes down the command lines it is given: the
+// first is the environment listing into the node's scratch file.
+TEST(CommandLineEndToEnd, NodeScratchFileNames) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* scratchFile;
+  };
+  const Case cases[] = {
+      {{}, "X.LAX"}, {{"#3"}, "x3.LAX"}, {{"#a"}, "xA.LAX"}, {{"NODE #12"}, "x1.LAX"}, {{"##"}, "x#.LAX"},
+  };
+  for (const Case& c : cases) {
+    TempDrive drive;
+    drive.Write("BIN/RECORD", "#!/bin/sh\nprintf '%s\\n' \"$2\" >>\"$(dirname \"$0\")/LINES\"\n");
+    drive.Chmod("BIN/RECORD", 0755);
+    drive.MakeDir("NODE");
+    const ProgramResult result = RunProgram(
+        SkorvelBinary(),
+        {c.args, {{"SKORVEL_DRIVES", drive.DrivesValue()}, {"COMSPEC", "C:\\BIN\\RECORD"}}, drive.Path("NODE"), ""});
+    EXPECT_EQ(result.status, 0) << c.scratchFile;
+    ASSERT_TRUE(drive.Exists("BIN/LINES")) << c.scratchFile << ": no command ran\n" << result.out;
+    const std::string lines = drive.Read("BIN/LINES");
+    EXPECT_EQ(lines.substr(0, lines.find('\n')), std::string("set>") + c.scratchFile);
+  }
+}
+
 TEST(CommandLineEndToEnd, AnEmptyRunEndsWithStatus0) {
   SiteFixture site;
   site.Write("SKORVEL/skorvel.CTL", "CYCLE Y\r\n");
