@@ -39,6 +39,7 @@ class Walk {
  private:
   void Visit(bool top, dev_t parentDevice) {
     std::vector<std::string> subdirectories;
+    dev_t device = 0;
     {
       HostDirectory directory(host_, top);
       if (!directory.IsOpen()) return;  // missing, not a directory, a link, or not ours to read
@@ -49,20 +50,13 @@ class Walk {
       for (const DirectoryId& above : path_)
         if (above.device == self.st_dev && above.inode == self.st_ino) return;  // a loop of mounts
       path_.push_back(DirectoryId{self.st_dev, self.st_ino});
-      device_ = self.st_dev;
+      device = self.st_dev;
 
       directory.ReadEntries(entries_);
       std::vector<std::string> files;
       for (DirectoryEntry& entry : entries_) {
-        unsigned char type = entry.type;
         const bool matches = MatchesWildcard(pattern_, entry.name);
-        if (type == DT_UNKNOWN || (type == DT_LNK && matches)) {
-          // The file system does not say, or a link: a link to a file is that file, one to a directory is not followed.
-          struct stat info;
-          const int flags = type == DT_LNK ? 0 : AT_SYMLINK_NOFOLLOW;
-          if (fstatat(directory.Descriptor(), entry.name.c_str(), &info, flags) != 0) continue;
-          type = S_ISREG(info.st_mode) ? DT_REG : (S_ISDIR(info.st_mode) && entry.type != DT_LNK) ? DT_DIR : DT_UNKNOWN;
-        }
+        const unsigned char type = KindOf(directory.Descriptor(), entry, matches);
         if (type == DT_REG && matches) files.push_back(std::move(entry.name));
         else if (type == DT_DIR && below_) subdirectories.push_back(std::move(entry.name));
       }
@@ -70,7 +64,6 @@ class Walk {
       for (const std::string& name : files) ShowFile(name);
     }
     std::sort(subdirectories.begin(), subdirectories.end(), ComesBefore);
-    const dev_t device = device_;
     for (const std::string& name : subdirectories) {
       const std::size_t hostLength = host_.size(), dosLength = dos_.size();
       Descend(name);
@@ -79,6 +72,20 @@ class Walk {
       dos_.resize(dosLength);
     }
     path_.pop_back();
+  }
+
+  // DT_REG for a file or a link to one that matters, DT_DIR for a directory that is no link.
+  static unsigned char KindOf(int directory, const DirectoryEntry& entry, bool matches) {
+    unsigned char type = entry.type;
+    struct stat info;
+    if (type == DT_UNKNOWN) {  // the file system does not say: ask without following a link
+      if (fstatat(directory, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return DT_UNKNOWN;
+      type = S_ISREG(info.st_mode) ? DT_REG : S_ISDIR(info.st_mode) ? DT_DIR : S_ISLNK(info.st_mode) ? DT_LNK : DT_UNKNOWN;
+    }
+    // A link to a file is that file; one to a directory is not followed.
+    if (type == DT_LNK && matches)
+      return fstatat(directory, entry.name.c_str(), &info, 0) == 0 && S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;
+    return type;
   }
 
   void Descend(const std::string& name) {
@@ -110,7 +117,6 @@ class Walk {
   std::string host_, dos_, line_;
   std::vector<DirectoryEntry> entries_;  // reused from directory to directory
   std::vector<DirectoryId> path_;        // the directories from the top down to the one being read
-  dev_t device_ = 0;
 };
 
 }  // namespace
