@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unordered_map>
+#include <vector>
 
 namespace dos {
 namespace {
@@ -28,47 +29,29 @@ bool StampOf(const std::string& dir, Stamp& stamp) {
   return true;
 }
 
-std::string Folded(const std::string& name) {
-  std::string folded = name;
-  for (char& c : folded)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return folded;
+unsigned char Folded(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return code >= 'a' && code <= 'z' ? static_cast<unsigned char>(code - 32) : code;
 }
 
-// The first spelling in byte order of the names that fold to one upper-case name, and how many there are.
-struct Spellings {
-  std::string first;
-  int count = 0;
-};
+// Upper-cased order of the first `limit` characters at most.
+int CompareFolded(std::string_view a, std::string_view b, std::size_t limit = std::string_view::npos) {
+  const std::size_t length = std::min({a.size(), b.size(), limit});
+  for (std::size_t i = 0; i < length; ++i)
+    if (Folded(a[i]) != Folded(b[i])) return Folded(a[i]) < Folded(b[i]) ? -1 : 1;
+  if (limit <= length) return 0;
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// The order of a listing: upper-cased names, the host spelling breaking ties.
+bool ListedBefore(const std::string& a, const std::string& b) {
+  const int folded = CompareFolded(a, b);
+  return folded != 0 ? folded < 0 : a < b;
+}
 
 struct Listing {
   Stamp stamp;
-  std::vector<std::string> names;                       // byte order
-  std::unordered_map<std::string, Spellings> byFolded;  // upper-cased name -> its spellings
-
-  void Index() {
-    byFolded.clear();
-    for (const std::string& name : names) Count(name);
-  }
-  void Count(const std::string& name) {
-    Spellings& spellings = byFolded[Folded(name)];
-    if (spellings.count++ == 0 || name < spellings.first) spellings.first = name;
-  }
-  void Uncount(const std::string& name) {
-    const std::string folded = Folded(name);
-    const auto found = byFolded.find(folded);
-    if (found == byFolded.end()) return;
-    if (--found->second.count == 0) {
-      byFolded.erase(found);
-    } else if (found->second.first == name) {
-      // Another spelling of the same name is left: the next one in byte order takes its place.
-      for (const std::string& other : names)
-        if (Folded(other) == folded) {
-          found->second.first = other;
-          break;
-        }
-    }
-  }
+  std::vector<std::string> names;
 };
 
 std::unordered_map<std::string, Listing>& Cache() {
@@ -85,9 +68,28 @@ bool ReadListing(const std::string& dir, Listing& listing) {
     if (name != "." && name != "..") listing.names.emplace_back(name);
   }
   closedir(handle);
-  std::sort(listing.names.begin(), listing.names.end());
-  listing.Index();
+  std::sort(listing.names.begin(), listing.names.end(), ListedBefore);
   return true;
+}
+
+// The current listing of a directory, read when it has none or the directory changed since.
+const Listing* CurrentListing(const std::string& dir) {
+  auto& cache = Cache();
+  Stamp now;
+  if (!StampOf(dir, now)) {
+    cache.erase(dir);
+    return nullptr;
+  }
+  const auto found = cache.find(dir);
+  if (found != cache.end() && found->second.stamp == now) return &found->second;
+  // The stamp is taken before reading: a change during the read shows at the next use.
+  Listing& listing = cache[dir];
+  listing.stamp = now;
+  if (!ReadListing(dir, listing)) {
+    cache.erase(dir);
+    return nullptr;
+  }
+  return &listing;
 }
 
 // Splits a host path at its last '/': the directory ("/" for the root) and the name.
@@ -99,30 +101,29 @@ void SplitHost(const std::string& path, std::string& dir, std::string& name) {
 
 }  // namespace
 
-const std::vector<std::string>* DirectoryNames(const std::string& hostDir) {
-  auto& cache = Cache();
-  Stamp now;
-  if (!StampOf(hostDir, now)) {
-    cache.erase(hostDir);
-    return nullptr;
-  }
-  const auto found = cache.find(hostDir);
-  if (found != cache.end() && found->second.stamp == now) return &found->second.names;
-  // The stamp is taken before reading: a change during the read shows at the next use.
-  Listing& listing = cache[hostDir];
-  listing.stamp = now;
-  if (!ReadListing(hostDir, listing)) {
-    cache.erase(hostDir);
-    return nullptr;
-  }
-  return &listing.names;
+std::span<const std::string> DirectoryNames(const std::string& hostDir) {
+  const Listing* listing = CurrentListing(hostDir);
+  return listing == nullptr ? std::span<const std::string>{} : std::span<const std::string>(listing->names);
+}
+
+std::span<const std::string> NamesBeginningWith(const std::string& hostDir, std::string_view prefix) {
+  const std::span<const std::string> names = DirectoryNames(hostDir);
+  const auto first = std::lower_bound(names.begin(), names.end(), prefix, [&](const std::string& name, std::string_view p) {
+    return CompareFolded(name, p, p.size()) < 0;
+  });
+  const auto last = std::upper_bound(first, names.end(), prefix, [&](std::string_view p, const std::string& name) {
+    return CompareFolded(p, name, p.size()) < 0;
+  });
+  return {first, last};
 }
 
 std::string NameIgnoringCase(const std::string& hostDir, const std::string& name) {
-  if (DirectoryNames(hostDir) == nullptr) return {};
-  const Listing& listing = Cache()[hostDir];
-  const auto found = listing.byFolded.find(Folded(name));
-  return found == listing.byFolded.end() ? std::string{} : found->second.first;
+  const std::span<const std::string> names = DirectoryNames(hostDir);
+  // Among names equal without regard to case, the host spelling orders them: the first is the least.
+  const auto found = std::lower_bound(names.begin(), names.end(), name, [](const std::string& listed, const std::string& wanted) {
+    return CompareFolded(listed, wanted) < 0;
+  });
+  return found != names.end() && CompareFolded(*found, name) == 0 ? *found : std::string{};
 }
 
 DirectoryChange::DirectoryChange(const std::string& hostPath) {
@@ -141,11 +142,8 @@ void DirectoryChange::Added() {
     cache.erase(found);
     return;
   }
-  const auto at = std::lower_bound(listing.names.begin(), listing.names.end(), name_);
-  if (at == listing.names.end() || *at != name_) {
-    listing.names.insert(at, name_);
-    listing.Count(name_);
-  }
+  const auto at = std::lower_bound(listing.names.begin(), listing.names.end(), name_, ListedBefore);
+  if (at == listing.names.end() || *at != name_) listing.names.insert(at, name_);
 }
 
 void DirectoryChange::Removed() {
@@ -157,11 +155,8 @@ void DirectoryChange::Removed() {
     cache.erase(found);
     return;
   }
-  const auto at = std::lower_bound(listing.names.begin(), listing.names.end(), name_);
-  if (at != listing.names.end() && *at == name_) {
-    listing.names.erase(at);
-    listing.Uncount(name_);
-  }
+  const auto at = std::lower_bound(listing.names.begin(), listing.names.end(), name_, ListedBefore);
+  if (at != listing.names.end() && *at == name_) listing.names.erase(at);
 }
 
 }  // namespace dos

@@ -1,16 +1,21 @@
 // The names in host directories, read once and kept while the directory stays as it was seen.
 #pragma once
 
+#include <span>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace dos {
 
-/// The names in a host directory, "." and ".." left out, in byte order; nullptr when it
-/// cannot be read. Kept in memory and read again only when the directory's stamp (its
-/// modification and change times) differs from the one seen last, so that a run that
-/// lists or resolves names in one directory many times reads it once.
-const std::vector<std::string>* DirectoryNames(const std::string& hostDir);
+/// The names in a host directory, "." and ".." left out, in upper-cased name order with
+/// the host spelling breaking ties; empty when it cannot be read. Kept in memory and read
+/// again only when the directory's stamp (its modification and change times) differs from
+/// the one seen last, so that a run that lists or resolves names in one directory many
+/// times reads it once. The names are valid until the next call into this cache.
+std::span<const std::string> DirectoryNames(const std::string& hostDir);
+
+/// The names of DirectoryNames that begin with `prefix` without regard to letter case.
+std::span<const std::string> NamesBeginningWith(const std::string& hostDir, std::string_view prefix);
 
 /// The first name in byte order that equals `name` without regard to letter case; empty for none.
 std::string NameIgnoringCase(const std::string& hostDir, const std::string& name);

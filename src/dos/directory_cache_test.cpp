@@ -22,20 +22,33 @@ class DirectoryCacheTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
   void Touch(const std::string& name) const { std::ofstream(dir_ + "/" + name).put('x'); }
   std::vector<std::string> Names() const {
-    const std::vector<std::string>* names = DirectoryNames(dir_);
-    return names == nullptr ? std::vector<std::string>{"(none)"} : *names;
+    const std::span<const std::string> names = DirectoryNames(dir_);
+    return {names.begin(), names.end()};
   }
   std::string dir_;
 };
 
-TEST_F(DirectoryCacheTest, ListsNamesInByteOrder) {
-  Touch("b.ans");
-  Touch("B.ANS");
-  Touch("a.asc");
-  EXPECT_EQ(Names(), (std::vector<std::string>{"B.ANS", "a.asc", "b.ans"}));
+TEST_F(DirectoryCacheTest, ListsNamesInUpperCasedOrder) {
+  for (const char* name : {"b.ans", "B.ANS", "a.asc", "LOGO12.ANS", "logo1.ans", "LOGO", "LOG", "_x"}) Touch(name);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a.asc", "B.ANS", "b.ans", "LOG", "LOGO", "logo1.ans", "LOGO12.ANS",
+                                               "_x"}));
   EXPECT_EQ(NameIgnoringCase(dir_, "b.Ans"), "B.ANS");
+  EXPECT_EQ(NameIgnoringCase(dir_, "LOGO1.ANS"), "logo1.ans");
+  EXPECT_EQ(NameIgnoringCase(dir_, "LOGO1"), "");
   EXPECT_EQ(NameIgnoringCase(dir_, "c.ans"), "");
-  EXPECT_EQ(DirectoryNames(dir_ + "/missing"), nullptr);
+  EXPECT_TRUE(DirectoryNames(dir_ + "/missing").empty());
+}
+
+TEST_F(DirectoryCacheTest, NamesBeginningWithAPrefixIgnoringCase) {
+  for (const char* name : {"LOG", "LOGO", "logo1.ans", "LOGO12.ANS", "LOGOTYPE.ANS", "LOGP", "NEWS.TXT"}) Touch(name);
+  const auto beginning = [&](std::string_view prefix) {
+    const std::span<const std::string> names = NamesBeginningWith(dir_, prefix);
+    return std::vector<std::string>(names.begin(), names.end());
+  };
+  EXPECT_EQ(beginning("logo"), (std::vector<std::string>{"LOGO", "logo1.ans", "LOGO12.ANS", "LOGOTYPE.ANS"}));
+  EXPECT_EQ(beginning("LOGO1"), (std::vector<std::string>{"logo1.ans", "LOGO12.ANS"}));
+  EXPECT_EQ(beginning("LOGOX"), std::vector<std::string>{});
+  EXPECT_EQ(beginning("").size(), 7u);
 }
 
 TEST_F(DirectoryCacheTest, ChangesByOthersAreSeenAtTheNextUse) {

@@ -106,12 +106,14 @@ void RunDir(const CommandLine& line, CommandOutput& output) {
   ShowHeader(place.directory, output);
 
   HostDirectory directory(place.directory.host, true);
-  // The names come from the listing the run keeps: a census per screen reads the directory once.
-  static const std::vector<std::string> kNoNames;
-  const std::vector<std::string>* names = directory.IsOpen() ? DirectoryNames(place.directory.host) : nullptr;
+  // The names come from the listing the run keeps: a census per screen reads the directory once,
+  // and looks only at the names that begin with the pattern's first letters.
+  const std::string_view pattern = place.pattern;
+  const std::span<const std::string> names =
+      directory.IsOpen() ? NamesBeginningWith(place.directory.host, pattern.substr(0, pattern.find_first_of("*?.")))
+                         : std::span<const std::string>{};
   std::vector<Listed> listed;
-  // Both sides lvalues: the kept listing is read where it is, not copied.
-  for (const std::string& name : names != nullptr ? *names : kNoNames) {
+  for (const std::string& name : names) {
     if (IsHidden(name) || !MatchesWildcard(place.pattern, name)) continue;
     struct stat info;
     if (fstatat(directory.Descriptor(), name.c_str(), &info, 0) != 0) continue;  // a dangling link
