@@ -5,6 +5,7 @@
 
 #include "support/rotation_site.h"
 #include "support/site_fixture.h"
+#include "support/tmux_screen.h"
 
 namespace skorvel::testing {
 namespace {
@@ -89,6 +90,20 @@ TEST(RotationRun, EntryWithoutVariantsEndsTheRunAndKeepsTheState) {
     EXPECT_EQ(site.Read("SKORVEL/skorvel.NUM"), " 1 \r\n 1 \r\n 1 \r\n") << inputName;
     EXPECT_FALSE(site.Exists("SKORVEL/X.LAX")) << inputName;
   }
+}
+
+TEST(RotationRun, NoFilesOnACleanedScreen) {
+  SiteFixture site;
+  site.Write("SKORVEL/skorvel.CTL", ControlFile("Y", "", "", {{"LOGO", "WELCOME"}, {"NEWS", "NEWSOUT"}}));
+  WriteVariants(site, "LOGO", {1});
+  TmuxScreen screen(SkorvelBinary(), {}, site.env, site.Path("SKORVEL"));
+  ASSERT_TRUE(screen.WaitForExit());
+  const std::vector<std::string> rows = screen.Rows();
+  std::vector<std::string> expected(25);
+  expected[1] = "  NO FILES!!!";
+  EXPECT_EQ(rows, expected);
+  EXPECT_EQ(screen.Cursor(), std::make_pair(3, 1));
+  EXPECT_EQ(site.Read("RA/TXT/WELCOME.ans"), VariantBytes("LOGO1.ans"));
 }
 
 TEST(RotationRun, AsciiOutputGetsItsOwnBackslash) {
