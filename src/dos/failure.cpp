@@ -17,9 +17,9 @@ std::string_view MessageForErrno(int error) {
     case EACCES:
     case EPERM:
     case EISDIR:
-    case EROFS:
     case ENOTEMPTY:
     case EEXIST: return kAccessError;
+    case EROFS:  // a write-protected disk
     case ETXTBSY:
     case EBUSY:
     case EAGAIN: return kPermissionDenied;

@@ -16,7 +16,7 @@ TEST(Failure, HostErrorsMapOntoTheTable) {
   const Case cases[] = {
       {ENOENT, "File not found"},       {ENOTDIR, "Path not found"},       {ELOOP, "Path not found"},
       {EACCES, "Path/File access error"}, {EPERM, "Path/File access error"}, {EISDIR, "Path/File access error"},
-      {EROFS, "Path/File access error"}, {ETXTBSY, "Permission denied"},   {EBUSY, "Permission denied"},
+      {EROFS, "Permission denied"}, {ETXTBSY, "Permission denied"},   {EBUSY, "Permission denied"},
       {ENAMETOOLONG, "Bad file name"},  {ENOSPC, "Disk full"},             {EDQUOT, "Disk full"},
       {EFBIG, "Disk full"},             {ENOMEM, "Out of memory"},         {EMFILE, "Too many files"},
       {ENXIO, "Disk not ready"},        {ENOMEDIUM, "Disk not ready"},     {EIO, "Device I/O error"},

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "dos/directory_cache.h"
@@ -40,12 +41,20 @@ bool IsReadOnly(const std::string& hostPath, const struct stat& info) {
   return (info.st_mode & 0222) == 0 || access(hostPath.c_str(), W_OK) != 0;
 }
 
+// Writing refused on a read-only file or directory: "Permission denied" where the whole
+// file system is mounted read-only (DOS's write-protected disk), else "Path/File access error".
+std::string_view RefusalOf(const std::string& hostPath) {
+  struct statvfs fileSystem;
+  const bool writeProtected = statvfs(hostPath.c_str(), &fileSystem) == 0 && (fileSystem.f_flag & ST_RDONLY) != 0;
+  return writeProtected ? kPermissionDenied : kAccessError;
+}
+
 // A new file may be made only in a directory that exists and is not read-only.
 void CheckCreatable(const std::string& host, std::string_view place) {
   const std::string parent = ParentOf(host);
   struct stat info;
   if (stat(parent.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) Fail(kPathNotFound, place);
-  if (IsReadOnly(parent, info)) Fail(kAccessError, place);
+  if (IsReadOnly(parent, info)) Fail(RefusalOf(parent), place);
 }
 
 std::string Place(std::string_view operation, std::string_view dosName) {
@@ -95,7 +104,7 @@ HostFile HostFile::Open(std::string_view dosName, OpenMode mode) {
   if (mode == OpenMode::kRead) {
     if (!exists) FailMissing(host, place);
   } else {
-    if (exists && IsReadOnly(host, info)) Fail(kAccessError, place);
+    if (exists && IsReadOnly(host, info)) Fail(RefusalOf(host), place);
     if (!exists) CheckCreatable(host, place);
     flags = O_WRONLY | O_CREAT | (mode == OpenMode::kAppend ? O_APPEND : O_TRUNC);
   }
@@ -167,7 +176,9 @@ void DeleteFile(std::string_view dosName) {
   struct stat info;
   if (lstat(host.c_str(), &info) != 0) FailErrno(errno, host, place);
   const bool readOnly = S_ISLNK(info.st_mode) ? IsReadOnly(host) : IsReadOnly(host, info);
-  if (S_ISDIR(info.st_mode) || readOnly || IsReadOnly(ParentOf(host))) Fail(kAccessError, place);
+  if (S_ISDIR(info.st_mode)) Fail(kAccessError, place);
+  if (readOnly) Fail(RefusalOf(host), place);
+  if (IsReadOnly(ParentOf(host))) Fail(RefusalOf(ParentOf(host)), place);
   DirectoryChange change(host);
   if (::unlink(host.c_str()) != 0) FailErrno(errno, host, place);
   change.Removed();
@@ -178,7 +189,8 @@ void ReplaceFile(std::string_view dosName, std::string_view bytes) {
   const std::string host = HostPath(dosName, place);
   struct stat info;
   const bool exists = stat(host.c_str(), &info) == 0;
-  if (exists && (S_ISDIR(info.st_mode) || IsReadOnly(host))) Fail(kAccessError, place);
+  if (exists && S_ISDIR(info.st_mode)) Fail(kAccessError, place);
+  if (exists && IsReadOnly(host)) Fail(RefusalOf(host), place);
   CheckCreatable(host, place);
 
   DirectoryChange change(host);  // the new file comes and goes: only the target is left
