@@ -4,6 +4,7 @@
 
 #include "support/program.h"
 #include "support/temp_drive.h"
+#include "support/temp_mount.h"
 
 namespace skorvel::testing {
 namespace {
@@ -98,6 +99,20 @@ TEST(AttribEndToEnd, WholeHostDriveSkipsPseudoFileSystems) {
     EXPECT_NE(line.compare(13, 7, "D:\\sys\\"), 0) << line;
   }
   EXPECT_EQ(result.status, 0);
+}
+
+// A proc file system mounted inside the drive is passed over; an ordinary one mounted there is walked.
+TEST(AttribEndToEnd, MountedPseudoFileSystemIsSkippedOrdinaryOneWalked) {
+  TempDrive drive;
+  drive.MakeDir("kernel");
+  drive.MakeDir("disk");
+  TempMount proc(drive.Path("kernel"), "proc");
+  TempMount disk(drive.Path("disk"), "tmpfs", "size=64k");
+  if (!proc.Mounted() || !disk.Mounted()) GTEST_SKIP() << "no file system can be mounted here (errno " << proc.Error() << ")";
+  drive.Write("disk/status", "x");
+  drive.Write("top/status", "x");
+  const ProgramResult result = Command(drive, "attrib C:\\status./s");
+  EXPECT_EQ(result.out, "  A          C:\\disk\\status\r\n  A          C:\\top\\status\r\n");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "support/program.h"
 #include "support/temp_drive.h"
+#include "support/temp_mount.h"
 
 namespace skorvel::testing {
 namespace {
@@ -165,6 +166,17 @@ TEST_F(CopyTest, RefusedCopiesLeaveTheTargetAsItWas) {
   EXPECT_EQ(Command(drive, "copy TXT\\LOGO1.ans NODIR\\X.ans").out, "File creation error\r\n        0 file(s) copied\r\n");
   EXPECT_EQ(Command(drive, "copy TXT\\LOGO1.ans /a").out, "Invalid switch - /A\r\n");
   EXPECT_EQ(drive.Files(), before);
+}
+
+TEST_F(CopyTest, FullDiskLeavesTheOldTargetWhole) {
+  drive.MakeDir("SMALL");
+  TempMount small(drive.Path("SMALL"), "tmpfs", "size=64k");
+  if (!small.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here (errno " << small.Error() << ")";
+  drive.Write("LOGO1.ans", std::string(200 * 1024, 'n'));
+  drive.Write("SMALL/WELCOME.ans", "the old screen");
+  EXPECT_EQ(Command(drive, "copy LOGO1.ans SMALL\\WELCOME.ans").out,
+            "Insufficient disk space\r\n        0 file(s) copied\r\n");
+  EXPECT_EQ(FilesBelow(drive.Path("SMALL")), (std::map<std::string, std::string>{{"WELCOME.ans", "the old screen"}}));
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 // The state file across whole runs of the real skorvel: what the load reads, what the save writes, and failed saves.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <optional>
-#include <sys/mount.h>
 
 #include "support/rotation_site.h"
 #include "support/site_fixture.h"
+#include "support/temp_mount.h"
 
 namespace skorvel::testing {
 namespace {
@@ -106,26 +105,11 @@ TEST(StateFileRun, SaveInAReadOnlyDirectoryFails) {
   ExpectFailedSave(site, site.Run({}, "RA"), "Path/File access error");  // the scratch file goes into RA
 }
 
-// The program's directory on a small file system of its own, filled up before the run.
-class FullProgramDirectory {
- public:
-  explicit FullProgramDirectory(const SiteFixture& site) : path_(site.Path("SKORVEL")) {
-    mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=64k") == 0;
-  }
-  ~FullProgramDirectory() {
-    if (mounted_) ::umount(path_.c_str());
-  }
-  bool Mounted() const { return mounted_; }
-
- private:
-  std::string path_;
-  bool mounted_ = false;
-};
-
 TEST(StateFileRun, SaveOnAFullDiskFails) {
   SiteFixture site;
-  FullProgramDirectory full(site);
-  if (!full.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here (errno " << errno << ")";
+  // The program's directory on a small file system of its own, filled up before the run.
+  TempMount full(site.Path("SKORVEL"), "tmpfs", "size=64k");
+  if (!full.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here (errno " << full.Error() << ")";
   MakeThreeEntrySite(site);
   site.Write("SKORVEL/skorvel.NUM", " 4 \r\n 5 \r\n 6 \r\n");
   // Fill every block that is left.
