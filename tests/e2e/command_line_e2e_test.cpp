@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "support/program.h"
+#include "support/rotation_site.h"
 #include "support/site_fixture.h"
 #include "support/temp_drive.h"
 #include "support/tmux_screen.h"
@@ -110,8 +111,7 @@ TEST(CommandLineEndToEnd, AnEmptyRunEndsWithStatus0) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"   "}, {""}}) {
     const ProgramResult result = site.Run(args);
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out.substr(0, kBanner.size()), kBanner);
-    EXPECT_EQ(result.out.find(" in module SKORVEL at "), std::string::npos) << result.out;
+    EXPECT_EQ(result.out, RunHeader() + "\r\n");  // banner, site details, no entry, the closing empty line
   }
 }
 
