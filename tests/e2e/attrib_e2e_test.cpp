@@ -101,6 +101,24 @@ TEST(AttribEndToEnd, WholeHostDriveSkipsPseudoFileSystems) {
   EXPECT_EQ(result.status, 0);
 }
 
+// Run as an ordinary user (root reads every directory): the directory it may not read is passed over.
+TEST(AttribEndToEnd, UnreadableDirectoryIsPassedOver) {
+  const std::string setpriv = "/usr/bin/setpriv";
+  if (geteuid() != 0 || access(setpriv.c_str(), X_OK) != 0) GTEST_SKIP() << "needs root and " << setpriv;
+  TempDrive drive;
+  for (const char* name : {"a/skorvel.ctl", "b/skorvel.ctl", "b/deeper/skorvel.ctl", "c/skorvel.ctl"}) drive.Write(name, "x");
+  drive.Chmod("", 0755);
+  drive.Chmod("b", 0);
+  const ProgramResult result =
+      RunProgram(setpriv, {{"--reuid=65534", "--regid=65534", "--clear-groups", CommandBinary(), "/C", "attrib C:\\skorvel*.ctl/s"},
+                           {{"SKORVEL_DRIVES", drive.DrivesValue()}},
+                           drive.Root(),
+                           ""});
+  // Nobody may write the files either: R.
+  EXPECT_EQ(result.out, "  A    R     C:\\a\\skorvel.ctl\r\n  A    R     C:\\c\\skorvel.ctl\r\n");
+  drive.Chmod("b", 0755);
+}
+
 // A proc file system mounted inside the drive is passed over; an ordinary one mounted there is walked.
 TEST(AttribEndToEnd, MountedPseudoFileSystemIsSkippedOrdinaryOneWalked) {
   TempDrive drive;
