@@ -99,6 +99,8 @@ ResolvedName Resolve(std::string_view dosName, std::string_view place) {
   if (lstat(host.c_str(), &info) == 0) {
     name.parts = std::move(written);
     name.host = std::move(host);
+    name.looked = true;
+    name.status = info;
     return name;
   }
   if (!written.empty()) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <sys/stat.h>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +12,8 @@ struct ResolvedName {
   int drive = 2;
   std::vector<std::string> parts;  // below the drive's root, each in its host spelling where it exists
   std::string host;                // the full host path
+  bool looked = false;             // the whole name was found as written: `status` is its lstat
+  struct stat status {};
 };
 
 /// Resolves a DOS name as DOS does: optional "X:", "\" or "/" between parts,

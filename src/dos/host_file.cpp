@@ -57,6 +57,15 @@ void CheckCreatable(const std::string& host, std::string_view place) {
   if (IsReadOnly(parent, info)) Fail(RefusalOf(parent), place);
 }
 
+// stat of a resolved name, taken from the look resolution already had when that needs no link followed.
+bool LookAt(const ResolvedName& name, struct stat& info) {
+  if (name.looked && !S_ISLNK(name.status.st_mode)) {
+    info = name.status;
+    return true;
+  }
+  return stat(name.host.c_str(), &info) == 0;
+}
+
 std::string Place(std::string_view operation, std::string_view dosName) {
   std::string place(operation);
   place += ' ';
@@ -93,9 +102,10 @@ HostFile::~HostFile() {
 HostFile HostFile::Open(std::string_view dosName, OpenMode mode) {
   static constexpr std::string_view kOperations[] = {"OPEN FOR INPUT", "OPEN FOR APPEND", "OPEN FOR OUTPUT"};
   const std::string place = Place(kOperations[static_cast<int>(mode)], dosName);
-  const std::string host = HostPath(dosName, place);
+  const ResolvedName resolved = Resolve(dosName, place);
+  const std::string& host = resolved.host;
   struct stat info;
-  const bool exists = stat(host.c_str(), &info) == 0;
+  const bool exists = LookAt(resolved, info);
   // A name the host cannot even look at (a directory on the way without search permission,
   // a loop of links) fails as that, not as a missing file.
   if (!exists && errno != ENOENT) FailErrno(errno, host, place);
@@ -166,15 +176,15 @@ void HostFile::Close() {
 
 bool FileExists(std::string_view dosName) {
   struct stat info;
-  const std::string host = HostPath(dosName, Place("EXISTS", dosName));
-  return stat(host.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+  return LookAt(Resolve(dosName, Place("EXISTS", dosName)), info) && !S_ISDIR(info.st_mode);
 }
 
 void DeleteFile(std::string_view dosName) {
   const std::string place = Place("KILL", dosName);
-  const std::string host = HostPath(dosName, place);
-  struct stat info;
-  if (lstat(host.c_str(), &info) != 0) FailErrno(errno, host, place);
+  const ResolvedName resolved = Resolve(dosName, place);
+  const std::string& host = resolved.host;
+  struct stat info = resolved.status;
+  if (!resolved.looked && lstat(host.c_str(), &info) != 0) FailErrno(errno, host, place);
   const bool readOnly = S_ISLNK(info.st_mode) ? IsReadOnly(host) : IsReadOnly(host, info);
   if (S_ISDIR(info.st_mode)) Fail(kAccessError, place);
   if (readOnly) Fail(RefusalOf(host), place);
