@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
   }
   try {
     dos::command::RunBuiltIn(line);
+  } catch (const dos::Failure& failure) {
+    dos::command::ShowError(failure.message);
   } catch (const std::bad_alloc&) {
     dos::command::ShowError(dos::kOutOfMemory);
   }

@@ -9,6 +9,7 @@
 #include "dos/failure.h"
 #include "support/program.h"
 #include "support/temp_drive.h"
+#include "support/temp_mount.h"
 
 namespace skorvel {
 namespace {
@@ -83,6 +84,22 @@ TEST_F(CommandInterpreterTest, ComspecIsMatchedExactly) {
   ASSERT_EQ(setenv("comspec", "C:\\MISSING.COM", 1), 0);
   RunCommand("set>x.LAX");
   EXPECT_TRUE(drive.Exists("x.LAX"));
+}
+
+// A listing that the disk cuts short ends the run: read back, it would pass for the whole environment.
+TEST_F(CommandInterpreterTest, RedirectionOntoAFullDiskIsAFailure) {
+  drive.MakeDir("SMALL");
+  testing::TempMount small(drive.Path("SMALL"), "tmpfs", "size=16k");
+  if (!small.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here (errno " << small.Error() << ")";
+  ASSERT_EQ(setenv("BIG", std::string(100 * 1024, 'b').c_str(), 1), 0);
+  try {
+    RunCommand("set>SMALL\\x.LAX");
+    FAIL() << "no failure";
+  } catch (const dos::Failure& failure) {
+    EXPECT_EQ(failure.message, "Disk full");
+  }
+  unsetenv("BIG");
+  RunCommand("cd>SMALL\\nul");  // a command whose output is discarded does not care
 }
 
 }  // namespace

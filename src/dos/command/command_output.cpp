@@ -48,7 +48,9 @@ void CommandOutput::Flush() {
   std::string block;
   block.swap(pending_);
   if (sink_ == Sink::kFile) {
+    failed_ = true;  // until the write has gone through
     file_.Write(block);
+    failed_ = false;
   } else if (sink_ == Sink::kStandardOutput) {
     WriteStandardOutput(block);
     FlushStandardOutput();
@@ -57,7 +59,11 @@ void CommandOutput::Flush() {
 
 void CommandOutput::Finish() {
   Flush();
-  if (sink_ == Sink::kFile) file_.Close();
+  if (sink_ == Sink::kFile) {
+    failed_ = true;
+    file_.Close();
+    failed_ = false;
+  }
 }
 
 void ShowError(std::string_view message) {

@@ -25,6 +25,8 @@ class CommandOutput {
   void Text(std::string_view text);
   /// Writes what is held; a failure to write is a dos::Failure.
   void Flush();
+  /// True once writing to the file failed: what it holds is not the whole output.
+  bool Failed() const { return failed_; }
   /// Flushes and closes the file, so that a full disk shows itself here.
   void Finish();
 
@@ -33,6 +35,7 @@ class CommandOutput {
   Sink sink_ = Sink::kStandardOutput;
   HostFile file_;
   std::string pending_;
+  bool failed_ = false;
 };
 
 /// A message on the error output, with CR LF, as DOS wrote "File creation error".

@@ -76,7 +76,9 @@ void RunBuiltIn(std::string_view commandLine) {
     command->run(line, *output);
     output->Finish();
   } catch (const Failure& failure) {
-    // A disk that fills or fails under the command: DOS told it and went on.
+    // A listing cut short by a full or failing disk must not be read as a whole one.
+    if (output->Failed()) throw;
+    // Any other trouble of the command's own is told, as DOS told it, and the caller goes on.
     ShowError(failure.message);
   }
 }
