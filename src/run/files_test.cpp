@@ -10,6 +10,7 @@
 #include "dos/drives.h"
 #include "dos/failure.h"
 #include "support/installed_drive.h"
+#include "support/temp_mount.h"
 
 namespace skorvel {
 namespace {
@@ -160,6 +161,17 @@ TEST(TextFile, WritingToAFullDiskFails) {
   TextFile full = TextFile::OpenForAppending("D:\\FULL");
   EXPECT_EQ(FailureOf([&] { full.Write("1"); }), "Disk full");
   EXPECT_EQ(FailureOf([&] { full.WriteLineEnd(); }), "Disk full");
+}
+
+TEST(TextFile, AWriteProtectedDiskRefusesWithPermissionDenied) {
+  InstalledDrive drive;
+  drive.MakeDir("FLOPPY");
+  const testing::TempMount mount(drive.Path("FLOPPY"), "tmpfs", "ro,mode=0777");
+  if (!mount.Mounted()) GTEST_SKIP() << "no file system could be mounted here (errno " << mount.Error() << ")";
+  EXPECT_EQ(FailureOf([] { TextFile::OpenForWriting("FLOPPY\\NEW.TXT"); }), "Permission denied");
+  EXPECT_EQ(FailureOf([] { FileProbe("FLOPPY\\SKORVEL.CTL"); }), "Permission denied");
+  EXPECT_EQ(FailureOf([] { RemoveMaybeMissing("FLOPPY\\OLD.ANS"); }), "Permission denied");
+  EXPECT_EQ(FailureOf([] { TextFile::OpenForReading("FLOPPY\\NEW.TXT"); }), "File not found");
 }
 
 TEST(FileProbe, CasesOfTheOptionalFile) {
