@@ -40,18 +40,22 @@ if ! diff -r "$work/same-skorvel" "$work/same-script" >"$work/diff"; then
 fi
 echo "same job: skorvel and the script leave the same screens and state file after two runs"
 
-mean() { awk -F, -v row="$2" 'NR == row + 1 { printf "%.6f", $2 }' "$1"; }
+# The median of each command (the CSV's fourth column): steadier than the mean on a busy machine.
+median() { awk -F, -v row="$2" 'NR == row + 1 { printf "%.6f", $4 }' "$1"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", a / b }'; }
 ms() { awk -v s="$1" 'BEGIN { printf "%.2f ms", s * 1000 }'; }
 
 # Each run makes one rotation step and leaves a valid site for the next.
 site small
 site big 30 9 10000
+# Written data of the fixtures and of earlier runs reach the disk first, so that no comparison pays for it.
+sync
 (
   cd "$work/small/SKORVEL"
   export SKORVEL_DRIVES="C=$work/small"
   hyperfine -N --warmup 3 --runs "$runs" --export-csv "$work/whole.csv" "$skorvel" /bin/true "$yardstick"
 )
+sync
 hyperfine -N --warmup 3 --runs "$runs" --export-csv "$work/unrelated.csv" \
   "env -C $work/small/SKORVEL SKORVEL_DRIVES=C=$work/small $skorvel" \
   "env -C $work/big/SKORVEL SKORVEL_DRIVES=C=$work/big $skorvel"
@@ -64,10 +68,10 @@ for name in small big; do
   done
 done
 
-run=$(mean "$work/whole.csv" 1) true=$(mean "$work/whole.csv" 2) script=$(mean "$work/whole.csv" 3)
-small=$(mean "$work/unrelated.csv" 1) big=$(mean "$work/unrelated.csv" 2)
+run=$(median "$work/whole.csv" 1) true=$(median "$work/whole.csv" 2) script=$(median "$work/whole.csv" 3)
+small=$(median "$work/unrelated.csv" 1) big=$(median "$work/unrelated.csv" 2)
 echo
-echo "whole run, 30 x 9 x 3 formats: skorvel $(ms "$run"), /bin/true $(ms "$true"), script $(ms "$script")"
+echo "medians: whole run, 30 x 9 x 3 formats: skorvel $(ms "$run"), /bin/true $(ms "$true"), script $(ms "$script")"
 echo "with 10,000 unrelated files: $(ms "$big") against $(ms "$small") (both started through env -C)"
 echo "peak memory (maximum resident set): $peak KB"
 echo "ratio rotation: skorvel / true = $(ratio "$run" "$true") (bar 4)"
