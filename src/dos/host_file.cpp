@@ -73,6 +73,32 @@ std::string Place(std::string_view operation, std::string_view dosName) {
   return place;
 }
 
+constexpr std::string_view kOpenOperations[] = {"OPEN FOR INPUT", "OPEN FOR APPEND", "OPEN FOR OUTPUT"};
+
+struct Opening {
+  ResolvedName resolved;
+  bool exists = false;
+};
+
+// Everything an open in `mode` refuses before the host open itself.
+Opening CheckOpening(std::string_view dosName, OpenMode mode, const std::string& place) {
+  Opening opening{Resolve(dosName, place)};
+  const std::string& host = opening.resolved.host;
+  struct stat info;
+  const bool exists = opening.exists = LookAt(opening.resolved, info);
+  // A name the host cannot even look at (a directory on the way without search permission,
+  // a loop of links) fails as that, not as a missing file.
+  if (!exists && errno != ENOENT) FailErrno(errno, host, place);
+  if (exists && S_ISDIR(info.st_mode)) Fail(kAccessError, place);
+  if (mode == OpenMode::kRead) {
+    if (!exists) FailMissing(host, place);
+  } else {
+    if (exists && IsReadOnly(host, info)) Fail(RefusalOf(host), place);
+    if (!exists) CheckCreatable(host, place);
+  }
+  return opening;
+}
+
 }  // namespace
 
 bool IsReadOnly(const std::string& hostPath) {
@@ -100,32 +126,24 @@ HostFile::~HostFile() {
 }
 
 HostFile HostFile::Open(std::string_view dosName, OpenMode mode) {
-  static constexpr std::string_view kOperations[] = {"OPEN FOR INPUT", "OPEN FOR APPEND", "OPEN FOR OUTPUT"};
-  const std::string place = Place(kOperations[static_cast<int>(mode)], dosName);
-  const ResolvedName resolved = Resolve(dosName, place);
-  const std::string& host = resolved.host;
-  struct stat info;
-  const bool exists = LookAt(resolved, info);
-  // A name the host cannot even look at (a directory on the way without search permission,
-  // a loop of links) fails as that, not as a missing file.
-  if (!exists && errno != ENOENT) FailErrno(errno, host, place);
-  if (exists && S_ISDIR(info.st_mode)) Fail(kAccessError, place);
+  const std::string place = Place(kOpenOperations[static_cast<int>(mode)], dosName);
+  const Opening opening = CheckOpening(dosName, mode, place);
+  const std::string& host = opening.resolved.host;
   int flags = O_RDONLY;
-  if (mode == OpenMode::kRead) {
-    if (!exists) FailMissing(host, place);
-  } else {
-    if (exists && IsReadOnly(host, info)) Fail(RefusalOf(host), place);
-    if (!exists) CheckCreatable(host, place);
-    flags = O_WRONLY | O_CREAT | (mode == OpenMode::kAppend ? O_APPEND : O_TRUNC);
-  }
+  if (mode != OpenMode::kRead) flags = O_WRONLY | O_CREAT | (mode == OpenMode::kAppend ? O_APPEND : O_TRUNC);
   HostFile file;
   file.place_ = place;
   std::optional<DirectoryChange> change;
-  if (!exists) change.emplace(host);
+  if (!opening.exists) change.emplace(host);
   file.fd_ = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
   if (file.fd_ < 0) FailErrno(errno, host, place);
   if (change) change->Added();
   return file;
+}
+
+bool CheckAppendable(std::string_view dosName) {
+  const std::string place = Place(kOpenOperations[static_cast<int>(OpenMode::kAppend)], dosName);
+  return CheckOpening(dosName, OpenMode::kAppend, place).exists;
 }
 
 std::string HostFile::ReadAll() {

@@ -38,6 +38,10 @@ class HostFile {
   std::string place_;
 };
 
+/// Fails exactly as Open(dosName, kAppend) would, but creates and opens nothing;
+/// true when the file exists.
+bool CheckAppendable(std::string_view dosName);
+
 /// True when a file (not a directory) of that name exists.
 bool FileExists(std::string_view dosName);
 

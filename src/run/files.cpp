@@ -91,8 +91,9 @@ ProbedFile FileProbe(std::string_view name) {
 void DeleteFile(std::string_view name) { dos::DeleteFile(name); }
 
 void RemoveMaybeMissing(std::string_view name) {
-  TextFile::OpenForAppending(name).Close();
-  dos::DeleteFile(name);
+  // A missing file is not made only to be deleted: a BBS showing that screen at the
+  // moment would find it empty. What the open for appending refuses is refused still.
+  if (dos::CheckAppendable(name)) dos::DeleteFile(name);
 }
 
 }  // namespace skorvel

@@ -55,7 +55,8 @@ ProbedFile FileProbe(std::string_view name);
 /// Deletes a file, which must exist.
 void DeleteFile(std::string_view name);
 
-/// Creates the file when it is missing, then deletes it: never fails for a missing file.
+/// Deletes the file when it exists; fails as opening it for appending would, and
+/// never for a missing file (which is not created on the way).
 void RemoveMaybeMissing(std::string_view name);
 
 }  // namespace skorvel
