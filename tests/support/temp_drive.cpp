@@ -1,6 +1,7 @@
 // Temporary drives made under TMPDIR and removed with everything in them.
 #include "support/temp_drive.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +69,19 @@ std::map<std::string, std::string> FilesBelow(const std::string& hostDirectory) 
     files[std::filesystem::relative(entry.path(), hostDirectory).generic_string()] = bytes.str();
   }
   return files;
+}
+
+std::vector<std::string> ChangedFiles(const std::map<std::string, std::string>& before,
+                                      const std::map<std::string, std::string>& after) {
+  std::vector<std::string> changed;
+  for (const auto& [name, bytes] : before) {
+    const auto now = after.find(name);
+    if (now == after.end() || now->second != bytes) changed.push_back(name);
+  }
+  for (const auto& [name, bytes] : after)
+    if (!before.contains(name)) changed.push_back(name);
+  std::sort(changed.begin(), changed.end());
+  return changed;
 }
 
 }  // namespace skorvel::testing

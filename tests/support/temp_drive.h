@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace skorvel::testing {
 
@@ -35,5 +36,9 @@ class TempDrive {
 
 /// Every file below a host directory ('/'-separated name below it) with its bytes.
 std::map<std::string, std::string> FilesBelow(const std::string& hostDirectory);
+
+/// The files added, removed or changed from one Files() to another, in name order.
+std::vector<std::string> ChangedFiles(const std::map<std::string, std::string>& before,
+                                      const std::map<std::string, std::string>& after);
 
 }  // namespace skorvel::testing
