@@ -121,6 +121,10 @@ TEST(StateFileRun, SaveOnAFullDiskFails) {
   } catch (const std::exception&) {
   }
   ExpectFailedSave(site, site.Run({}, "RA"), "Disk full");
+  // Nothing half written is left beside the state file.
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : FilesBelow(site.Path("SKORVEL"))) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"FILLER", "skorvel.CTL", "skorvel.NUM"}));
 }
 
 }  // namespace
