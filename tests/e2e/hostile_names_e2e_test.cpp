@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/site_fixture.h"
+#include "support/tmux_screen.h"
 
 namespace skorvel::testing {
 namespace {
@@ -144,6 +145,27 @@ TEST(HostileNamesEndToEnd, SiteDetailsAreOnlyShown) {
   const ProgramResult result = site.Run();
   EXPECT_EQ(site.Read("c/RA/TXT/WELCOME.ans"), "variant one") << result.out;
   EXPECT_FALSE(site.Exists("ran"));
+}
+
+// In a real terminal the site details cannot steer it: their control characters are shown as blanks.
+TEST(HostileNamesEndToEnd, SiteDetailsCannotSteerTheTerminal) {
+  HostileSite site({.systemName = "\x1b[2J\x1b[1;1HTAKEN", .sysopName = "\x1b]0;title\x07", .location = "A\rB\nC"});
+  site.Write("c/RA/TXT/LOGO1.ans", "variant one");
+  site.Control("LOGO", "WELCOME");
+  auto env = site.env;
+  env.back() = {"PATH", "/usr/bin:/bin"};  // the terminal's own shell must find its programs
+  TmuxScreen screen(SkorvelBinary(), {}, env, site.Path("c/WORK"));
+  ASSERT_TRUE(screen.WaitForExit());
+  const std::vector<std::string> rows = screen.Rows();
+  EXPECT_EQ(rows.at(1), " SKORVEL - screen rotation for multi-node BBS systems") << "the screen was cleared";
+  auto row = [&](const std::string& label) {
+    for (const std::string& r : rows)
+      if (r.starts_with(label)) return r;
+    return std::string("(no row)");
+  };
+  EXPECT_EQ(row(" Running on  : "), " Running on  :  [2J [1;1HTAKEN");
+  EXPECT_EQ(row(" Sysop       : "), " Sysop       :  ]0;title");
+  EXPECT_EQ(row(" Location    : "), " Location    : A B C");
 }
 
 // A node character from the batch file that DOS forbids in names: the run may end as it
