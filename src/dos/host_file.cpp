@@ -214,11 +214,12 @@ void DeleteFile(std::string_view dosName) {
 
 void ReplaceFile(std::string_view dosName, std::string_view bytes) {
   const std::string place = Place("OPEN FOR OUTPUT", dosName);
-  const std::string host = HostPath(dosName, place);
+  const ResolvedName resolved = Resolve(dosName, place);
+  const std::string& host = resolved.host;
   struct stat info;
-  const bool exists = stat(host.c_str(), &info) == 0;
+  const bool exists = LookAt(resolved, info);
   if (exists && S_ISDIR(info.st_mode)) Fail(kAccessError, place);
-  if (exists && IsReadOnly(host)) Fail(RefusalOf(host), place);
+  if (exists && IsReadOnly(host, info)) Fail(RefusalOf(host), place);
   CheckCreatable(host, place);
 
   DirectoryChange change(host);  // the new file comes and goes: only the target is left

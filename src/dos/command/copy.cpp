@@ -57,7 +57,10 @@ void RunCopy(const CommandLine& line, CommandOutput& output) {
     from = Resolve(source, "COPY " + source);
   } catch (const Failure&) {
   }
-  if (from.host.empty() || stat(from.host.c_str(), &sourceInfo) != 0 || !S_ISREG(sourceInfo.st_mode)) {
+  const bool sourceSeen = from.looked && !S_ISLNK(from.status.st_mode);
+  if (sourceSeen) sourceInfo = from.status;
+  if (from.host.empty() || (!sourceSeen && stat(from.host.c_str(), &sourceInfo) != 0) ||
+      !S_ISREG(sourceInfo.st_mode)) {
     NotCopied(std::string(kFileNotFound) + source, output);
     return;
   }
@@ -71,13 +74,14 @@ void RunCopy(const CommandLine& line, CommandOutput& output) {
     return;
   }
   // A directory receives the file under its own name.
-  if (stat(to.host.c_str(), &targetInfo) == 0 && S_ISDIR(targetInfo.st_mode)) {
+  bool targetExists = stat(to.host.c_str(), &targetInfo) == 0;
+  if (targetExists && S_ISDIR(targetInfo.st_mode)) {
     target += '\\';
     target += LastPart(from);
     to = Resolve(target, "COPY " + target);
+    targetExists = stat(to.host.c_str(), &targetInfo) == 0;
   }
-  if (stat(to.host.c_str(), &targetInfo) == 0 && targetInfo.st_dev == sourceInfo.st_dev &&
-      targetInfo.st_ino == sourceInfo.st_ino) {
+  if (targetExists && targetInfo.st_dev == sourceInfo.st_dev && targetInfo.st_ino == sourceInfo.st_ino) {
     NotCopied(kOntoItself, output);
     return;
   }
