@@ -133,30 +133,33 @@ DirectoryChange::DirectoryChange(const std::string& hostPath) {
   current_ = found != Cache().end() && StampOf(dir_, now) && found->second.stamp == now;
 }
 
-void DirectoryChange::Added() {
+// The listing to update in place after this process's own change, or null when it
+// was not current before the change (another process changed the directory too):
+// then it is dropped and read again at its next use.
+std::vector<std::string>* DirectoryChange::ListingToUpdate() const {
   auto& cache = Cache();
   const auto found = cache.find(dir_);
-  if (found == cache.end()) return;
+  if (found == cache.end()) return nullptr;
   Listing& listing = found->second;
   if (!current_ || !StampOf(dir_, listing.stamp)) {
     cache.erase(found);
-    return;
+    return nullptr;
   }
-  const auto at = std::lower_bound(listing.names.begin(), listing.names.end(), name_, ListedBefore);
-  if (at == listing.names.end() || *at != name_) listing.names.insert(at, name_);
+  return &listing.names;
+}
+
+void DirectoryChange::Added() {
+  std::vector<std::string>* names = ListingToUpdate();
+  if (names == nullptr) return;
+  const auto at = std::lower_bound(names->begin(), names->end(), name_, ListedBefore);
+  if (at == names->end() || *at != name_) names->insert(at, name_);
 }
 
 void DirectoryChange::Removed() {
-  auto& cache = Cache();
-  const auto found = cache.find(dir_);
-  if (found == cache.end()) return;
-  Listing& listing = found->second;
-  if (!current_ || !StampOf(dir_, listing.stamp)) {
-    cache.erase(found);
-    return;
-  }
-  const auto at = std::lower_bound(listing.names.begin(), listing.names.end(), name_, ListedBefore);
-  if (at != listing.names.end() && *at == name_) listing.names.erase(at);
+  std::vector<std::string>* names = ListingToUpdate();
+  if (names == nullptr) return;
+  const auto at = std::lower_bound(names->begin(), names->end(), name_, ListedBefore);
+  if (at != names->end() && *at == name_) names->erase(at);
 }
 
 }  // namespace dos

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dos {
 
@@ -30,6 +31,8 @@ class DirectoryChange {
   void Removed();
 
  private:
+  std::vector<std::string>* ListingToUpdate() const;
+
   std::string dir_;
   std::string name_;
   bool current_ = false;
