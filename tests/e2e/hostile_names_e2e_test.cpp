@@ -74,13 +74,22 @@ TEST(HostileNamesEndToEnd, OddNamesOnlyNameFilesInTheTextDirectory) {
       {"L O G O", "W E L"},      {"LOGO", ".."},  {"LOGO", "..."},          {"\xe9\xff", "\x80"},       {"LOGO&&EVIL", "X&EVIL"},
       {std::string(100, 'L'), "WELCOME"},                {"LOGO", std::string(100, 'W')},
   };
+  // Through the built-in interpreter, and through skorvel-command named by COMSPEC (on a drive D of the build).
+  const std::string build = CommandBinary().substr(0, CommandBinary().rfind('/'));
+  const std::string commandName = "D:\\" + CommandBinary().substr(build.size() + 1);
+  for (const bool external : {false, true})
   for (const auto& [input, output] : names) {
     HostileSite site;
+    if (external) {
+      site.env[0].second += ";D=" + build;
+      site.env.emplace_back("COMSPEC", commandName);
+    }
     site.Write("c/RA/TXT/" + input + "1.ans", "variant one");
     site.Control(input, output);
     const auto before = site.Files();
     const ProgramResult result = site.Run();
-    const std::string label = "INPUT NAME " + input + " / OUTPUT NAME " + output;
+    const std::string label =
+        std::string(external ? "COMSPEC: " : "") + "INPUT NAME " + input + " / OUTPUT NAME " + output;
     EXPECT_FALSE(site.Exists("ran")) << label << ": a host program ran: " << (site.Exists("ran") ? site.Read("ran") : "");
     for (const std::string& changed : ChangedFiles(before, site.Files())) {
       EXPECT_TRUE(changed.starts_with("c/RA/TXT/") || changed.starts_with("c/SKORVEL/")) << label << ": " << changed;
