@@ -23,8 +23,8 @@ constexpr std::string_view kInputName = "INPUT NAME";
 constexpr std::string_view kOutputName = "OUTPUT NAME";
 constexpr std::size_t kNodeNameLength = 7;  // room for the node character in an 8-character name
 static_assert(kMaxEntries == 30, "the text below names the table's room");
-constexpr std::string_view kIgnoredHead = " Only the first 30 screen entries are used; ";
-constexpr std::string_view kIgnoredTail = " more in the control file are ignored";
+constexpr std::string_view kIgnoredHead = " Only the first 30 screen entries are used; ignored: ";
+constexpr std::string_view kIgnoredTail = " more";
 
 // An option is the last non-blank character of its line: CYCLE Y and CYCLE=Y give "Y", CYCLE YES gives "S".
 std::string OptionOf(std::string_view line) { return RightPart(TrimRight(line), 1); }

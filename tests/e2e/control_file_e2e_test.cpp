@@ -105,7 +105,7 @@ TEST(ControlFileEndToEnd, FirstThirtyEntriesOfMore) {
   const ProgramResult result = site.Run();
   EXPECT_EQ(result.status, 0);
   const std::string shown = std::string(kBannerOutput) +
-                            " Only the first 30 screen entries are used; 3 more in the control file are ignored\r\n" + kReport;
+                            " Only the first 30 screen entries are used; ignored: 3 more\r\n" + kReport;
   EXPECT_EQ(result.out.substr(0, shown.size()), shown);
   EXPECT_EQ(HeaderLines(result.out), Headers(walked));
 }
