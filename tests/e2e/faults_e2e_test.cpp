@@ -1,19 +1,23 @@
 // The real skorvel when permissions, directories or the interpreter fail: each run ends
 // with its DOS message, and nothing that a run must keep is changed or left half done.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <unistd.h>
 
 #include "support/site_fixture.h"
 
 namespace skorvel::testing {
 namespace {
 
-constexpr std::string_view kVariant1 = "variant one\x1a" "record";
-constexpr std::string_view kVariant2 = "variant two\x1a" "record";
+constexpr std::string_view kVariant1 =
+    "variant one\x1a"
+    "record";
+constexpr std::string_view kVariant2 =
+    "variant two\x1a"
+    "record";
 constexpr std::string_view kControl = "CYCLE Y\r\nINPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\n";
 
 // One entry LOGO/WELCOME in rotation, two variants, variant 1 recorded. The run
@@ -85,7 +89,8 @@ std::vector<FaultCase> Cases() {
          s.SetEnv("COMSPEC", "C:\\BIN\\PLAIN.COM");
        },
        "Illegal function call"},
-      {"interpreter that is a directory", [](FaultSite& s) { s.SetEnv("COMSPEC", "C:\\BIN"); }, "Illegal function call"},
+      {"interpreter that is a directory", [](FaultSite& s) { s.SetEnv("COMSPEC", "C:\\BIN"); },
+       "Illegal function call"},
   };
 }
 

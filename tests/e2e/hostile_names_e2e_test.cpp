@@ -19,9 +19,11 @@ class HostileSite : public TempDrive {
     MakeDir("c/RA/TXT");
     MakeDir("c/SKORVEL");
     MakeDir("c/WORK");
-    for (const char* trap : {"sh", "bash", "dash", "cmd", "command.com", "COMMAND.COM", "echo", "del", "copy", "dir",
-                             "attrib", "set", "cd", "rm", "touch", "cp", "mv", "cat", "ls", "find", "env", "true",
-                             "ECHO", "DEL", "EVIL", "evil", "skorvel-command", "x"}) {
+    for (const char* trap :
+         {"sh",  "bash",   "dash", "cmd",  "command.com", "COMMAND.COM", "echo", "del",  "copy",
+          "dir", "attrib", "set",  "cd",   "rm",          "touch",       "cp",   "mv",   "cat",
+          "ls",  "find",   "env",  "true", "ECHO",        "DEL",         "EVIL", "evil", "skorvel-command",
+          "x"}) {
       Write(std::string("trap/") + trap, "#!/bin/sh\necho \"$0 $*\" >>" + Path("ran") + "\n");
       Chmod(std::string("trap/") + trap, 0755);
     }
@@ -47,13 +49,17 @@ bool EndsWithBadFileName(const std::string& out) {
 // Names that DOS could not hold: each ends the run with "Bad file name" before anything changes.
 TEST(HostileNamesEndToEnd, ForbiddenCharactersEndTheRunWithBadFileName) {
   const std::vector<std::pair<std::string, std::string>> names = {
-      {"LOGO>C:\\EVIL", "WELCOME"},   {"LOGO", "WELCOME>C:\\EVIL"}, {"LOGO", "WEL|EVIL"},
-      {"LOGO|EVIL", "WELCOME"},       {"LO\"GO", "WELCOME"},        {"LOGO", "WEL<IN"},
-      {"LOGO+EVIL", "WELCOME"},       {"LOGO", "A,B"},              {"LOGO;EVIL", "WELCOME"},
-      {"LOGO", "A=B"},                {"LOGO[1]", "WELCOME"},       {"LO\x01GO", "WELCOME"},
-      {"LOGO", "WEL\x1b[2JCOME"},     {"LO\tGO", "WELCOME"},        {"LOGO", "WELCOME\x7f>X"},
-      {"..\\..\\EVIL", "WELCOME"},    {"LOGO", "..\\..\\EVIL"},     {"LOGO", "C:\\EVIL"},
-      {"LOGO", "\\EVIL"},             {"SUB/EVIL", "WELCOME"},      {"LOGO", "D:EVIL"},
+      {"LOGO>C:\\EVIL", "WELCOME"}, {"LOGO", "WELCOME>C:\\EVIL"},
+      {"LOGO", "WEL|EVIL"},         {"LOGO|EVIL", "WELCOME"},
+      {"LO\"GO", "WELCOME"},        {"LOGO", "WEL<IN"},
+      {"LOGO+EVIL", "WELCOME"},     {"LOGO", "A,B"},
+      {"LOGO;EVIL", "WELCOME"},     {"LOGO", "A=B"},
+      {"LOGO[1]", "WELCOME"},       {"LO\x01GO", "WELCOME"},
+      {"LOGO", "WEL\x1b[2JCOME"},   {"LO\tGO", "WELCOME"},
+      {"LOGO", "WELCOME\x7f>X"},    {"..\\..\\EVIL", "WELCOME"},
+      {"LOGO", "..\\..\\EVIL"},     {"LOGO", "C:\\EVIL"},
+      {"LOGO", "\\EVIL"},           {"SUB/EVIL", "WELCOME"},
+      {"LOGO", "D:EVIL"},
   };
   for (const auto& [input, output] : names) {
     HostileSite site;
@@ -70,40 +76,50 @@ TEST(HostileNamesEndToEnd, ForbiddenCharactersEndTheRunWithBadFileName) {
 // Names that DOS could hold, however odd: they name files, and only files, in the text directory.
 TEST(HostileNamesEndToEnd, OddNamesOnlyNameFilesInTheTextDirectory) {
   const std::vector<std::pair<std::string, std::string>> names = {
-      {"LOGO&ECHO", "WEL&DEL"},  {"A'B", "C'D"},         {"A`EVIL`", "$(EVIL)"},     {"%COMSPEC%", "%PATH%"},
-      {"L O G O", "W E L"},      {"LOGO", ".."},  {"LOGO", "..."},          {"\xe9\xff", "\x80"},       {"LOGO&&EVIL", "X&EVIL"},
-      {std::string(100, 'L'), "WELCOME"},                {"LOGO", std::string(100, 'W')},
+      {"LOGO&ECHO", "WEL&DEL"},
+      {"A'B", "C'D"},
+      {"A`EVIL`", "$(EVIL)"},
+      {"%COMSPEC%", "%PATH%"},
+      {"L O G O", "W E L"},
+      {"LOGO", ".."},
+      {"LOGO", "..."},
+      {"\xe9\xff", "\x80"},
+      {"LOGO&&EVIL", "X&EVIL"},
+      {std::string(100, 'L'), "WELCOME"},
+      {"LOGO", std::string(100, 'W')},
   };
   // Through the built-in interpreter, and through skorvel-command named by COMSPEC (on a drive D of the build).
   const std::string build = CommandBinary().substr(0, CommandBinary().rfind('/'));
   const std::string commandName = "D:\\" + CommandBinary().substr(build.size() + 1);
   for (const bool external : {false, true})
-  for (const auto& [input, output] : names) {
-    HostileSite site;
-    if (external) {
-      site.env[0].second += ";D=" + build;
-      site.env.emplace_back("COMSPEC", commandName);
+    for (const auto& [input, output] : names) {
+      HostileSite site;
+      if (external) {
+        site.env[0].second += ";D=" + build;
+        site.env.emplace_back("COMSPEC", commandName);
+      }
+      site.Write("c/RA/TXT/" + input + "1.ans", "variant one");
+      site.Control(input, output);
+      const auto before = site.Files();
+      const ProgramResult result = site.Run();
+      const std::string label =
+          std::string(external ? "COMSPEC: " : "") + "INPUT NAME " + input + " / OUTPUT NAME " + output;
+      EXPECT_FALSE(site.Exists("ran")) << label
+                                       << ": a host program ran: " << (site.Exists("ran") ? site.Read("ran") : "");
+      for (const std::string& changed : ChangedFiles(before, site.Files())) {
+        EXPECT_TRUE(changed.starts_with("c/RA/TXT/") || changed.starts_with("c/SKORVEL/")) << label << ": " << changed;
+      }
+      // Blanks split a DOS command line into more arguments; any other name installs like a plain one.
+      const bool plain = input.find(' ') == std::string::npos && output.find(' ') == std::string::npos;
+      const bool fits = 4 + 10 + input.size() + 11 <= 124 && 5 + 10 + input.size() + 6 + 10 + output.size() + 8 <= 124;
+      if (plain && fits) {
+        EXPECT_NE(result.out.find(" Using file  : " + input + "1.ANS"), std::string::npos) << label << "\n"
+                                                                                           << result.out;
+        EXPECT_EQ(site.Files()["c/RA/TXT/" + output + ".ans"], "variant one") << label << "\n" << result.out;
+      } else if (!fits) {
+        EXPECT_NE(result.out.find("\r\nIllegal function call in module SKORVEL at "), std::string::npos) << label;
+      }
     }
-    site.Write("c/RA/TXT/" + input + "1.ans", "variant one");
-    site.Control(input, output);
-    const auto before = site.Files();
-    const ProgramResult result = site.Run();
-    const std::string label =
-        std::string(external ? "COMSPEC: " : "") + "INPUT NAME " + input + " / OUTPUT NAME " + output;
-    EXPECT_FALSE(site.Exists("ran")) << label << ": a host program ran: " << (site.Exists("ran") ? site.Read("ran") : "");
-    for (const std::string& changed : ChangedFiles(before, site.Files())) {
-      EXPECT_TRUE(changed.starts_with("c/RA/TXT/") || changed.starts_with("c/SKORVEL/")) << label << ": " << changed;
-    }
-    // Blanks split a DOS command line into more arguments; any other name installs like a plain one.
-    const bool plain = input.find(' ') == std::string::npos && output.find(' ') == std::string::npos;
-    const bool fits = 4 + 10 + input.size() + 11 <= 124 && 5 + 10 + input.size() + 6 + 10 + output.size() + 8 <= 124;
-    if (plain && fits) {
-      EXPECT_NE(result.out.find(" Using file  : " + input + "1.ANS"), std::string::npos) << label << "\n" << result.out;
-      EXPECT_EQ(site.Files()["c/RA/TXT/" + output + ".ans"], "variant one") << label << "\n" << result.out;
-    } else if (!fits) {
-      EXPECT_NE(result.out.find("\r\nIllegal function call in module SKORVEL at "), std::string::npos) << label;
-    }
-  }
 }
 
 // NUL bytes in the control file are dropped as in every text file: the name is read without them.
@@ -138,7 +154,8 @@ TEST(HostileNamesEndToEnd, TextDirectoryThatIsMoreThanADirectory) {
     const auto before = site.Files();
     const ProgramResult result = site.Run();
     EXPECT_NE(result.out.rfind("\r\n" + c.message + " in module SKORVEL at "), std::string::npos)
-        << c.textDirectory << "\n" << result.out;
+        << c.textDirectory << "\n"
+        << result.out;
     EXPECT_EQ(ChangedFiles(before, site.Files()), std::vector<std::string>{}) << c.textDirectory;
     EXPECT_FALSE(site.Exists("ran"));
   }
@@ -188,7 +205,8 @@ TEST(HostileNamesEndToEnd, NodeCharactersRunNothing) {
     site.Run({node});
     EXPECT_FALSE(site.Exists("ran")) << node;
     for (const std::string& changed : ChangedFiles(before, site.Files()))
-      EXPECT_TRUE(changed.starts_with("c/RA/TXT/") || changed.starts_with("c/SKORVEL/") || changed.starts_with("c/WORK/"))
+      EXPECT_TRUE(changed.starts_with("c/RA/TXT/") || changed.starts_with("c/SKORVEL/") ||
+                  changed.starts_with("c/WORK/"))
           << node << ": " << changed;
   }
 }

@@ -27,8 +27,11 @@ constexpr int kVariants = 3;
 // Large enough that a copy written in pieces would be seen half done.
 std::string VariantBytes(int variant, const std::string& extension) {
   std::string bytes;
-  while (bytes.size() < 48 * 1024) bytes += "LOGO" + std::to_string(variant) + "." + extension + " \x1b[1;3" + std::to_string(variant) + "m";
-  return bytes + "\x1a" "SAUCE record after the end mark";
+  while (bytes.size() < 48 * 1024)
+    bytes += "LOGO" + std::to_string(variant) + "." + extension + " \x1b[1;3" + std::to_string(variant) + "m";
+  return bytes +
+         "\x1a"
+         "SAUCE record after the end mark";
 }
 
 class SharedInstallation : public SiteFixture {
@@ -38,7 +41,8 @@ class SharedInstallation : public SiteFixture {
       for (const std::string& extension : kExtensions)
         Write("RA/TXT/LOGO" + std::to_string(variant) + "." + extension, VariantBytes(variant, extension));
     for (const std::string& node : kNodes)
-      Write("SKORVEL/skorvel" + node + ".CTL", "CYCLE Y\r\nASC Y\r\nAVT Y\r\nINPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\n");
+      Write("SKORVEL/skorvel" + node + ".CTL",
+            "CYCLE Y\r\nASC Y\r\nAVT Y\r\nINPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\n");
   }
 };
 
@@ -88,7 +92,8 @@ TEST(NodesSideBySideEndToEnd, EveryNodeKeepsItsOwnFilesWhole) {
           }
         }
         const std::optional<std::string> state = ReadIfPresent(site.Path("SKORVEL/skorvel" + node + ".NUM"));
-        if (state && !stateContents.contains(*state)) problems.Add("skorvel" + node + ".NUM seen as \"" + *state + "\"");
+        if (state && !stateContents.contains(*state))
+          problems.Add("skorvel" + node + ".NUM seen as \"" + *state + "\"");
       }
     }
   });
@@ -130,7 +135,8 @@ TEST(NodesSideBySideEndToEnd, EveryNodeKeepsItsOwnFilesWhole) {
   // Nothing but the nodes' own files: no scratch file left, no file without a node character.
   std::set<std::string> expectedFiles = {"RA/CONFIG.RA"};
   for (int variant = 1; variant <= kVariants; ++variant)
-    for (const std::string& extension : kExtensions) expectedFiles.insert("RA/TXT/LOGO" + std::to_string(variant) + "." + extension);
+    for (const std::string& extension : kExtensions)
+      expectedFiles.insert("RA/TXT/LOGO" + std::to_string(variant) + "." + extension);
   for (const std::string& node : kNodes) {
     expectedFiles.insert("SKORVEL/skorvel" + node + ".CTL");
     expectedFiles.insert("SKORVEL/skorvel" + node + ".NUM");

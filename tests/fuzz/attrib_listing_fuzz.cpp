@@ -17,8 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   skorvel::RunContext context;
   context.nodeSuffix = data[0] < 4 ? kNodes[data[0]] : std::string(1, static_cast<char>(data[0]));
   context.nodeMode = !context.nodeSuffix.empty();
-  const std::string expected =
-      context.nodeMode ? "SKORVEL" + context.nodeSuffix + ".CTL" : std::string("SKORVEL.CTL");
+  const std::string expected = context.nodeMode ? "SKORVEL" + context.nodeSuffix + ".CTL" : std::string("SKORVEL.CTL");
 
   skorvel::TextFile listing =
       skorvel::TextFile::OverBytes(std::string(reinterpret_cast<const char*>(data) + 1, size - 1), "WHERE.CTL");

@@ -1,9 +1,10 @@
 // The fuzz targets' drive: a temporary directory mapped as drive C and made current.
 #include "fuzz_support.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "dos/drives.h"
 

@@ -18,7 +18,9 @@ void ResetDrive(const skorvel::testing::TempDrive& drive) {
   for (const auto& entry : std::filesystem::directory_iterator(drive.Root(), ignored))
     std::filesystem::remove_all(entry.path(), ignored);
   drive.Write("RA/CONFIG.RA", std::string(100, '\0'));
-  drive.Write("RA/TXT/LOGO1.ans", "one\x1a" "record");
+  drive.Write("RA/TXT/LOGO1.ans",
+              "one\x1a"
+              "record");
   drive.Write("RA/TXT/logo2.ANS", "two");
   drive.Write("RA/TXT/LOGO1.asc", "");
   drive.Write("RA/TXT/.hidden", "h");

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t next = 0;
   for (const char c : joined) {
     while (next < end && bytes[next] != c) {
-      Require(bytes[next] == '\0' || bytes[next] == '\r' || bytes[next] == '\n', "only NULs and line ends are left out");
+      Require(bytes[next] == '\0' || bytes[next] == '\r' || bytes[next] == '\n',
+              "only NULs and line ends are left out");
       ++next;
     }
     Require(next < end, "every character of a line comes from the data");
