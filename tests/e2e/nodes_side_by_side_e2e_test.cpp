@@ -64,39 +64,56 @@ struct Problems {
   }
 };
 
+// The caller's view: the BBS opens a node's screens whenever it pleases, and each must
+// be a whole variant of its kind or absent; a state file is whole or absent too.
+class Viewer {
+ public:
+  Viewer(const SiteFixture& site, const std::vector<std::string>& nodes, Problems& problems) {
+    for (int variant = 1; variant <= kVariants; ++variant)
+      for (const std::string& extension : kExtensions) variantOf_[VariantBytes(variant, extension)] = extension;
+    thread_ = std::thread([this, &site, nodes, &problems] {
+      const std::set<std::string> stateContents = {"", " 1 \r\n", " 2 \r\n", " 3 \r\n"};
+      while (!stop_) {
+        for (const std::string& node : nodes) {
+          for (const std::string& extension : kExtensions) {
+            const std::string name = "RA/TXT/WELCOME" + node + "." + extension;
+            const std::optional<std::string> bytes = ReadIfPresent(site.Path(name));
+            const auto variant = bytes ? variantOf_.find(*bytes) : variantOf_.end();
+            if (!bytes) {
+              ++absent_;
+            } else if (variant != variantOf_.end() && variant->second == extension) {
+              ++whole_;
+            } else {
+              problems.Add(name + " seen with " + std::to_string(bytes->size()) + " bytes that are no whole variant");
+            }
+          }
+          const std::optional<std::string> state = ReadIfPresent(site.Path("SKORVEL/skorvel" + node + ".NUM"));
+          if (state && !stateContents.contains(*state))
+            problems.Add("skorvel" + node + ".NUM seen as \"" + *state + "\"");
+        }
+      }
+    });
+  }
+  ~Viewer() { Stop(); }
+  void Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  long Whole() const { return whole_; }
+  long Absent() const { return absent_; }
+
+ private:
+  std::map<std::string, std::string> variantOf_;  // screen bytes to the extension of their variant
+  std::atomic<bool> stop_{false};
+  std::atomic<long> whole_{0}, absent_{0};
+  std::thread thread_;
+};
+
 TEST(NodesSideBySideEndToEnd, EveryNodeKeepsItsOwnFilesWhole) {
   SharedInstallation site;
-  std::map<std::string, int> variantOf;  // screen bytes to the variant they are
-  for (int variant = 1; variant <= kVariants; ++variant)
-    for (const std::string& extension : kExtensions) variantOf[VariantBytes(variant, extension)] = variant;
-  const std::set<std::string> stateContents = {"", " 1 \r\n", " 2 \r\n", " 3 \r\n"};
-
   Problems problems;
-  std::atomic<bool> stop{false};
-  std::atomic<long> whole{0}, absent{0};
   const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
-
-  // The caller's view: the BBS opens a node's screen whenever it pleases.
-  std::thread viewer([&] {
-    while (!stop) {
-      for (const std::string& node : kNodes) {
-        for (const std::string& extension : kExtensions) {
-          const std::string name = "RA/TXT/WELCOME" + node + "." + extension;
-          const std::optional<std::string> bytes = ReadIfPresent(site.Path(name));
-          if (!bytes) {
-            ++absent;
-          } else if (variantOf.contains(*bytes) && bytes->find("." + extension) != std::string::npos) {
-            ++whole;
-          } else {
-            problems.Add(name + " seen with " + std::to_string(bytes->size()) + " bytes that are no whole variant");
-          }
-        }
-        const std::optional<std::string> state = ReadIfPresent(site.Path("SKORVEL/skorvel" + node + ".NUM"));
-        if (state && !stateContents.contains(*state))
-          problems.Add("skorvel" + node + ".NUM seen as \"" + *state + "\"");
-      }
-    }
-  });
+  Viewer viewer(site, kNodes, problems);
 
   std::vector<int> runsMade(kNodes.size(), 0);
   std::vector<std::thread> nodes;
@@ -116,8 +133,7 @@ TEST(NodesSideBySideEndToEnd, EveryNodeKeepsItsOwnFilesWhole) {
     });
   }
   for (std::thread& node : nodes) node.join();
-  stop = true;
-  viewer.join();
+  viewer.Stop();
 
   for (const std::string& problem : problems.seen) ADD_FAILURE() << problem;
   int total = 0;
@@ -146,10 +162,48 @@ TEST(NodesSideBySideEndToEnd, EveryNodeKeepsItsOwnFilesWhole) {
   for (const auto& [name, bytes] : site.Files()) files.insert(name);
   EXPECT_EQ(files, expectedFiles);
 
-  std::cout << "nodes side by side: " << kNodes.size() << " nodes, " << total << " runs, " << whole
-            << " screens read whole, " << absent << " found absent, " << problems.seen.size() << " problems\n";
+  std::cout << "nodes side by side: " << kNodes.size() << " nodes, " << total << " runs, " << viewer.Whole()
+            << " screens read whole, " << viewer.Absent() << " found absent, " << problems.seen.size() << " problems\n";
   RecordProperty("runs", total);
-  RecordProperty("screens_read_whole", static_cast<int>(whole));
+  RecordProperty("screens_read_whole", static_cast<int>(viewer.Whole()));
+}
+
+// Two runs of one node at the same time share its scratch, state and screen files, by
+// design: one of them may end with a failure (its listing deleted under it), but
+// neither crashes, and the node's state file and screens stay whole throughout.
+TEST(NodesSideBySideEndToEnd, OverlappingRunsOfOneNodeBreakNothing) {
+  constexpr int kRunsEach = 100;
+  SharedInstallation site;
+  Problems problems;
+  const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
+  Viewer viewer(site, {"1"}, problems);
+  std::atomic<int> normal{0}, failed{0};
+  std::vector<std::thread> runners;
+  for (int r = 0; r < 2; ++r) {
+    runners.emplace_back([&] {
+      for (int run = 1; run <= kRunsEach && std::chrono::steady_clock::now() < deadline; ++run) {
+        const ProgramResult result = site.Run({"#1"});
+        if (result.status != 0 || !result.err.empty()) {
+          problems.Add("a run of node 1 ended with status " + std::to_string(result.status) + ":\n" + result.err);
+        } else if (result.out.find(" in module SKORVEL at ") != std::string::npos) {
+          ++failed;
+        } else if (result.out.find(" Using file  : LOGO") != std::string::npos) {
+          ++normal;
+        } else {
+          problems.Add("a run of node 1 printed:\n" + result.out);
+        }
+      }
+    });
+  }
+  for (std::thread& runner : runners) runner.join();
+  viewer.Stop();
+
+  for (const std::string& problem : problems.seen) ADD_FAILURE() << problem;
+  EXPECT_GT(normal, 0);
+  const std::string state = site.Read("SKORVEL/skorvel1.NUM");
+  EXPECT_TRUE(state == " 1 \r\n" || state == " 2 \r\n" || state == " 3 \r\n") << state;
+  std::cout << "one node twice at once: " << normal + failed << " runs, " << normal << " normal, " << failed
+            << " ended by the other's files, " << viewer.Whole() << " screens read whole\n";
 }
 
 }  // namespace
