@@ -41,7 +41,7 @@ void Console::NextRow() {
   if (output_ == Output::kTerminal) {
     for (int r = 1; r < kScreenRows; ++r) {
       MoveTerminalCursor(r, 1);
-      output_bytes_.append(cells_[r - 1].data(), kScreenColumns);
+      for (const char c : cells_[r - 1]) DrawCell(c);
       terminalRow_ = 0;  // after the last column the terminal may wrap on its own
     }
   }
@@ -59,17 +59,21 @@ void Console::Put(char c) {
   cells_[row_ - 1][column_ - 1] = c;
   if (output_ == Output::kTerminal) {
     MoveTerminalCursor(row_, column_);
-    // A control code shows as a blank and the codes 128 to 255 as the DOS font draws
-    // them, so that every cell is one column of the terminal.
-    const auto code = static_cast<unsigned char>(c);
-    if (code >= 128) output_bytes_ += dos::Code437Glyph(code);
-    else output_bytes_ += (code < 32 || code == 127) ? ' ' : c;
+    DrawCell(c);
     terminalColumn_ = column_ < kScreenColumns ? column_ + 1 : 0;
     if (terminalColumn_ == 0) terminalRow_ = 0;
   } else {
     output_bytes_ += c;
   }
   ++column_;
+}
+
+// A control code shows as a blank and the codes 128 to 255 as the DOS font draws them,
+// so that every cell is one column of the terminal and no text can steer it.
+void Console::DrawCell(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  if (code >= 128) output_bytes_ += dos::Code437Glyph(code);
+  else output_bytes_ += (code < 32 || code == 127) ? ' ' : c;
 }
 
 void Console::Show(std::string_view text) {

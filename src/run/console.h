@@ -41,6 +41,7 @@ class Console {
  private:
   void NextRow();
   void Put(char c);
+  void DrawCell(char c);  // one cell's character as the terminal gets it
   void MoveTerminalCursor(int row, int column);
 
   Output output_;

@@ -291,6 +291,20 @@ TEST(Console, TerminalOutputBytes) {
   EXPECT_EQ(console.Cell(7, 2), '\t');
 }
 
+TEST(Console, ScrollingRedrawsCellsAsTheyWereDrawn) {
+  Console console(Output::kTerminal);
+  console.Clear();
+  console.Locate(24, 1);
+  console.Show("a\x1b[2Jb\x80");
+  (void)console.TakeOutput();
+  console.LineEnd();  // rows 1 to 24 scroll up, and the text is drawn again on row 23
+  const std::string bytes = console.TakeOutput();
+  // The redrawn row holds the blank and the glyph the terminal saw first, never the codes themselves.
+  EXPECT_NE(bytes.find("a [2Jb\xc3\x87"), std::string::npos);
+  EXPECT_EQ(bytes.find("\x1b[2J"), std::string::npos);
+  EXPECT_EQ(bytes.find('\x80'), std::string::npos);
+}
+
 TEST(Console, TheUpperHalfShowsAsTheDosFontDrawsIt) {
   Console terminal(Output::kTerminal);
   terminal.Locate(1, 1);
