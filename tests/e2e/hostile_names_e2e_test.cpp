@@ -173,25 +173,34 @@ TEST(HostileNamesEndToEnd, SiteDetailsAreOnlyShown) {
   EXPECT_FALSE(site.Exists("ran"));
 }
 
-// In a real terminal the site details cannot steer it: their control characters are shown as blanks.
+// In a real terminal the site details cannot steer it: their control characters are
+// shown as blanks, also when the screen scrolls and their row is drawn again.
 TEST(HostileNamesEndToEnd, SiteDetailsCannotSteerTheTerminal) {
   HostileSite site({.systemName = "\x1b[2J\x1b[1;1HTAKEN", .sysopName = "\x1b]0;title\x07", .location = "A\rB\nC"});
   site.Write("c/RA/TXT/LOGO1.ans", "variant one");
-  site.Control("LOGO", "WELCOME");
-  auto env = site.env;
-  env.back() = {"PATH", "/usr/bin:/bin"};  // the terminal's own shell must find its programs
-  TmuxScreen screen(SkorvelBinary(), {}, env, site.Path("c/WORK"));
-  ASSERT_TRUE(screen.WaitForExit());
-  const std::vector<std::string> rows = screen.Rows();
-  EXPECT_EQ(rows.at(1), " SKORVEL - screen rotation for multi-node BBS systems") << "the screen was cleared";
-  auto row = [&](const std::string& label) {
-    for (const std::string& r : rows)
-      if (r.starts_with(label)) return r;
-    return std::string("(no row)");
-  };
-  EXPECT_EQ(row(" Running on  : "), " Running on  :  [2J [1;1HTAKEN");
-  EXPECT_EQ(row(" Sysop       : "), " Sysop       :  ]0;title");
-  EXPECT_EQ(row(" Location    : "), " Location    : A B C");
+  for (const bool scrolled : {false, true}) {
+    // Three entries fill more than the 24 rows that scroll.
+    site.Write("c/SKORVEL/skorvel.CTL", scrolled ? "INPUT NAME LOGO\r\nOUTPUT NAME ONE\r\nINPUT NAME LOGO\r\n"
+                                                   "OUTPUT NAME TWO\r\nINPUT NAME LOGO\r\nOUTPUT NAME THREE\r\n"
+                                                 : "INPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\n");
+    auto env = site.env;
+    env.back() = {"PATH", "/usr/bin:/bin"};  // the terminal's own shell must find its programs
+    TmuxScreen screen(SkorvelBinary(), {}, env, site.Path("c/WORK"));
+    ASSERT_TRUE(screen.WaitForExit());
+    const std::vector<std::string> rows = screen.Rows();
+    if (!scrolled) {
+      EXPECT_EQ(rows.at(1), " SKORVEL - screen rotation for multi-node BBS systems") << "the screen was cleared";
+    }
+    auto row = [&](const std::string& label) {
+      for (const std::string& r : rows)
+        if (r.starts_with(label)) return r;
+      return std::string("(no row)");
+    };
+    EXPECT_EQ(row(" Running on  : "), " Running on  :  [2J [1;1HTAKEN") << scrolled;
+    EXPECT_EQ(row(" Sysop       : "), " Sysop       :  ]0;title") << scrolled;
+    EXPECT_EQ(row(" Location    : "), " Location    : A B C") << scrolled;
+    EXPECT_EQ(row("TAKEN"), "(no row)") << scrolled;
+  }
 }
 
 // A node character from the batch file that DOS forbids in names: the run may end as it
