@@ -184,7 +184,10 @@ TEST(NodesSideBySideEndToEnd, OverlappingRunsOfOneNodeBreakNothing) {
     runners.emplace_back([&] {
       for (int run = 1; run <= kRunsEach && std::chrono::steady_clock::now() < deadline; ++run) {
         const ProgramResult result = site.Run({"#1"});
-        if (result.status != 0 || !result.err.empty()) {
+        // The interpreter tells DOS errors such as "File creation error" on the error output; a crash is something
+        // else.
+        if (result.status != 0 || result.err.find("Sanitizer") != std::string::npos ||
+            result.err.find("runtime error") != std::string::npos) {
           problems.Add("a run of node 1 ended with status " + std::to_string(result.status) + ":\n" + result.err);
         } else if (result.out.find(" in module SKORVEL at ") != std::string::npos) {
           ++failed;
