@@ -64,6 +64,18 @@ std::vector<FaultCase> Cases() {
          s.MakeDir("SKORVEL/skorvel.NUM");
        },
        "Path/File access error"},
+      {"control file that is a directory",
+       [](FaultSite& s) {
+         std::remove(s.Path("SKORVEL/skorvel.CTL").c_str());
+         s.MakeDir("SKORVEL/skorvel.CTL");
+       },
+       "Path/File access error"},
+      {"CONFIG.RA that is a directory",
+       [](FaultSite& s) {
+         std::remove(s.Path("RA/CONFIG.RA").c_str());
+         s.MakeDir("RA/CONFIG.RA");
+       },
+       "Path/File access error"},
       {"read-only CONFIG.RA directory, CONFIG.RA missing",
        [](FaultSite& s) {
          std::remove(s.Path("RA/CONFIG.RA").c_str());
