@@ -37,7 +37,7 @@ int TakeCensus(const RunContext& context, const std::string& inputName, const st
   if (count == 0) {
     ClearScreen();
     ShowLine();
-    ShowLine(kNoFiles);
+    Show(kNoFiles);
     throw EarlyEnd{};
   }
   RemoveMaybeMissing(context.textPath + outputName + ".ans");

@@ -81,7 +81,7 @@ TEST(RotationRun, EntryWithoutVariantsEndsTheRunAndKeepsTheState) {
     const ProgramResult result = site.Run();
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, RunHeader() + EntryReport("LOGO", "WELCOME", "LOGO2") + " Input file  : " + inputName +
-                              "*.ANS\r\n Output file : NEWSOUT.ANS\r\n\r\n  NO FILES!!!\r\n")
+                              "*.ANS\r\n Output file : NEWSOUT.ANS\r\n\r\n  NO FILES!!!")
         << inputName;
     EXPECT_EQ(site.Read("RA/TXT/WELCOME.ans"), VariantBytes("LOGO2.ans")) << inputName;
     EXPECT_EQ(site.Read("RA/TXT/NEWSOUT.ans"), "old news") << inputName;
@@ -102,7 +102,7 @@ TEST(RotationRun, NoFilesOnACleanedScreen) {
   std::vector<std::string> expected(25);
   expected[1] = "  NO FILES!!!";
   EXPECT_EQ(rows, expected);
-  EXPECT_EQ(screen.Cursor(), std::make_pair(3, 1));
+  EXPECT_EQ(screen.Cursor(), std::make_pair(2, 14));
   EXPECT_EQ(site.Read("RA/TXT/WELCOME.ans"), VariantBytes("LOGO1.ans"));
 }
 

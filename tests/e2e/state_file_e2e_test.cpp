@@ -65,7 +65,7 @@ TEST(StateFileRun, EmptyFileIsDeletedWhenTheRunEndsEarly) {
   site.Write("SKORVEL/skorvel.CTL", ControlFile("Y", "", "", {{"NONE", "OUT"}}));
   site.Write("SKORVEL/skorvel.NUM", "");
   const ProgramResult result = site.Run();
-  EXPECT_TRUE(result.out.ends_with("  NO FILES!!!\r\n"));
+  EXPECT_TRUE(result.out.ends_with("  NO FILES!!!"));
   EXPECT_FALSE(site.Exists("SKORVEL/skorvel.NUM"));
 }
 

@@ -87,7 +87,7 @@ TEST(TerminalScreens, NoFiles) {
   ASSERT_TRUE(screen.WaitForExit());
   EXPECT_EQ(screen.ExitStatus(), 0);
   ExpectRows(screen, {{1, ""}, {2, "  NO FILES!!!"}, {3, ""}, {6, ""}});
-  EXPECT_EQ(screen.Cursor(), std::make_pair(3, 1));
+  EXPECT_EQ(screen.Cursor(), std::make_pair(2, 14));
 }
 
 }  // namespace
