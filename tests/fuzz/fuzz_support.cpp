@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "dos/drives.h"
 
@@ -31,6 +32,16 @@ void Require(bool holds, std::string_view what) {
   if (holds) return;
   std::fprintf(stderr, "property does not hold: %.*s\n", static_cast<int>(what.size()), what.data());
   std::abort();
+}
+
+void RequireNothingBesideTheDrive() {
+  const std::filesystem::path parent = std::filesystem::path(Drive().Root()).parent_path();
+  int entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(parent)) {
+    (void)entry;
+    ++entries;
+  }
+  Require(entries == 1, "nothing is written outside the drive");
 }
 
 }  // namespace skorvel::fuzz

@@ -32,4 +32,8 @@ bool Outcome(Reader&& reader) {
 /// Stops the fuzzer with a message when a property of a reader does not hold.
 void Require(bool holds, std::string_view what);
 
+/// Stops the fuzzer when anything stands beside the drive's directory in its parent:
+/// the drive is a temporary directory of its own, so a run wrote outside it.
+void RequireNothingBesideTheDrive();
+
 }  // namespace skorvel::fuzz

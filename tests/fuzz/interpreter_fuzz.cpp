@@ -42,12 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Require(ended, "the interpreter tells every failure on its output and ends normally");
   // The drive's directory is the only entry of its parent: nothing was made beside it.
-  const std::filesystem::path parent = std::filesystem::path(drive.Root()).parent_path();
-  int entries = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(parent)) {
-    (void)entry;
-    ++entries;
-  }
-  Require(entries == 1, "nothing is written outside the drive");
+  skorvel::fuzz::RequireNothingBesideTheDrive();
   return 0;
 }

@@ -80,12 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& [name, bytes] : before) {
     if (!std::filesystem::exists(drive.Path(name))) Require(InsideTheSite(name), "a run removes only in the site");
   }
-  const std::filesystem::path parent = std::filesystem::path(drive.Root()).parent_path();
-  int entries = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(parent)) {
-    (void)entry;
-    ++entries;
-  }
-  Require(entries == 1, "nothing is written outside the drive");
+  skorvel::fuzz::RequireNothingBesideTheDrive();
   return 0;
 }
