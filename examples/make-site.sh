@@ -25,17 +25,8 @@ mkdir -p "$dir/RA/TXT" "$dir/SKORVEL"
 txt=$dir/RA/TXT
 
 # CONFIG.RA: a length byte at each offset, then exactly that many characters.
-config=$dir/RA/CONFIG.RA
-head -c 4096 /dev/zero >"$config"
-put_field() {  # offset text
-  local length
-  length=$(printf '%03o' "${#2}")
-  printf "\\$length%s" "$2" | dd of="$config" bs=1 seek="$1" conv=notrunc status=none
-}
-put_field 812 "$text_directory"
-put_field 1258 "$system_name"
-put_field 1374 "$sysop_name"
-put_field 2503 "$location"
+. "$here/lib/config-ra.sh"
+write_config_ra "$dir/RA/CONFIG.RA" "$text_directory" "$system_name" "$sysop_name" "$location"
 
 esc=$'\033'
 crlf=$'\r\n'

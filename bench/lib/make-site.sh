@@ -25,17 +25,8 @@ dir=$(cd "$dir" && pwd -P)
 txt=$dir/RA/TXT
 
 # CONFIG.RA: 4096 zero bytes with four length-prefixed fields at their offsets.
-config=$dir/RA/CONFIG.RA
-head -c 4096 /dev/zero >"$config"
-field() {  # offset text
-  local length
-  length=$(printf '\\%03o' "${#2}")
-  printf "$length%s" "$2" | dd of="$config" bs=1 seek="$1" conv=notrunc status=none
-}
-field 812 'C:\RA\TXT\'
-field 1258 'Gull Rock BBS'
-field 1374 'Tamsin Orlow'
-field 2503 'Brenn Quay, Eastmarch'
+. "$(dirname "$0")/../../examples/lib/config-ra.sh"
+write_config_ra "$dir/RA/CONFIG.RA" 'C:\RA\TXT\' 'Gull Rock BBS' 'Tamsin Orlow' 'Brenn Quay, Eastmarch'
 
 # Screen bodies: ANSI colour lines, plain lines, Avatar codes; each file ends in Ctrl-Z and a
 # record with NUL bytes, so that a copy that is not byte for byte shows.
