@@ -1,6 +1,8 @@
 // DOS handed a program its command tail upper-cased, with the leading blanks gone.
 #include "dos/command_tail.h"
 
+#include "dos/letter_case.h"
+
 namespace dos {
 
 std::string CommandTail(int argc, const char* const* argv) {
@@ -11,9 +13,7 @@ std::string CommandTail(int argc, const char* const* argv) {
   }
   const std::size_t first = tail.find_first_not_of(' ');
   tail.erase(0, first == std::string::npos ? tail.size() : first);
-  for (char& c : tail)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return tail;
+  return UpperLetters(tail);
 }
 
 }  // namespace dos

@@ -1,5 +1,6 @@
 // A listing per host directory, checked against the directory's stamp before every use.
 #include "dos/directory_cache.h"
+#include "dos/letter_case.h"
 
 #include <algorithm>
 #include <dirent.h>
@@ -27,26 +28,6 @@ bool StampOf(const std::string& dir, Stamp& stamp) {
   if (stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
   stamp = {info.st_dev, info.st_ino, info.st_mtim, info.st_ctim};
   return true;
-}
-
-unsigned char Folded(char c) {
-  const auto code = static_cast<unsigned char>(c);
-  return code >= 'a' && code <= 'z' ? static_cast<unsigned char>(code - 32) : code;
-}
-
-// Upper-cased order of the first `limit` characters at most.
-int CompareFolded(std::string_view a, std::string_view b, std::size_t limit = std::string_view::npos) {
-  const std::size_t length = std::min({a.size(), b.size(), limit});
-  for (std::size_t i = 0; i < length; ++i)
-    if (Folded(a[i]) != Folded(b[i])) return Folded(a[i]) < Folded(b[i]) ? -1 : 1;
-  if (limit <= length) return 0;
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-// The order of a listing: upper-cased names, the host spelling breaking ties.
-bool ListedBefore(const std::string& a, const std::string& b) {
-  const int folded = CompareFolded(a, b);
-  return folded != 0 ? folded < 0 : a < b;
 }
 
 struct Listing {
@@ -109,10 +90,10 @@ std::span<const std::string> DirectoryNames(const std::string& hostDir) {
 std::span<const std::string> NamesBeginningWith(const std::string& hostDir, std::string_view prefix) {
   const std::span<const std::string> names = DirectoryNames(hostDir);
   const auto first = std::lower_bound(names.begin(), names.end(), prefix, [&](const std::string& name, std::string_view p) {
-    return CompareFolded(name, p, p.size()) < 0;
+    return CompareIgnoringCase(name, p, p.size()) < 0;
   });
   const auto last = std::upper_bound(first, names.end(), prefix, [&](std::string_view p, const std::string& name) {
-    return CompareFolded(p, name, p.size()) < 0;
+    return CompareIgnoringCase(p, name, p.size()) < 0;
   });
   return {first, last};
 }
@@ -121,9 +102,9 @@ std::string NameIgnoringCase(const std::string& hostDir, const std::string& name
   const std::span<const std::string> names = DirectoryNames(hostDir);
   // Among names equal without regard to case, the host spelling orders them: the first is the least.
   const auto found = std::lower_bound(names.begin(), names.end(), name, [](const std::string& listed, const std::string& wanted) {
-    return CompareFolded(listed, wanted) < 0;
+    return CompareIgnoringCase(listed, wanted) < 0;
   });
-  return found != names.end() && CompareFolded(*found, name) == 0 ? *found : std::string{};
+  return found != names.end() && CompareIgnoringCase(*found, name) == 0 ? *found : std::string{};
 }
 
 DirectoryChange::DirectoryChange(const std::string& hostPath) {

@@ -10,8 +10,6 @@
 namespace dos {
 namespace {
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
 bool IsForbidden(unsigned char c) {
   if (c < 32) return true;
   switch (c) {
@@ -30,13 +28,6 @@ std::string MatchPart(const std::string& dir, const std::string& part) {
 }
 
 }  // namespace
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  return true;
-}
 
 bool HasForbiddenCharacter(std::string_view text) {
   for (const char c : text)
@@ -60,7 +51,7 @@ ResolvedName Resolve(std::string_view dosName, std::string_view place) {
   std::string_view rest = dosName;
   if (rest.empty()) Fail(kBadFileName, place);
   if (rest.size() >= 2 && rest[1] == ':') {
-    const char letter = Upper(rest[0]);
+    const char letter = UpperLetter(rest[0]);
     if (letter < 'A' || letter > 'Z') Fail(kBadFileName, place);
     name.drive = letter - 'A';
     rest.remove_prefix(2);

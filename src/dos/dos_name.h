@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/letter_case.h"
+
 namespace dos {
 
 struct ResolvedName {
@@ -36,8 +38,5 @@ bool HasForbiddenCharacter(std::string_view text);
 
 /// Host path of a drive's root joined with parts.
 std::string JoinHost(const std::string& root, const std::vector<std::string>& parts);
-
-/// Letter case folded the DOS way: only a to z change.
-bool EqualIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace dos

@@ -4,15 +4,11 @@
 #include <algorithm>
 
 #include "dos/failure.h"
+#include "dos/letter_case.h"
 
 namespace skorvel {
 
-std::string UpperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return upper;
-}
+std::string UpperCase(std::string_view text) { return dos::UpperLetters(text); }
 
 std::string TrimLeft(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');

@@ -13,8 +13,6 @@ namespace {
 constexpr std::string_view kBbsVariable = "RA=";
 constexpr std::string_view kProgramVariable = "SKORVEL=";
 
-bool StartsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
-
 }  // namespace
 
 void CaptureEnvironment(RunContext& context) {
@@ -25,8 +23,8 @@ void CaptureEnvironment(RunContext& context) {
   while (!listing.AtEnd()) {
     const std::string line = UpperCase(listing.ReadLine());
     // A later line overrides an earlier one.
-    if (StartsWith(line, kBbsVariable)) context.bbsDirectory = line.substr(kBbsVariable.size());
-    if (StartsWith(line, kProgramVariable)) context.programDir = line.substr(kProgramVariable.size());
+    if (line.starts_with(kBbsVariable)) context.bbsDirectory = line.substr(kBbsVariable.size());
+    if (line.starts_with(kProgramVariable)) context.programDir = line.substr(kProgramVariable.size());
   }
   listing.Close();
   DeleteFile(context.scratchFileName);

@@ -9,6 +9,7 @@
 #include "dos/command/directory_listing.h"
 #include "dos/command/wildcard.h"
 #include "dos/host_file.h"
+#include "dos/letter_case.h"
 
 namespace dos::command {
 namespace {
@@ -60,10 +61,10 @@ class Walk {
         if (type == DT_REG && matches) files.push_back(std::move(entry.name));
         else if (type == DT_DIR && below_) subdirectories.push_back(std::move(entry.name));
       }
-      std::sort(files.begin(), files.end(), ComesBefore);
+      std::sort(files.begin(), files.end(), ListedBefore);
       for (const std::string& name : files) ShowFile(name);
     }
-    std::sort(subdirectories.begin(), subdirectories.end(), ComesBefore);
+    std::sort(subdirectories.begin(), subdirectories.end(), ListedBefore);
     for (const std::string& name : subdirectories) {
       const std::size_t hostLength = host_.size(), dosLength = dos_.size();
       Descend(name);

@@ -8,13 +8,6 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return upper;
-}
-
 // One blank-separated argument: a name, then any switches glued to it.
 void TakeArgument(std::string_view argument, CommandLine& line) {
   std::size_t slash = argument.find('/');
@@ -22,7 +15,7 @@ void TakeArgument(std::string_view argument, CommandLine& line) {
   while (slash != std::string_view::npos) {
     const std::size_t next = argument.find('/', slash + 1);
     const std::size_t length = next == std::string_view::npos ? next : next - slash - 1;
-    line.switches.push_back(Upper(argument.substr(slash + 1, length)));
+    line.switches.push_back(UpperLetters(argument.substr(slash + 1, length)));
     slash = next;
   }
 }

@@ -13,6 +13,7 @@
 #include "dos/directory_cache.h"
 #include "dos/dos_name.h"
 #include "dos/drives.h"
+#include "dos/letter_case.h"
 
 namespace dos::command {
 namespace {
@@ -124,7 +125,7 @@ void RunDir(const CommandLine& line, CommandOutput& output) {
     output.Line(kFileNotFound);
     return;
   }
-  std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) { return ComesBefore(a.name, b.name); });
+  std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) { return ListedBefore(a.name, b.name); });
 
   unsigned long long files = 0, bytes = 0;
   for (const Listed& entry : listed) {

@@ -1,5 +1,6 @@
 // Directory reading with getdents64 into one reused buffer: no per-entry system call.
 #include "dos/command/directory_listing.h"
+#include "dos/letter_case.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -23,7 +24,6 @@ struct LinuxDirent64 {
   char d_name[1];
 };
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 // File systems that show the kernel's state, not files: endless, changing, or slow to walk.
 bool IsPseudoType(long type) {
@@ -88,16 +88,6 @@ PatternPlace PlaceOfPattern(std::string_view argument) {
   PatternPlace result{Resolve(directory, place), std::string(pattern)};
   if (result.pattern.empty()) result.pattern = "*.*";
   return result;
-}
-
-bool ComesBefore(std::string_view a, std::string_view b) {
-  const std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const char x = Upper(a[i]), y = Upper(b[i]);
-    if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-  }
-  if (a.size() != b.size()) return a.size() < b.size();
-  return a < b;
 }
 
 bool IsHidden(std::string_view name) { return !name.empty() && name[0] == '.'; }

@@ -44,9 +44,6 @@ struct PatternPlace {
 /// directory (the current one when there is none). Fails as Resolve fails.
 PatternPlace PlaceOfPattern(std::string_view argument);
 
-/// Upper-cased name order, host spelling breaking ties: the order of dir and attrib.
-bool ComesBefore(std::string_view a, std::string_view b);
-
 bool IsHidden(std::string_view name);
 
 }  // namespace dos::command

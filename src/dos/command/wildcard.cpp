@@ -1,10 +1,10 @@
 // Wildcards matched part by part, base name against base name and extension against extension.
 #include "dos/command/wildcard.h"
+#include "dos/letter_case.h"
 
 namespace dos::command {
 namespace {
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 // Greedy matching with one backtrack point for the last "*": linear for the
 // patterns DOS users write, and never recursive.
@@ -15,7 +15,7 @@ bool MatchPart(std::string_view pattern, std::string_view text) {
     if (p < pattern.size() && pattern[p] == '*') {
       starP = p++;
       starT = t;
-    } else if (p < pattern.size() && (pattern[p] == '?' || Upper(pattern[p]) == Upper(text[t]))) {
+    } else if (p < pattern.size() && (pattern[p] == '?' || UpperLetter(pattern[p]) == UpperLetter(text[t]))) {
       ++p;
       ++t;
     } else if (starP != std::string_view::npos) {
