@@ -31,7 +31,6 @@ class HostFile {
   std::string ReadAt(std::uint64_t offset, std::size_t count);
   void Write(std::string_view bytes);
   void Close();
-  bool IsOpen() const { return fd_ >= 0; }
 
  private:
   int fd_ = -1;

@@ -3,7 +3,6 @@
 
 #include "dos/command/commands.h"
 #include "dos/dos_name.h"
-#include "dos/drives.h"
 #include "dos/failure.h"
 
 namespace dos::command {

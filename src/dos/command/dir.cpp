@@ -2,10 +2,8 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <dirent.h>
 
 #include "dos/command/commands.h"
 #include "dos/command/directory_listing.h"
@@ -113,6 +111,7 @@ void RunDir(const CommandLine& line, CommandOutput& output) {
   const std::span<const std::string> names =
       directory.IsOpen() ? NamesBeginningWith(place.directory.host, pattern.substr(0, pattern.find_first_of("*?.")))
                          : std::span<const std::string>{};
+  // The kept listing is in dir's own order already.
   std::vector<Listed> listed;
   for (const std::string& name : names) {
     if (IsHidden(name) || !MatchesWildcard(place.pattern, name)) continue;
@@ -125,7 +124,6 @@ void RunDir(const CommandLine& line, CommandOutput& output) {
     output.Line(kFileNotFound);
     return;
   }
-  std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) { return ListedBefore(a.name, b.name); });
 
   unsigned long long files = 0, bytes = 0;
   for (const Listed& entry : listed) {
