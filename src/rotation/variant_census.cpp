@@ -1,6 +1,7 @@
 // The census of an entry's variants, from a DIR listing read back from the scratch file.
 #include "rotation/variant_census.h"
 
+#include "dos/letter_case.h"
 #include "run/console.h"
 #include "run/files.h"
 #include "run/text.h"
@@ -21,18 +22,16 @@ std::string AsciiOutputPrefix(const std::string& textPath) {
 bool IsVariantLine(std::string_view line, std::string_view inputName) {
   const std::size_t length = inputName.size();
   if (line.size() <= length) return false;
-  if (UpperCase(line.substr(0, length)) != UpperCase(inputName)) return false;
+  if (!dos::EqualIgnoringCase(line.substr(0, length), inputName)) return false;
   return line[length] >= '0' && line[length] <= '9';
 }
 
 int TakeCensus(const RunContext& context, const std::string& inputName, const std::string& outputName) {
-  RunCommand("DIR " + context.textPath + inputName + "*.ans>" + context.scratchFileName);
-  TextFile listing = TextFile::OpenForReading(context.scratchFileName);
   int count = 0;
-  while (!listing.AtEnd())
-    if (IsVariantLine(listing.ReadLine(), inputName)) ++count;
-  listing.Close();
-  DeleteFile(context.scratchFileName);
+  ReadCommandOutput("DIR " + context.textPath + inputName + "*.ans", context.scratchFileName, [&](TextFile& listing) {
+    while (!listing.AtEnd())
+      if (IsVariantLine(listing.ReadLine(), inputName)) ++count;
+  });
 
   if (count == 0) {
     ClearScreen();

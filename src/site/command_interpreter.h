@@ -1,7 +1,10 @@
 // Running one command line through the command interpreter, and waiting for it.
 #pragma once
 
+#include <string>
 #include <string_view>
+
+#include "run/files.h"
 
 namespace skorvel {
 
@@ -11,5 +14,16 @@ inline constexpr std::size_t kMaxCommandLine = 124;
 /// built-in interpreter when there is no COMSPEC; the command's result is never
 /// read. A line over 124 characters fails with "Illegal function call".
 void RunCommand(std::string_view commandLine);
+
+/// Runs `command` + ">" + `scratchFile`, hands the scratch file, open for reading, to
+/// `read`, then closes and deletes it: how every listing is taken.
+template <typename Reader>
+void ReadCommandOutput(std::string_view command, std::string_view scratchFile, Reader&& read) {
+  RunCommand(std::string(command) + ">" + std::string(scratchFile));
+  TextFile output = TextFile::OpenForReading(scratchFile);
+  read(output);
+  output.Close();
+  DeleteFile(scratchFile);
+}
 
 }  // namespace skorvel

@@ -27,21 +27,17 @@ bool FitsNode(const RunContext& context, std::string_view upperLine) {
 }
 
 std::string CurrentDrive() {
-  RunCommand("cd>" + std::string(kDriveFile));
-  TextFile listing = TextFile::OpenForReading(kDriveFile);
-  const std::string line = listing.ReadLine();
-  listing.Close();
-  DeleteFile(kDriveFile);
+  std::string line;
+  ReadCommandOutput("cd", kDriveFile, [&](TextFile& listing) { line = listing.ReadLine(); });
   return LeftPart(line, 2);
 }
 
-// The path of the first listed file that fits the node; empty when none does.
-std::string FirstFittingPath(const RunContext& context) {
-  TextFile listing = TextFile::OpenForReading(kListingFile);
+// The path of the first file on the drive that fits the node; empty when none does.
+std::string FirstFittingPath(const RunContext& context, const std::string& drive) {
   std::string path;
-  while (!listing.AtEnd() && path.empty()) path = FittingPath(context, listing.ReadLine());
-  listing.Close();
-  DeleteFile(kListingFile);
+  ReadCommandOutput("attrib " + drive + "\\skorvel*.ctl/s", kListingFile, [&](TextFile& listing) {
+    while (!listing.AtEnd() && path.empty()) path = FittingPath(context, listing.ReadLine());
+  });
   return path;
 }
 
@@ -63,9 +59,7 @@ std::string FittingPath(const RunContext& context, std::string_view line) {
 }
 
 void SearchControlFile(RunContext& context, std::vector<std::string>& pathsFound) {
-  const std::string drive = CurrentDrive();
-  RunCommand("attrib " + drive + "\\skorvel*.ctl/s>" + std::string(kListingFile));
-  const std::string path = FirstFittingPath(context);
+  const std::string path = FirstFittingPath(context, CurrentDrive());
   if (path.empty()) EndMissing();
   const bool foundBefore = std::any_of(pathsFound.begin(), pathsFound.end(),
                                        [&](const std::string& earlier) { return dos::EqualIgnoringCase(earlier, path); });

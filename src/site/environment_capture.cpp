@@ -16,18 +16,16 @@ constexpr std::string_view kProgramVariable = "SKORVEL=";
 }  // namespace
 
 void CaptureEnvironment(RunContext& context) {
-  RunCommand("set>" + context.scratchFileName);
-  TextFile listing = TextFile::OpenForReading(context.scratchFileName);
-  context.bbsDirectory.clear();
-  context.programDir.clear();
-  while (!listing.AtEnd()) {
-    const std::string line = UpperCase(listing.ReadLine());
-    // A later line overrides an earlier one.
-    if (line.starts_with(kBbsVariable)) context.bbsDirectory = line.substr(kBbsVariable.size());
-    if (line.starts_with(kProgramVariable)) context.programDir = line.substr(kProgramVariable.size());
-  }
-  listing.Close();
-  DeleteFile(context.scratchFileName);
+  ReadCommandOutput("set", context.scratchFileName, [&](TextFile& listing) {
+    context.bbsDirectory.clear();
+    context.programDir.clear();
+    while (!listing.AtEnd()) {
+      const std::string line = UpperCase(listing.ReadLine());
+      // A later line overrides an earlier one.
+      if (line.starts_with(kBbsVariable)) context.bbsDirectory = line.substr(kBbsVariable.size());
+      if (line.starts_with(kProgramVariable)) context.programDir = line.substr(kProgramVariable.size());
+    }
+  });
 }
 
 }  // namespace skorvel
