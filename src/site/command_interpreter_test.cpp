@@ -8,13 +8,12 @@
 #include "dos/drives.h"
 #include "dos/failure.h"
 #include "support/program.h"
-#include "support/temp_drive.h"
+#include "support/installed_drive.h"
 #include "support/temp_mount.h"
 
 namespace skorvel {
 namespace {
 
-using testing::TempDrive;
 
 // The process works on the temporary drive C, in its root, with no COMSPEC.
 class CommandInterpreterTest : public ::testing::Test {
@@ -24,13 +23,10 @@ class CommandInterpreterTest : public ::testing::Test {
     unsetenv("comspec");
     ASSERT_EQ(setenv("SKORVEL_DRIVES", drive.DrivesValue().c_str(), 1), 0);
     unsetenv("COMSPEC");
-    dos::DriveSetup setup = dos::SetUpDrivesFromEnvironment();
-    ASSERT_EQ(setup.error, "");
-    dos::InstallDrives(setup.map);
   }
   // Out of the temporary drive before it goes, so that later tests have a working directory.
   void TearDown() override { ASSERT_EQ(chdir("/"), 0); }
-  TempDrive drive;
+  testing::InstalledDrive drive;
 };
 
 std::string LineOfLength(std::size_t length) {

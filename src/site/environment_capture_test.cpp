@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 #include "dos/drives.h"
-#include "support/temp_drive.h"
+#include "support/installed_drive.h"
 
 namespace skorvel {
 namespace {
@@ -29,11 +32,10 @@ const CaptureCase kCaptureCases[] = {
 };
 
 TEST(CaptureEnvironment, CraftedEnvironments) {
-  testing::TempDrive drive;
-  ASSERT_EQ(chdir(drive.Root().c_str()), 0);
-  dos::DriveSetup setup = dos::SetUpDrives(drive.DrivesValue().c_str(), drive.Root());
-  ASSERT_EQ(setup.error, "");
-  dos::InstallDrives(setup.map);
+  testing::InstalledDrive drive;
+  // The cases replace the whole environment; the test's own comes back at the end.
+  std::vector<std::string> saved;
+  for (char** entry = environ; *entry != nullptr; ++entry) saved.emplace_back(*entry);
   for (const CaptureCase& c : kCaptureCases) {
     ASSERT_EQ(clearenv(), 0);
     // putenv keeps the strings: they live in the case table until the next clearenv.
@@ -47,7 +49,11 @@ TEST(CaptureEnvironment, CraftedEnvironments) {
     EXPECT_EQ(context.programDir, c.programDir) << c.label;
     EXPECT_FALSE(drive.Exists("x2.LAX")) << c.label;
   }
-  ASSERT_EQ(chdir("/"), 0);
+  ASSERT_EQ(clearenv(), 0);
+  for (const std::string& entry : saved) {
+    const std::size_t equals = entry.find('=');
+    ASSERT_EQ(setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1), 0);
+  }
 }
 
 }  // namespace
