@@ -9,14 +9,6 @@
 namespace skorvel::testing {
 namespace {
 
-ProgramResult Command(const std::string& drives, const std::string& cwd, const std::string& line) {
-  return RunProgram(CommandBinary(), {{"/C", line}, {{"SKORVEL_DRIVES", drives}}, cwd, ""});
-}
-
-ProgramResult Command(const TempDrive& drive, const std::string& line) {
-  return Command(drive.DrivesValue(), drive.Root(), line);
-}
-
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   for (std::size_t at = 0; at < text.size();) {
@@ -36,7 +28,7 @@ TEST(AttribEndToEnd, FilesBeforeSubdirectoriesEachInUpperCasedNameOrder) {
   for (const char* name : {"skorvel.ctl", "b/SKORVEL2.CTL", "b/skorvel1.ctl", "b/c/skorvel.ctl", "B_/skorvel.ctl",
                            "a/skorvel.ctl", "Skorvel_x.ctl", "skorvel.ctl.bak", "b/skorvel.txt", "A2/deep/er/skorvel.CTL"})
     drive.Write(name, "x");
-  const ProgramResult result = Command(drive, "attrib C:\\skorvel*.ctl/s");
+  const ProgramResult result = RunCommandLine(drive, "attrib C:\\skorvel*.ctl/s");
   EXPECT_EQ(Lines(result.out), (std::vector<std::string>{
                                    "  A          C:\\skorvel.ctl",
                                    "  A          C:\\Skorvel_x.ctl",
@@ -55,7 +47,7 @@ TEST(AttribEndToEnd, HiddenAndReadOnlyColumnsAndThePathAfterColumnEight) {
   drive.Write("BBS/skorvel2.ctl", "x");
   drive.Write("BBS/.hidden/skorvel.ctl", "x");
   drive.Chmod("BBS/skorvel2.ctl", 0444);
-  const ProgramResult result = Command(drive, "ATTRIB c:\\bbs\\*.ctl /S>where.ctl");
+  const ProgramResult result = RunCommandLine(drive, "ATTRIB c:\\bbs\\*.ctl /S>where.ctl");
   EXPECT_EQ(result.out, "");
   const std::vector<std::string> lines = Lines(drive.Read("where.ctl"));
   EXPECT_EQ(lines, (std::vector<std::string>{
@@ -71,10 +63,10 @@ TEST(AttribEndToEnd, WithoutSlashSOnlyTheDirectoryItself) {
   TempDrive drive;
   drive.Write("RA/TXT/LOGO1.ANS", "x");
   drive.Write("RA/TXT/SUB/LOGO2.ANS", "x");
-  EXPECT_EQ(Command(drive.DrivesValue(), drive.Path("RA"), "attrib txt\\logo*").out, "  A          C:\\RA\\TXT\\LOGO1.ANS\r\n");
-  EXPECT_EQ(Command(drive, "attrib C:\\RA\\NOTHING*.X /s").out, "File not found - C:\\RA\\NOTHING*.X\r\n");
-  EXPECT_EQ(Command(drive, "attrib +r x").out, "Invalid switch - +r\r\n");
-  EXPECT_EQ(Command(drive, "attrib x /d").out, "Invalid switch - /D\r\n");
+  EXPECT_EQ(RunCommandLine(drive, "attrib txt\\logo*", "RA").out, "  A          C:\\RA\\TXT\\LOGO1.ANS\r\n");
+  EXPECT_EQ(RunCommandLine(drive, "attrib C:\\RA\\NOTHING*.X /s").out, "File not found - C:\\RA\\NOTHING*.X\r\n");
+  EXPECT_EQ(RunCommandLine(drive, "attrib +r x").out, "Invalid switch - +r\r\n");
+  EXPECT_EQ(RunCommandLine(drive, "attrib x /d").out, "Invalid switch - /D\r\n");
 }
 
 TEST(AttribEndToEnd, LinksToDirectoriesAreNotFollowedLinksToFilesAre) {
@@ -86,14 +78,14 @@ TEST(AttribEndToEnd, LinksToDirectoriesAreNotFollowedLinksToFilesAre) {
   ASSERT_EQ(symlink(outside.Root().c_str(), drive.Path("away").c_str()), 0);
   ASSERT_EQ(symlink(outside.Path("skorvel.ctl").c_str(), drive.Path("skorvel1.ctl").c_str()), 0);
   ASSERT_EQ(symlink("missing", drive.Path("skorvel2.ctl").c_str()), 0);
-  const ProgramResult result = Command(drive, "attrib C:\\skorvel*.ctl/s");
+  const ProgramResult result = RunCommandLine(drive, "attrib C:\\skorvel*.ctl/s");
   EXPECT_EQ(result.out, "  A          C:\\skorvel1.ctl\r\n  A          C:\\real\\skorvel.ctl\r\n");
 }
 
 // The whole host as drive D: /proc and /sys hold thousands of "cmdline" and "uevent" files, none listed.
 TEST(AttribEndToEnd, WholeHostDriveSkipsPseudoFileSystems) {
   TempDrive drive;
-  const ProgramResult result = Command(drive.DrivesValue() + ";D=/", drive.Root(), "attrib D:\\cmdline./s");
+  const ProgramResult result = RunCommandLine(drive, "attrib D:\\cmdline./s", "", {{"SKORVEL_DRIVES", drive.DrivesValue() + ";D=/"}});
   for (const std::string& line : Lines(result.out)) {
     EXPECT_NE(line.compare(13, 8, "D:\\proc\\"), 0) << line;
     EXPECT_NE(line.compare(13, 7, "D:\\sys\\"), 0) << line;
@@ -129,7 +121,7 @@ TEST(AttribEndToEnd, MountedPseudoFileSystemIsSkippedOrdinaryOneWalked) {
   if (!proc.Mounted() || !disk.Mounted()) GTEST_SKIP() << "no file system can be mounted here (errno " << proc.Error() << ")";
   drive.Write("disk/status", "x");
   drive.Write("top/status", "x");
-  const ProgramResult result = Command(drive, "attrib C:\\status./s");
+  const ProgramResult result = RunCommandLine(drive, "attrib C:\\status./s");
   EXPECT_EQ(result.out, "  A          C:\\disk\\status\r\n  A          C:\\top\\status\r\n");
 }
 

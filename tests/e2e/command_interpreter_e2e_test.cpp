@@ -7,17 +7,10 @@
 namespace skorvel::testing {
 namespace {
 
-// Runs `skorvel-command /C line` with drive C on the temporary drive, in its host directory `cwd`.
-ProgramResult Command(const TempDrive& drive, const std::string& line, const std::string& cwd = "",
-                      std::vector<std::pair<std::string, std::string>> env = {}) {
-  env.insert(env.begin(), {"SKORVEL_DRIVES", drive.DrivesValue()});
-  return RunProgram(CommandBinary(), {{"/C", line}, env, drive.Path(cwd), ""});
-}
-
 TEST(CommandInterpreterEndToEnd, SetListsTheEnvironmentInOrder) {
   TempDrive drive;
   const ProgramResult result =
-      Command(drive, "SET", "",
+      RunCommandLine(drive, "SET", "",
               {{"ra", "c:\\ra"}, {"RAX", ""}, {"TWO_LINES", "a\rb\nc"}, {"MARK", "a\x1a" "b"}, {"PATH", "/bin"}});
   EXPECT_EQ(result.out, "SKORVEL_DRIVES=" + drive.DrivesValue() +
                             "\r\nra=c:\\ra\r\nRAX=\r\nTWO_LINES=a b c\r\nMARK=a b\r\nPATH=/bin\r\n");
@@ -27,14 +20,14 @@ TEST(CommandInterpreterEndToEnd, RedirectionCreatesReplacesAppendsAndDiscards) {
   TempDrive drive;
   drive.Write("OUT.TXT", "old content that is longer than the listing of the environment\r\n");
   drive.MakeDir("SUB");
-  EXPECT_EQ(Command(drive, "cd>out.txt", "SUB").out, "");
+  EXPECT_EQ(RunCommandLine(drive, "cd>out.txt", "SUB").out, "");
   EXPECT_EQ(drive.Read("SUB/out.txt"), "C:\\SUB\r\n");
-  EXPECT_EQ(Command(drive, "cd > ..\\out.txt").out, "");
+  EXPECT_EQ(RunCommandLine(drive, "cd > ..\\out.txt").out, "");
   EXPECT_EQ(drive.Read("OUT.TXT"), "C:\\\r\n");
-  EXPECT_EQ(Command(drive, "cd>>..\\OUT.TXT", "SUB").out, "");
+  EXPECT_EQ(RunCommandLine(drive, "cd>>..\\OUT.TXT", "SUB").out, "");
   EXPECT_EQ(drive.Read("OUT.TXT"), "C:\\\r\nC:\\SUB\r\n");
   for (const char* line : {"cd>nul", "cd >NUL", "cd>nul.txt", "cd>C:\\SUB\\Nul"}) {
-    const ProgramResult result = Command(drive, line);
+    const ProgramResult result = RunCommandLine(drive, line);
     EXPECT_EQ(result.out + result.err, "") << line;
   }
   EXPECT_FALSE(drive.Exists("nul"));
@@ -46,7 +39,7 @@ TEST(CommandInterpreterEndToEnd, TargetThatCannotBeCreated) {
   drive.MakeDir("LOCKED");
   drive.Chmod("LOCKED", 0555);
   for (const char* line : {"set>MISSING\\x.lax", "set>LOCKED\\x.lax", "set>", "set>LOCKED"}) {
-    const ProgramResult result = Command(drive, line);
+    const ProgramResult result = RunCommandLine(drive, line);
     EXPECT_EQ(result.out, "") << line;
     EXPECT_EQ(result.err, "File creation error\r\n") << line;
   }
@@ -56,39 +49,39 @@ TEST(CommandInterpreterEndToEnd, TargetThatCannotBeCreated) {
 TEST(CommandInterpreterEndToEnd, LinesThatRunNothing) {
   TempDrive drive;
   for (const char* line : {"echo hi>made.txt", "sh -c true", "set <in.txt", "set | sort", "set>a|b", "c:", "setx"}) {
-    const ProgramResult result = Command(drive, line);
+    const ProgramResult result = RunCommandLine(drive, line);
     EXPECT_EQ(result.out, "Bad command or file name\r\n") << line;
     EXPECT_EQ(result.status, 0) << line;
   }
   EXPECT_FALSE(drive.Exists("made.txt"));
-  EXPECT_EQ(Command(drive, "set /Q").out, "Invalid switch - /Q\r\n");
+  EXPECT_EQ(RunCommandLine(drive, "set /Q").out, "Invalid switch - /Q\r\n");
 }
 
 TEST(CommandInterpreterEndToEnd, CdShowsTheCurrentDriveAndDirectory) {
   TempDrive drive;
   drive.MakeDir("RA/NODE2");
-  EXPECT_EQ(Command(drive, "cd", "RA/NODE2").out, "C:\\RA\\NODE2\r\n");
-  EXPECT_EQ(Command(drive, "CD").out, "C:\\\r\n");
-  EXPECT_EQ(Command(drive, "cd c:", "RA/NODE2").out, "C:\\RA\\NODE2\r\n");
-  EXPECT_EQ(Command(drive, "cd ra\\node2").out, "");
-  EXPECT_EQ(Command(drive, "cd NOWHERE").out, "Invalid directory\r\n");
-  EXPECT_EQ(Command(drive, "cd Q:").out, "Invalid directory\r\n");
+  EXPECT_EQ(RunCommandLine(drive, "cd", "RA/NODE2").out, "C:\\RA\\NODE2\r\n");
+  EXPECT_EQ(RunCommandLine(drive, "CD").out, "C:\\\r\n");
+  EXPECT_EQ(RunCommandLine(drive, "cd c:", "RA/NODE2").out, "C:\\RA\\NODE2\r\n");
+  EXPECT_EQ(RunCommandLine(drive, "cd ra\\node2").out, "");
+  EXPECT_EQ(RunCommandLine(drive, "cd NOWHERE").out, "Invalid directory\r\n");
+  EXPECT_EQ(RunCommandLine(drive, "cd Q:").out, "Invalid directory\r\n");
 }
 
 TEST(CommandInterpreterEndToEnd, CdOfAnotherDriveIsItsRoot) {
   TempDrive drive;
   TempDrive other;
-  const ProgramResult result = RunProgram(
-      CommandBinary(), {{"/C", "cd d:"}, {{"SKORVEL_DRIVES", drive.DrivesValue() + ";D=" + other.Root()}}, drive.Root(), ""});
+  const ProgramResult result =
+      RunCommandLine(drive, "cd d:", "", {{"SKORVEL_DRIVES", drive.DrivesValue() + ";D=" + other.Root()}});
   EXPECT_EQ(result.out, "D:\\\r\n");
 }
 
 TEST(CommandInterpreterEndToEnd, LineLimitOf124Characters) {
   TempDrive drive;
   const std::string name124 = "cd>" + std::string(121, 'n');
-  EXPECT_EQ(Command(drive, name124).out, "");
+  EXPECT_EQ(RunCommandLine(drive, name124).out, "");
   EXPECT_TRUE(drive.Exists(std::string(121, 'n')));
-  const ProgramResult refused = Command(drive, "cd>" + std::string(122, 'm'));
+  const ProgramResult refused = RunCommandLine(drive, "cd>" + std::string(122, 'm'));
   EXPECT_EQ(refused.err, "Illegal function call\r\n");
   EXPECT_FALSE(drive.Exists(std::string(122, 'm')));
 }

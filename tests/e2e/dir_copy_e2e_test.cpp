@@ -13,9 +13,9 @@
 namespace skorvel::testing {
 namespace {
 
+// Dates in listings are shown in UTC, so that the expected lines hold in any time zone.
 ProgramResult Command(const TempDrive& drive, const std::string& line, const std::string& cwd = "") {
-  return RunProgram(CommandBinary(),
-                    {{"/C", line}, {{"SKORVEL_DRIVES", drive.DrivesValue()}, {"TZ", "UTC"}}, drive.Path(cwd), ""});
+  return RunCommandLine(drive, line, cwd, {{"TZ", "UTC"}});
 }
 
 // Sets a file's modification time, in UTC: year, month, day, hour, minute.

@@ -1,6 +1,7 @@
 // fork and exec with pipes: the child gets exactly the environment the test gives.
 #include "support/program.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -13,6 +14,13 @@ namespace skorvel::testing {
 std::string SkorvelBinary() { return SKORVEL_BINARY_DIR "/skorvel"; }
 std::string CommandBinary() { return SKORVEL_BINARY_DIR "/skorvel-command"; }
 std::string SourceDir() { return SKORVEL_SOURCE_DIR; }
+
+ProgramResult RunCommandLine(const TempDrive& drive, const std::string& line, const std::string& cwd,
+                             std::vector<std::pair<std::string, std::string>> env) {
+  const bool drivesGiven = std::any_of(env.begin(), env.end(), [](const auto& e) { return e.first == "SKORVEL_DRIVES"; });
+  if (!drivesGiven) env.insert(env.begin(), {"SKORVEL_DRIVES", drive.DrivesValue()});
+  return RunProgram(CommandBinary(), {{"/C", line}, env, drive.Path(cwd), ""});
+}
 
 ProgramResult RunProgram(const std::string& program, const ProgramRun& run) {
   int in[2], out[2], err[2];

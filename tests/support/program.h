@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/temp_drive.h"
+
 namespace skorvel::testing {
 
 struct ProgramRun {
@@ -21,6 +23,11 @@ struct ProgramResult {
 };
 
 ProgramResult RunProgram(const std::string& program, const ProgramRun& run);
+
+/// Runs `skorvel-command /C line` with drive C on `drive`, in its host directory `cwd` (below
+/// the root), with `env` added; an entry SKORVEL_DRIVES in `env` replaces the drive's own.
+ProgramResult RunCommandLine(const TempDrive& drive, const std::string& line, const std::string& cwd = "",
+                             std::vector<std::pair<std::string, std::string>> env = {});
 
 std::string SkorvelBinary();         // build/skorvel
 std::string CommandBinary();         // build/skorvel-command
