@@ -7,6 +7,7 @@
 
 #include "dos/drives.h"
 #include "dos/failure.h"
+#include "support/failure_of.h"
 #include "support/installed_drive.h"
 
 namespace dos {
@@ -16,12 +17,7 @@ using skorvel::testing::InstalledDrive;
 using skorvel::testing::TempDrive;
 
 std::string FailureOf(std::string_view name) {
-  try {
-    Resolve(name, "TEST");
-  } catch (const Failure& failure) {
-    return failure.message;
-  }
-  return "no failure";
+  return skorvel::testing::FailureMessageOf([&] { Resolve(name, "TEST"); });
 }
 
 class DosNameTest : public ::testing::Test {

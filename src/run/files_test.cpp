@@ -9,12 +9,14 @@
 
 #include "dos/drives.h"
 #include "dos/failure.h"
+#include "support/failure_of.h"
 #include "support/installed_drive.h"
 #include "support/temp_mount.h"
 
 namespace skorvel {
 namespace {
 
+using testing::FailureMessageOf;
 using testing::InstalledDrive;
 
 std::string Bytes(std::initializer_list<int> codes) {
@@ -31,14 +33,6 @@ std::vector<std::string> ReadAllLines(std::string_view name) {
   return lines;
 }
 
-std::string FailureOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const dos::Failure& failure) {
-    return failure.message;
-  }
-  return "no failure";
-}
 
 constexpr int CR = 13, LF = 10, NUL = 0, CTRL_Z = 26;
 
@@ -85,12 +79,12 @@ TEST(TextFile, EndOfFileConsumesNothingAndReadingPastItFails) {
   EXPECT_FALSE(file.AtEnd());
   EXPECT_EQ(file.ReadLine(), "A");
   EXPECT_TRUE(file.AtEnd());
-  EXPECT_EQ(FailureOf([&] { file.ReadLine(); }), "Input past end of file");
+  EXPECT_EQ(FailureMessageOf([&] { file.ReadLine(); }), "Input past end of file");
 
   drive.Write("EMPTY.TXT", "");
   TextFile empty = TextFile::OpenForReading("EMPTY.TXT");
   EXPECT_TRUE(empty.AtEnd());
-  EXPECT_EQ(FailureOf([&] { empty.ReadLine(); }), "Input past end of file");
+  EXPECT_EQ(FailureMessageOf([&] { empty.ReadLine(); }), "Input past end of file");
 }
 
 TEST(TextFile, ByteAccessStopsAtTheEndOfTheData) {
@@ -99,8 +93,8 @@ TEST(TextFile, ByteAccessStopsAtTheEndOfTheData) {
   EXPECT_EQ(file.TakeByte(), 'A');
   EXPECT_EQ(file.TakeByte(), '\0');
   EXPECT_TRUE(file.AtEnd());
-  EXPECT_EQ(FailureOf([&] { file.PeekByte(); }), "Input past end of file");
-  EXPECT_EQ(FailureOf([&] { file.TakeByte(); }), "Input past end of file");
+  EXPECT_EQ(FailureMessageOf([&] { file.PeekByte(); }), "Input past end of file");
+  EXPECT_EQ(FailureMessageOf([&] { file.TakeByte(); }), "Input past end of file");
 }
 
 TEST(TextFile, OpenModes) {
@@ -149,7 +143,7 @@ TEST(TextFile, OpenFailures) {
       {"create in a read-only directory", [] { TextFile::OpenForWriting("RODIR\\X.TXT"); }, "Path/File access error"},
       {"a bad character", [] { TextFile::OpenForReading("A+B.TXT"); }, "Bad file name"},
   };
-  for (const Case& c : cases) EXPECT_EQ(FailureOf(c.open), c.message) << c.label;
+  for (const Case& c : cases) EXPECT_EQ(FailureMessageOf(c.open), c.message) << c.label;
   EXPECT_FALSE(drive.Exists("RODIR/X.TXT"));
 }
 
@@ -159,8 +153,8 @@ TEST(TextFile, WritingToAFullDiskFails) {
   map.roots[3] = "/dev";  // D:\FULL is the host's always-full device
   dos::InstallDrives(map);
   TextFile full = TextFile::OpenForAppending("D:\\FULL");
-  EXPECT_EQ(FailureOf([&] { full.Write("1"); }), "Disk full");
-  EXPECT_EQ(FailureOf([&] { full.WriteLineEnd(); }), "Disk full");
+  EXPECT_EQ(FailureMessageOf([&] { full.Write("1"); }), "Disk full");
+  EXPECT_EQ(FailureMessageOf([&] { full.WriteLineEnd(); }), "Disk full");
 }
 
 TEST(TextFile, AWriteProtectedDiskRefusesWithPermissionDenied) {
@@ -168,10 +162,10 @@ TEST(TextFile, AWriteProtectedDiskRefusesWithPermissionDenied) {
   drive.MakeDir("FLOPPY");
   const testing::TempMount mount(drive.Path("FLOPPY"), "tmpfs", "ro,mode=0777");
   if (!mount.Mounted()) GTEST_SKIP() << "no file system could be mounted here (errno " << mount.Error() << ")";
-  EXPECT_EQ(FailureOf([] { TextFile::OpenForWriting("FLOPPY\\NEW.TXT"); }), "Permission denied");
-  EXPECT_EQ(FailureOf([] { FileProbe("FLOPPY\\SKORVEL.CTL"); }), "Permission denied");
-  EXPECT_EQ(FailureOf([] { RemoveMaybeMissing("FLOPPY\\OLD.ANS"); }), "Permission denied");
-  EXPECT_EQ(FailureOf([] { TextFile::OpenForReading("FLOPPY\\NEW.TXT"); }), "File not found");
+  EXPECT_EQ(FailureMessageOf([] { TextFile::OpenForWriting("FLOPPY\\NEW.TXT"); }), "Permission denied");
+  EXPECT_EQ(FailureMessageOf([] { FileProbe("FLOPPY\\SKORVEL.CTL"); }), "Permission denied");
+  EXPECT_EQ(FailureMessageOf([] { RemoveMaybeMissing("FLOPPY\\OLD.ANS"); }), "Permission denied");
+  EXPECT_EQ(FailureMessageOf([] { TextFile::OpenForReading("FLOPPY\\NEW.TXT"); }), "File not found");
 }
 
 TEST(FileProbe, CasesOfTheOptionalFile) {
@@ -224,10 +218,10 @@ TEST(FileProbe, FailsAsTheOpenForAppendingWhereTheFileIsMissing) {
   drive.MakeDir("RODIR");
   drive.Chmod("RODIR", 0555);
   drive.MakeDir("SUB");
-  EXPECT_EQ(FailureOf([] { FileProbe("RODIR\\X.CTL"); }), "Path/File access error");
-  EXPECT_EQ(FailureOf([] { FileProbe("NODIR\\X.CTL"); }), "Path not found");
-  EXPECT_EQ(FailureOf([] { FileProbe("SUB"); }), "Path/File access error");
-  EXPECT_EQ(FailureOf([] { FileProbe("X|.CTL"); }), "Bad file name");
+  EXPECT_EQ(FailureMessageOf([] { FileProbe("RODIR\\X.CTL"); }), "Path/File access error");
+  EXPECT_EQ(FailureMessageOf([] { FileProbe("NODIR\\X.CTL"); }), "Path not found");
+  EXPECT_EQ(FailureMessageOf([] { FileProbe("SUB"); }), "Path/File access error");
+  EXPECT_EQ(FailureMessageOf([] { FileProbe("X|.CTL"); }), "Bad file name");
 }
 
 TEST(RemoveMaybeMissing, LeavesNoFileWhetherOrNotOneExisted) {
@@ -244,9 +238,9 @@ TEST(RemoveMaybeMissing, FailsAsTheOpenForAppending) {
   InstalledDrive drive;
   drive.Write("RO.ANS", "x");
   drive.Chmod("RO.ANS", 0444);
-  EXPECT_EQ(FailureOf([] { RemoveMaybeMissing("RO.ANS"); }), "Path/File access error");
+  EXPECT_EQ(FailureMessageOf([] { RemoveMaybeMissing("RO.ANS"); }), "Path/File access error");
   EXPECT_TRUE(drive.Exists("RO.ANS"));
-  EXPECT_EQ(FailureOf([] { RemoveMaybeMissing("NODIR\\X.ANS"); }), "Path not found");
+  EXPECT_EQ(FailureMessageOf([] { RemoveMaybeMissing("NODIR\\X.ANS"); }), "Path not found");
 }
 
 TEST(DeleteFile, Cases) {
@@ -271,7 +265,7 @@ TEST(DeleteFile, Cases) {
       {"in a read-only directory", "\\RODIR\\IN.LAX", "Path/File access error"},
       {"a bad character", "X;.LAX", "Bad file name"},
   };
-  for (const Case& c : cases) EXPECT_EQ(FailureOf([&] { DeleteFile(c.name); }), c.message) << c.label;
+  for (const Case& c : cases) EXPECT_EQ(FailureMessageOf([&] { DeleteFile(c.name); }), c.message) << c.label;
   DeleteFile("X3.LAX");
   EXPECT_FALSE(drive.Exists("WORK/x3.lax"));
   EXPECT_TRUE(drive.Exists("WORK/RO.LAX"));

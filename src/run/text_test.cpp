@@ -1,4 +1,5 @@
 // The text operations: upper-casing, trimming, substrings, positions, codes, comparison.
+#include "support/failure_of.h"
 #include "run/text.h"
 
 #include <gtest/gtest.h>
@@ -69,14 +70,7 @@ TEST(Text, IllegalFunctionCalls) {
       {"character of code -1", [] { CharacterOfCode(-1); }},
       {"character of code 256", [] { CharacterOfCode(256); }},
   };
-  for (const Case& c : cases) {
-    try {
-      c.call();
-      ADD_FAILURE() << c.label << ": no failure";
-    } catch (const dos::Failure& failure) {
-      EXPECT_EQ(failure.message, "Illegal function call") << c.label;
-    }
-  }
+  for (const Case& c : cases) EXPECT_EQ(testing::FailureMessageOf(c.call), "Illegal function call") << c.label;
 }
 
 TEST(Text, PositionOf) {

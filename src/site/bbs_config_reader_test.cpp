@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dos/failure.h"
+#include "support/failure_of.h"
 #include "support/site_fixture.h"
 #include "support/installed_drive.h"
 
@@ -99,13 +100,10 @@ TEST_F(BbsConfigReaderTest, ForbiddenCharacterInDirectoryRefused) {
     drive_.Write("RA/CONFIG.RA", MakeConfigRa({"S", "O", "L", directory}));
     RunContext context;
     context.bbsDirectory = "C:\\RA";
-    try {
-      ReadBbsConfiguration(context);
-      ADD_FAILURE() << "accepted";
-    } catch (const dos::Failure& failure) {
-      EXPECT_EQ(failure.message, dos::kBadFileName);
-      EXPECT_EQ(failure.place, "TEXT DIRECTORY OF C:\\RA\\CONFIG.RA");
-    }
+    const std::optional<dos::Failure> failure = testing::FailureOf([&] { ReadBbsConfiguration(context); });
+    ASSERT_TRUE(failure) << "accepted";
+    EXPECT_EQ(failure->message, dos::kBadFileName);
+    EXPECT_EQ(failure->place, "TEXT DIRECTORY OF C:\\RA\\CONFIG.RA");
   }
 }
 

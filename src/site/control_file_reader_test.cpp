@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dos/failure.h"
+#include "support/failure_of.h"
 #include "support/installed_drive.h"
 
 namespace skorvel {
@@ -137,13 +138,10 @@ TEST_F(ControlFileReaderTest, ForbiddenCharactersRefused) {
       const bool input = std::string(keyword) == "INPUT NAME ";
       drive_.Write("SKORVEL/skorvel.CTL", std::string("INPUT NAME ") + (input ? name : "LOGO") +
                                                "\r\nOUTPUT NAME " + (input ? "WELCOME" : name) + "\r\n");
-      try {
-        ReadControlFile(context_);
-        ADD_FAILURE() << "accepted";
-      } catch (const dos::Failure& failure) {
-        EXPECT_EQ(failure.message, dos::kBadFileName);
-        EXPECT_EQ(failure.place, std::string(input ? "INPUT NAME" : "OUTPUT NAME") + " 1 OF C:\\SKORVEL\\skorvel.CTL");
-      }
+      const std::optional<dos::Failure> failure = testing::FailureOf([&] { ReadControlFile(context_); });
+      ASSERT_TRUE(failure) << "accepted";
+      EXPECT_EQ(failure->message, dos::kBadFileName);
+      EXPECT_EQ(failure->place, std::string(input ? "INPUT NAME" : "OUTPUT NAME") + " 1 OF C:\\SKORVEL\\skorvel.CTL");
     }
   }
 }
