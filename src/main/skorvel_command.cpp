@@ -4,6 +4,7 @@
 
 #include "dos/command/command_output.h"
 #include "dos/command/interpreter.h"
+#include "dos/command_tail.h"
 #include "dos/dos_name.h"
 #include "dos/drives.h"
 #include "dos/failure.h"
@@ -21,11 +22,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!dos::InstallDrivesFromEnvironment()) return 0;
-  std::string line;
-  for (int i = 2; i < argc; ++i) {
-    if (i > 2) line += ' ';
-    line += argv[i];
-  }
+  const std::string line = dos::JoinedArguments(argc, argv, 2);
   // The same limit as a run's: DOS handed an interpreter at most "/C " and 124 characters.
   if (line.size() > skorvel::kMaxCommandLine) {
     dos::command::ShowError(dos::kIllegalFunctionCall);

@@ -36,12 +36,6 @@ class FaultSite : public SiteFixture {
   }
 };
 
-// The end of a failure report: CR LF, the message, the locator, CR LF, and nothing after it.
-bool EndsWithFailure(const std::string& out, const std::string& message) {
-  const std::size_t start = out.rfind("\r\n" + message + " in module SKORVEL at ");
-  return start != std::string::npos && out.ends_with("\r\n") && out.find("\r\n", start + 2) == out.size() - 2;
-}
-
 struct FaultCase {
   std::string label;
   std::function<void(FaultSite&)> makeFault;

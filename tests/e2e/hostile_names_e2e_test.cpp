@@ -41,11 +41,6 @@ class HostileSite : public TempDrive {
   std::vector<std::pair<std::string, std::string>> env;
 };
 
-bool EndsWithBadFileName(const std::string& out) {
-  const std::size_t at = out.rfind("\r\nBad file name in module SKORVEL at ");
-  return at != std::string::npos && out.find("\r\n", at + 2) == out.size() - 2;
-}
-
 // Names that DOS could not hold: each ends the run with "Bad file name" before anything changes.
 TEST(HostileNamesEndToEnd, ForbiddenCharactersEndTheRunWithBadFileName) {
   const std::vector<std::pair<std::string, std::string>> names = {
@@ -68,7 +63,7 @@ TEST(HostileNamesEndToEnd, ForbiddenCharactersEndTheRunWithBadFileName) {
     const auto before = site.Files();
     const ProgramResult result = site.Run();
     const std::string label = "INPUT NAME " + input + " / OUTPUT NAME " + output;
-    EXPECT_TRUE(EndsWithBadFileName(result.out)) << label << "\n" << result.out;
+    EXPECT_TRUE(EndsWithFailure(result.out, "Bad file name")) << label << "\n" << result.out;
     EXPECT_EQ(ChangedFiles(before, site.Files()), std::vector<std::string>{}) << label;
   }
 }

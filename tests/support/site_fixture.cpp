@@ -14,6 +14,11 @@ void PutField(std::string& bytes, std::size_t offset, const std::string& value) 
 
 }  // namespace
 
+bool EndsWithFailure(const std::string& out, const std::string& message) {
+  const std::size_t start = out.rfind("\r\n" + message + " in module SKORVEL at ");
+  return start != std::string::npos && out.ends_with("\r\n") && out.find("\r\n", start + 2) == out.size() - 2;
+}
+
 std::string MakeConfigRa(const ConfigRaFields& fields, std::size_t size) {
   std::string bytes(size, '\0');
   PutField(bytes, 812, fields.textDirectory);

@@ -26,6 +26,9 @@ inline constexpr std::string_view kBannerOutput =
 /// CONFIG.RA bytes: zeros, with the four length-prefixed fields at 1258, 1374, 2503 and 812.
 std::string MakeConfigRa(const ConfigRaFields& fields, std::size_t size = 4096);
 
+/// The end of a failure report: CR LF, the message, the locator, CR LF, and nothing after it.
+bool EndsWithFailure(const std::string& out, const std::string& message);
+
 class SiteFixture : public TempDrive {
  public:
   /// Makes RA/TXT, RA/CONFIG.RA (from `fields`) and SKORVEL.
