@@ -80,7 +80,7 @@ std::optional<float> ReadStateNumber(TextFile& file) {
 }
 
 void LoadStateFile(RunContext& context) {
-  if (!context.programDir.empty()) context.stateFileName = context.programDir + "\\" + context.stateFileName;
+  context.stateFileName = InProgramDir(context, context.stateFileName);
   ProbedFile probed = FileProbe(context.stateFileName);
   if (probed.empty) {
     probed.file.Close();

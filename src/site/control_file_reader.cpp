@@ -88,7 +88,7 @@ void CheckNames(const RunContext& context) {
 void ReadControlFile(RunContext& context) {
   std::vector<std::string> pathsFound;  // by the searches of this run
   for (;;) {
-    if (!context.programDir.empty()) context.controlFileName = context.programDir + "\\" + context.controlFileName;
+    context.controlFileName = InProgramDir(context, context.controlFileName);
     ProbedFile probed = FileProbe(context.controlFileName);
     probed.file.Close();
     if (!probed.empty) break;
