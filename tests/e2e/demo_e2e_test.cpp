@@ -8,7 +8,6 @@
 
 #include "support/program.h"
 #include "support/temp_drive.h"
-#include "support/tmux_screen.h"
 
 namespace skorvel::testing {
 namespace {

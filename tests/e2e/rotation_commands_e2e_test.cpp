@@ -3,7 +3,6 @@
 
 #include "support/rotation_site.h"
 #include "support/site_fixture.h"
-#include "support/tmux_screen.h"
 
 namespace skorvel::testing {
 namespace {

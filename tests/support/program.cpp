@@ -15,6 +15,15 @@ std::string SkorvelBinary() { return SKORVEL_BINARY_DIR "/skorvel"; }
 std::string CommandBinary() { return SKORVEL_BINARY_DIR "/skorvel-command"; }
 std::string SourceDir() { return SKORVEL_SOURCE_DIR; }
 
+std::string ShellQuote(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) {
+    if (c == '\'') quoted += "'\\''";
+    else quoted += c;
+  }
+  return quoted + "'";
+}
+
 ProgramResult RunCommandLine(const TempDrive& drive, const std::string& line, const std::string& cwd,
                              std::vector<std::pair<std::string, std::string>> env) {
   const bool drivesGiven = std::any_of(env.begin(), env.end(), [](const auto& e) { return e.first == "SKORVEL_DRIVES"; });

@@ -29,6 +29,9 @@ ProgramResult RunProgram(const std::string& program, const ProgramRun& run);
 ProgramResult RunCommandLine(const TempDrive& drive, const std::string& line, const std::string& cwd = "",
                              std::vector<std::pair<std::string, std::string>> env = {});
 
+/// Quotes a text for a POSIX shell.
+std::string ShellQuote(const std::string& text);
+
 std::string SkorvelBinary();         // build/skorvel
 std::string CommandBinary();         // build/skorvel-command
 std::string SourceDir();

@@ -9,6 +9,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "support/program.h"
+
 namespace skorvel::testing {
 namespace {
 
@@ -24,15 +26,6 @@ std::string Capture(const std::string& command) {
 }
 
 }  // namespace
-
-std::string ShellQuote(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) {
-    if (c == '\'') quoted += "'\\''";
-    else quoted += c;
-  }
-  return quoted + "'";
-}
 
 TmuxScreen::TmuxScreen(const std::string& program, const std::vector<std::string>& args,
                        const std::vector<std::pair<std::string, std::string>>& env, const std::string& cwd) {

@@ -37,7 +37,4 @@ class TmuxScreen {
   std::string statusFile_;
 };
 
-/// Quotes a text for a POSIX shell.
-std::string ShellQuote(const std::string& text);
-
 }  // namespace skorvel::testing
