@@ -6,7 +6,7 @@
 #include "dos/terminal.h"
 #include "run/console.h"
 #include "run/failure_report.h"
-#include "run/run_driver.h"
+#include "driver/run_driver.h"
 
 int main(int argc, char** argv) {
   if (!dos::InstallDrivesFromEnvironment()) return 0;

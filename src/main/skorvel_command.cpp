@@ -9,7 +9,7 @@
 #include "dos/drives.h"
 #include "dos/failure.h"
 #include "dos/terminal.h"
-#include "site/command_interpreter.h"
+#include "run/command_interpreter.h"
 
 namespace {
 constexpr std::string_view kUsage = "Usage: skorvel-command /C LINE";

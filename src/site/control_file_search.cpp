@@ -8,7 +8,7 @@
 #include "run/console.h"
 #include "run/files.h"
 #include "run/text.h"
-#include "site/command_interpreter.h"
+#include "run/command_interpreter.h"
 
 namespace skorvel {
 namespace {

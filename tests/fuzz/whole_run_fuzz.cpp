@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "run/run_driver.h"
+#include "driver/run_driver.h"
 #include "support/site_fixture.h"
 
 extern char** environ;

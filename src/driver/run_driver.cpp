@@ -1,6 +1,6 @@
 // The run: banner and command line, environment, control file, BBS configuration,
 // state load, one pass over the entries, state save.
-#include "run/run_driver.h"
+#include "driver/run_driver.h"
 
 #include "rotation/state_file.h"
 #include "rotation/variant_census.h"
