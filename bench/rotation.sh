@@ -11,14 +11,11 @@ set -euo pipefail
 export LC_ALL=C
 
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${BUILD:-$here/../build}" && pwd)
-skorvel=$build/skorvel
+. "$here/lib/common.sh"
+skorvel=$(release_build rotation.sh "" skorvel)/skorvel
 yardstick=$here/lib/sysop-rotate.sh
 runs=${1:-20}
-for tool in hyperfine /usr/bin/time; do
-  command -v "$tool" >/dev/null || { echo "rotation.sh: $tool is missing" >&2; exit 1; }
-done
-[ -x "$skorvel" ] || { echo "rotation.sh: no $skorvel; build it: cmake --workflow --preset default" >&2; exit 1; }
+require_tools rotation.sh hyperfine /usr/bin/time:time
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -39,11 +36,6 @@ if ! diff -r "$work/same-skorvel" "$work/same-script" >"$work/diff"; then
   exit 1
 fi
 echo "same job: skorvel and the script leave the same screens and state file after two runs"
-
-# The median of each command (the CSV's fourth column): steadier than the mean on a busy machine.
-median() { awk -F, -v row="$2" 'NR == row + 1 { printf "%.6f", $4 }' "$1"; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", a / b }'; }
-ms() { awk -v s="$1" 'BEGIN { printf "%.2f ms", s * 1000 }'; }
 
 # Each run makes one rotation step and leaves a valid site for the next.
 site small
@@ -68,13 +60,13 @@ for name in small big; do
   done
 done
 
-run=$(median "$work/whole.csv" 1) true=$(median "$work/whole.csv" 2) script=$(median "$work/whole.csv" 3)
-small=$(median "$work/unrelated.csv" 1) big=$(median "$work/unrelated.csv" 2)
+run=$(median_ms "$work/whole.csv" 1) true=$(median_ms "$work/whole.csv" 2) script=$(median_ms "$work/whole.csv" 3)
+small=$(median_ms "$work/unrelated.csv" 1) big=$(median_ms "$work/unrelated.csv" 2)
 echo
-echo "medians: whole run, 30 x 9 x 3 formats: skorvel $(ms "$run"), /bin/true $(ms "$true"), script $(ms "$script")"
-echo "with 10,000 unrelated files: $(ms "$big") against $(ms "$small") (both started through env -C)"
+echo "medians: whole run, 30 x 9 x 3 formats: skorvel $run ms, /bin/true $true ms, script $script ms"
+echo "with 10,000 unrelated files: $big ms against $small ms (both started through env -C)"
 echo "peak memory (maximum resident set): $peak KB"
-echo "ratio rotation: skorvel / true = $(ratio "$run" "$true") (bar 4)"
-echo "ratio rotation: skorvel / sysop script = $(ratio "$run" "$script") (bar 0.01)"
-echo "ratio rotation: 10,000 unrelated files / small site = $(ratio "$big" "$small") (bar 3)"
-echo "ratio rotation: peak memory / 4 MB = $(ratio "$peak" 4096) (bar 1)"
+echo "ratio rotation: skorvel / true = $(ratio "$run" "$true" 4) (bar 4)"
+echo "ratio rotation: skorvel / sysop script = $(ratio "$run" "$script" 4) (bar 0.01)"
+echo "ratio rotation: 10,000 unrelated files / small site = $(ratio "$big" "$small" 4) (bar 3)"
+echo "ratio rotation: peak memory / 4 MB = $(ratio "$peak" 4096 4) (bar 1)"

@@ -10,11 +10,10 @@ set -euo pipefail
 export LC_ALL=C
 
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-${BUILD:-$here/../build}}" && pwd)
-command=$build/skorvel-command
+. "$here/lib/common.sh"
+command=$(release_build search.sh "${1:-}" skorvel-command)/skorvel-command
 runs=${RUNS:-20}
-command -v hyperfine >/dev/null || { echo "search.sh: hyperfine is missing" >&2; exit 1; }
-[ -x "$command" ] || { echo "search.sh: no $command; build it: cmake --workflow --preset default" >&2; exit 1; }
+require_tools search.sh hyperfine
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -31,21 +30,17 @@ found=$(find "$root" -iname 'skorvel*.ctl' | sed "s|^$root|C:|; s|/|\\\\|g" | so
 variants=$("$command" /C 'dir C:\flat\LOGO*.ans' | grep -c '^LOGO[0-9]')
 [ "$variants" -eq 200 ] || { echo "search.sh: dir listed $variants variants, not 200" >&2; exit 1; }
 
-# The command is handed through the environment: awk -v would read its backslashes as escapes.
-median() { NAME="$2" awk -F, '$1 == ENVIRON["NAME"] { printf "%.3f", $4 * 1000 }' "$1"; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
-
 attrib="$command /C 'attrib C:\\skorvel*.ctl/s'"
 find="find $root -iname 'skorvel*.ctl'"
 hyperfine -N --style none --warmup 3 --runs "$runs" --export-csv "$work/search.csv" "$attrib" "$find" >/dev/null
-attrib_ms=$(median "$work/search.csv" "$attrib")
-find_ms=$(median "$work/search.csv" "$find")
+attrib_ms=$(median_ms "$work/search.csv" 1)
+find_ms=$(median_ms "$work/search.csv" 2)
 
 dir="$command /C 'dir C:\\flat\\LOGO*.ans'"
 ls="ls $root/flat"
 hyperfine -N --style none --warmup 5 --runs "$((runs * 3))" --export-csv "$work/dir.csv" "$dir" "$ls" >/dev/null
-dir_ms=$(median "$work/dir.csv" "$dir")
-ls_ms=$(median "$work/dir.csv" "$ls")
+dir_ms=$(median_ms "$work/dir.csv" 1)
+ls_ms=$(median_ms "$work/dir.csv" 2)
 
 echo "search: attrib /s ${attrib_ms} ms, find ${find_ms} ms over $(find "$root" -type f | wc -l) files (medians)"
 echo "dir: dir of a pattern ${dir_ms} ms, ls ${ls_ms} ms in a directory of 10,000 files (medians)"

@@ -10,17 +10,9 @@
 set -euo pipefail
 
 runs=${1:-2000}
-root=$(cd "$(dirname "$0")/.." && pwd)
-skorvel=${BUILD:-$root/build}/skorvel
-if [ ! -x "$skorvel" ]; then
-  echo "start.sh: no release build at $skorvel; build it first: cmake --workflow --preset default" >&2
-  exit 1
-fi
-for tool in hyperfine:hyperfine /usr/bin/time:time; do
-  command -v "${tool%%:*}" >/dev/null && continue
-  apt-get install -y -q "${tool##*:}" >/dev/null 2>&1 ||
-    { apt-get update -q >/dev/null && apt-get install -y -q "${tool##*:}" >/dev/null; }
-done
+. "$(dirname "$0")/lib/common.sh"
+skorvel=$(release_build start.sh "" skorvel)/skorvel
+require_tools start.sh hyperfine /usr/bin/time:time
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -28,24 +20,22 @@ cd "$work"
 
 hyperfine -N --style none --warmup 50 --runs "$runs" --output "$work/out" \
   --export-csv "$work/times.csv" "$skorvel /V" "/bin/true" >/dev/null 2>&1
-# The median: the machine may be busy with other work now and then.
-median() { awk -F, -v name="$1" '$1 == name { printf "%.3f", $4 * 1000 }' "$work/times.csv"; }
-skorvel_ms=$(median "$skorvel /V")
-true_ms=$(median "/bin/true")
-ratio=$(awk -v a="$skorvel_ms" -v b="$true_ms" 'BEGIN { printf "%.2f", a / b }')
+skorvel_ms=$(median_ms "$work/times.csv" 1)
+true_ms=$(median_ms "$work/times.csv" 2)
+start_ratio=$(ratio "$skorvel_ms" "$true_ms" 2)
 
 # Peak resident memory in kB, as GNU time reads it from the kernel for the finished run.
 peak_kb=$(/usr/bin/time -f %M "$skorvel" /V 2>&1 >/dev/null | tail -1)
 
 verdict=ok
-awk -v r="$ratio" 'BEGIN { exit !(r <= 1.5) }' || verdict="OVER TARGET"
+awk -v r="$start_ratio" 'BEGIN { exit !(r <= 1.5) }' || verdict="OVER TARGET"
 [ "$peak_kb" -lt 4096 ] || verdict="OVER TARGET"
-echo "start: skorvel /V ${skorvel_ms} ms, /bin/true ${true_ms} ms (medians), ratio ${ratio} (target <= 1.5); peak memory ${peak_kb} kB (target < 4096 kB): ${verdict}"
+echo "start: skorvel /V ${skorvel_ms} ms, /bin/true ${true_ms} ms (medians), ratio ${start_ratio} (target <= 1.5); peak memory ${peak_kb} kB (target < 4096 kB): ${verdict}"
 
 # Instructions executed, counted by callgrind: the same on a busy machine as on a quiet one.
 if command -v valgrind >/dev/null; then
   count() { valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null | sed -n 's/.*refs: *//p' | tr -d ,; }
   skorvel_ir=$(count "$skorvel" /V)
   true_ir=$(count /bin/true)
-  echo "start: instructions skorvel /V ${skorvel_ir}, /bin/true ${true_ir}, ratio $(awk -v a="$skorvel_ir" -v b="$true_ir" 'BEGIN { printf "%.2f", a / b }')"
+  echo "start: instructions skorvel /V ${skorvel_ir}, /bin/true ${true_ir}, ratio $(ratio "$skorvel_ir" "$true_ir" 2)"
 fi
