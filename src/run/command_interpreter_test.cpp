@@ -51,11 +51,10 @@ TEST_F(CommandInterpreterTest, LineOf125CharactersIsRefusedBeforeAnythingRuns) {
 }
 
 TEST_F(CommandInterpreterTest, ComspecScriptGetsSlashCAndTheLine) {
-  drive.Write("BIN/shell.sh",
-              "#!/bin/sh\n"
-              "printf '%s\\n' \"$#\" \"$@\" > \"" + drive.Path("args.txt") + "\"\n"
-              "exec '" + testing::CommandBinary() + "' \"$@\"\n");
-  drive.Chmod("BIN/shell.sh", 0755);
+  drive.WriteScript("BIN/shell.sh",
+                    "#!/bin/sh\n"
+                    "printf '%s\\n' \"$#\" \"$@\" > \"" + drive.Path("args.txt") + "\"\n"
+                    "exec '" + testing::CommandBinary() + "' \"$@\"\n");
   ASSERT_EQ(setenv("COMSPEC", "C:\\bin\\SHELL.SH", 1), 0);
   ASSERT_EQ(setenv("SKORVEL_MARK", "through the script", 1), 0);
   RunCommand("set > x.LAX");

@@ -17,10 +17,6 @@ const std::string kNoScreens = "; no screens yet\r\n";
 const std::string kConfigMissing = "\r\n CONFIG.RA file missing!!!\r\n\r\n";
 const std::string kRaUnset = "RA enviroment not set in AUTOEXEC.BAT file\r\n";
 
-std::string Report(const std::string& system, const std::string& sysop, const std::string& location) {
-  return "\r\n Running on  : " + system + "\r\n Sysop       : " + sysop + "\r\n Location    : " + location + "\r\n\r\n";
-}
-
 struct Case {
   const char* label;
   std::optional<std::string> config;  // none: no CONFIG.RA
@@ -37,11 +33,11 @@ TEST(BbsConfigEndToEnd, Cases) {
       {"missing: the probe's empty file stays", std::nullopt, kConfigMissing, "", true},
       {"empty", "", kConfigMissing, "", true},
       {"first byte Ctrl-Z", ctrlZ, kConfigMissing, ctrlZ, true},
-      {"100 bytes: empty values", std::string(100, '\x07'), Report("", "", "") + "\r\n", std::string(100, '\x07'),
+      {"100 bytes: empty values", std::string(100, '\x07'), SiteReport({"", "", ""}) + "\r\n", std::string(100, '\x07'),
        false},
-      {"field running past the end", cut, Report("Harbour Light", "Ann Sysop", std::string("Port\0\0\0\0\0\0", 10)) + "\r\n",
+      {"field running past the end", cut, SiteReport({"Harbour Light", "Ann Sysop", std::string("Port\0\0\0\0\0\0", 10)}) + "\r\n",
        cut, false},
-      {"all fields", full, Report("Harbour Light", "Ann Sysop", "Portsmouth") + "\r\n", full, false},
+      {"all fields", full, SiteReport({"Harbour Light", "Ann Sysop", "Portsmouth"}) + "\r\n", full, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -69,7 +65,7 @@ TEST(BbsConfigEndToEnd, ReadOnlyConfigReadNormally) {
   site.Write("SKORVEL/skorvel.CTL", kNoScreens);
   site.Chmod("RA/CONFIG.RA", 0444);
   const ProgramResult result = site.Run();
-  EXPECT_EQ(result.out, std::string(kBannerOutput) + Report("Harbour Light", "Ann Sysop", "Portsmouth") + "\r\n");
+  EXPECT_EQ(result.out, std::string(kBannerOutput) + SiteReport({"Harbour Light", "Ann Sysop", "Portsmouth"}) + "\r\n");
 }
 
 TEST(BbsConfigEndToEnd, RaUnsetWhileConfigInWorkingDirectory) {
@@ -89,7 +85,7 @@ TEST(BbsConfigEndToEnd, RaUnsetScreen) {
   SiteFixture site;
   site.Write("SKORVEL/skorvel.CTL", kNoScreens);
   site.DropEnv("RA");
-  TmuxScreen screen(SkorvelBinary(), {}, site.env, site.Path("SKORVEL"));
+  TmuxScreen screen = RunInTerminal(site);
   ASSERT_TRUE(screen.WaitForExit());
   EXPECT_EQ(screen.Row(5), "RA enviroment not set in AUTOEXEC.BAT file");
   for (int row : {1, 2, 3, 4, 6}) EXPECT_EQ(screen.Row(row), "") << row;
@@ -100,7 +96,7 @@ TEST(BbsConfigEndToEnd, ConfigMissingScreen) {
   SiteFixture site;
   site.Write("SKORVEL/skorvel.CTL", kNoScreens);
   site.Write("RA/CONFIG.RA", "");
-  TmuxScreen screen(SkorvelBinary(), {}, site.env, site.Path("SKORVEL"));
+  TmuxScreen screen = RunInTerminal(site);
   ASSERT_TRUE(screen.WaitForExit());
   EXPECT_EQ(screen.Row(1), "");
   EXPECT_EQ(screen.Row(2), " CONFIG.RA file missing!!!");

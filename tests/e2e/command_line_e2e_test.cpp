@@ -92,8 +92,7 @@ TEST(CommandLineEndToEnd, NodeScratchFileNames) {
   };
   for (const Case& c : cases) {
     TempDrive drive;
-    drive.Write("BIN/RECORD", "#!/bin/sh\nprintf '%s\\n' \"$2\" >>\"$(dirname \"$0\")/LINES\"\n");
-    drive.Chmod("BIN/RECORD", 0755);
+    drive.WriteScript("BIN/RECORD", "#!/bin/sh\nprintf '%s\\n' \"$2\" >>\"$(dirname \"$0\")/LINES\"\n");
     drive.MakeDir("NODE");
     const ProgramResult result = RunProgram(
         SkorvelBinary(),

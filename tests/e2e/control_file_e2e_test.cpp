@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,18 +11,11 @@
 namespace skorvel::testing {
 namespace {
 
-const std::string kReport =
-    "\r\n Running on  : Test Site BBS\r\n Sysop       : Test Sysop\r\n Location    : Testville\r\n\r\n";
+const std::string kReport = SiteReport({});
 
 // The two header lines of each entry walked, in order; whatever the later steps show is left out.
 std::vector<std::string> HeaderLines(const std::string& out) {
-  std::vector<std::string> lines;
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line, '\n');) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.rfind(" Input file  : ", 0) == 0 || line.rfind(" Output file : ", 0) == 0) lines.push_back(line);
-  }
-  return lines;
+  return LinesStartingWith(out, {" Input file  : ", " Output file : "});
 }
 
 std::vector<std::string> Headers(const std::vector<std::pair<std::string, std::string>>& entries) {

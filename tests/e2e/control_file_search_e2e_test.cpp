@@ -1,7 +1,6 @@
 // The real skorvel searching the whole drive for a control file that is not in its directory.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,17 +14,6 @@ namespace {
 const std::string kMissing = "SKORVEL.CTL FILE MISSING\r\n\a\r\n\r\n";
 
 std::string Entry(const std::string& output) { return "INPUT NAME LOGO\r\nOUTPUT NAME " + output + "\r\n"; }
-
-// The output file header lines shown, in order.
-std::vector<std::string> OutputHeaders(const std::string& out) {
-  std::vector<std::string> lines;
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line, '\n');) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.rfind(" Output file : ", 0) == 0) lines.push_back(line);
-  }
-  return lines;
-}
 
 // A site whose control files all lie away from SKORVEL and the working directory WORK.
 class SearchSite : public SiteFixture {
@@ -72,7 +60,7 @@ TEST(ControlFileSearchEndToEnd, FirstFileThatFitsTheNode) {
       EXPECT_EQ(result.out, std::string(kBannerOutput) + kMissing);
       EXPECT_EQ(site.Files(), before) << "nothing saved, nothing left";
     } else {
-      EXPECT_EQ(OutputHeaders(result.out), std::vector{c.outputHeader}) << result.out;
+      EXPECT_EQ(LinesStartingWith(result.out, {" Output file : "}), std::vector{c.outputHeader}) << result.out;
       EXPECT_EQ(result.out.find(" in module SKORVEL at "), std::string::npos) << result.out;
       for (const char* name : {"A/skorvel.CTL", "B/skorvel1.CTL", "C/SKORVEL2.ctl", "E/skorvel.CTL"})
         EXPECT_EQ(site.Read(name), before.at(name)) << "control files are only read";
@@ -96,7 +84,7 @@ TEST(ControlFileSearchEndToEnd, EmptyFileFoundIsDeletedAndTheRunEnds) {
 
 TEST(ControlFileSearchEndToEnd, MissingScreen) {
   SearchSite site;
-  TmuxScreen screen(SkorvelBinary(), {}, site.env, site.Path("WORK"));
+  TmuxScreen screen = RunInTerminal(site, {}, "WORK");
   ASSERT_TRUE(screen.WaitForExit());
   EXPECT_EQ(screen.Row(5), " SKORVEL.CTL FILE MISSING");
   for (int row : {1, 2, 3, 4, 6, 7}) EXPECT_EQ(screen.Row(row), "") << row;
@@ -116,8 +104,7 @@ esac
 TEST(ControlFileSearchEndToEnd, SamePathTwiceEndsTheRun) {
   SearchSite site;
   site.MakeDir("ELSE");
-  site.Write("listing.sh", kListsAbsentFile);
-  site.Chmod("listing.sh", 0755);
+  site.WriteScript("listing.sh", kListsAbsentFile);
   site.SetEnv("COMSPEC", "C:\\listing.sh");
   const auto before = site.Files();
   const ProgramResult result = site.RunIn("");

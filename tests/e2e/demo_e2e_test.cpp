@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "support/program.h"
+#include "support/rotation_site.h"
 #include "support/temp_drive.h"
 
 namespace skorvel::testing {
@@ -14,16 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadHostFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 // The lines of the README's first code block.
 std::vector<std::string> FirstCodeBlock() {
-  std::istringstream readme(ReadHostFile(SourceDir() + "/README.md"));
+  std::istringstream readme(ReadHostFile(SourceDir() + "/README.md").value_or(""));
   std::vector<std::string> block;
   std::string line;
   bool inside = false;
@@ -58,21 +51,12 @@ std::string Look(const std::string& heading, const std::string& v) {
          " \" (the last variant of entries 1, 2, 3)\n\n";
 }
 
+// A run's console output on the example site, as the demo shows it: without the CRs.
 std::string Report(const std::string& v) {
-  std::string report =
-      "\n"
-      " SKORVEL - screen rotation for multi-node BBS systems\n"
-      " Written by the SKORVEL developers - skorvel@example.org\n"
-      "\n"
-      "\n"
-      " Running on  : Harbour Light BBS\n"
-      " Sysop       : Mara Quillon\n"
-      " Location    : Port Avel, Northshore\n"
-      "\n";
+  std::string report = RunHeader({"Harbour Light BBS", "Mara Quillon", "Port Avel, Northshore"});
   for (const auto& [input, output] : {std::pair{"LOGO", "WELCOME"}, {"HEADLN", "NEWS"}, {"BYE", "GOODBYE"}})
-    report += std::string(" Input file  : ") + input + "*.ANS\n Output file : " + output + ".ANS\n\n" +
-              " Using file  : " + input + v + ".ANS\n\n\n";
-  return report + "\n";
+    report += EntryReport(input, output, input + v);
+  return Replace(report + "\r\n", "\r\n", "\n");
 }
 
 TEST(Demo, ReadmeFirstCommandRunsTheDemoOnATemporaryCopy) {

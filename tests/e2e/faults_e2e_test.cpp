@@ -79,8 +79,7 @@ std::vector<FaultCase> Cases() {
       {"scratch file in a read-only working directory", [](FaultSite& s) { s.Chmod("WORK", 0555); }, "File not found"},
       {"interpreter that writes no scratch file",
        [](FaultSite& s) {
-         s.Write("BIN/NOOP", "#!/bin/sh\nexit 0\n");
-         s.Chmod("BIN/NOOP", 0755);
+         s.WriteScript("BIN/NOOP", "#!/bin/sh\nexit 0\n");
          s.SetEnv("COMSPEC", "C:\\BIN\\NOOP");
        },
        "File not found"},

@@ -24,8 +24,7 @@ class HostileSite : public TempDrive {
           "dir", "attrib", "set",  "cd",   "rm",          "touch",       "cp",   "mv",   "cat",
           "ls",  "find",   "env",  "true", "ECHO",        "DEL",         "EVIL", "evil", "skorvel-command",
           "x"}) {
-      Write(std::string("trap/") + trap, "#!/bin/sh\necho \"$0 $*\" >>" + Path("ran") + "\n");
-      Chmod(std::string("trap/") + trap, 0755);
+      WriteScript(std::string("trap/") + trap, "#!/bin/sh\necho \"$0 $*\" >>" + Path("ran") + "\n");
     }
     env = {{"SKORVEL_DRIVES", "C=" + Path("c")}, {"RA", "C:\\RA"}, {"SKORVEL", "C:\\SKORVEL"}, {"PATH", Path("trap")}};
   }

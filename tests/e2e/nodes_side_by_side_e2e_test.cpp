@@ -4,13 +4,11 @@
 
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <thread>
 
 #include "support/site_fixture.h"
@@ -46,15 +44,6 @@ class SharedInstallation : public SiteFixture {
   }
 };
 
-// A file's bytes, or nothing when it cannot be opened (absent at that moment).
-std::optional<std::string> ReadIfPresent(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 struct Problems {
   std::mutex lock;
   std::vector<std::string> seen;
@@ -77,7 +66,7 @@ class Viewer {
         for (const std::string& node : nodes) {
           for (const std::string& extension : kExtensions) {
             const std::string name = "RA/TXT/WELCOME" + node + "." + extension;
-            const std::optional<std::string> bytes = ReadIfPresent(site.Path(name));
+            const std::optional<std::string> bytes = ReadHostFile(site.Path(name));
             const auto variant = bytes ? variantOf_.find(*bytes) : variantOf_.end();
             if (!bytes) {
               ++absent_;
@@ -87,7 +76,7 @@ class Viewer {
               problems.Add(name + " seen with " + std::to_string(bytes->size()) + " bytes that are no whole variant");
             }
           }
-          const std::optional<std::string> state = ReadIfPresent(site.Path("SKORVEL/skorvel" + node + ".NUM"));
+          const std::optional<std::string> state = ReadHostFile(site.Path("SKORVEL/skorvel" + node + ".NUM"));
           if (state && !stateContents.contains(*state))
             problems.Add("skorvel" + node + ".NUM seen as \"" + *state + "\"");
         }

@@ -9,9 +9,8 @@ namespace {
 
 // C:\BIN\record.sh appends "/C LINE" to COMMANDS.LOG at the root, then runs the line.
 void InstallRecordingInterpreter(SiteFixture& site) {
-  site.Write("BIN/record.sh", "#!/bin/sh\nprintf '%s\\n' \"$*\" >> " + ShellQuote(site.Path("COMMANDS.LOG")) +
-                                  "\nexec " + ShellQuote(CommandBinary()) + " \"$@\"\n");
-  site.Chmod("BIN/record.sh", 0755);
+  site.WriteScript("BIN/record.sh", "#!/bin/sh\nprintf '%s\\n' \"$*\" >> " + ShellQuote(site.Path("COMMANDS.LOG")) +
+                                        "\nexec " + ShellQuote(CommandBinary()) + " \"$@\"\n");
   site.SetEnv("COMSPEC", "C:\\BIN\\record.sh");
 }
 

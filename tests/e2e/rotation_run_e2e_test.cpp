@@ -96,7 +96,7 @@ TEST(RotationRun, NoFilesOnACleanedScreen) {
   SiteFixture site;
   site.Write("SKORVEL/skorvel.CTL", ControlFile("Y", "", "", {{"LOGO", "WELCOME"}, {"NEWS", "NEWSOUT"}}));
   WriteVariants(site, "LOGO", {1});
-  TmuxScreen screen(SkorvelBinary(), {}, site.env, site.Path("SKORVEL"));
+  TmuxScreen screen = RunInTerminal(site);
   ASSERT_TRUE(screen.WaitForExit());
   const std::vector<std::string> rows = screen.Rows();
   std::vector<std::string> expected(25);

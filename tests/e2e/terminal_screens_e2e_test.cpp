@@ -10,10 +10,6 @@ namespace {
 const std::string kTitle = " SKORVEL - screen rotation for multi-node BBS systems";
 const std::string kContact = " Written by the SKORVEL developers - skorvel@example.org";
 
-TmuxScreen RunInTerminal(const SiteFixture& site, const std::vector<std::string>& args = {}) {
-  return TmuxScreen(SkorvelBinary(), args, site.env, site.Path("SKORVEL"));
-}
-
 void ExpectRows(const TmuxScreen& screen, const std::vector<std::pair<int, std::string>>& rows) {
   const std::vector<std::string> shown = screen.Rows();
   for (const auto& [row, text] : rows) EXPECT_EQ(shown.at(static_cast<std::size_t>(row - 1)), text) << "row " << row;

@@ -27,12 +27,7 @@ void WriteVariants(const SiteFixture& site, const std::string& inputName, const 
   }
 }
 
-std::string RunHeader(const ConfigRaFields& fields) {
-  return "\r\n SKORVEL - screen rotation for multi-node BBS systems\r\n"
-         " Written by the SKORVEL developers - skorvel@example.org\r\n\r\n"
-         "\r\n Running on  : " + fields.systemName + "\r\n Sysop       : " + fields.sysopName +
-         "\r\n Location    : " + fields.location + "\r\n\r\n";
-}
+std::string RunHeader(const ConfigRaFields& fields) { return std::string(kBannerOutput) + SiteReport(fields); }
 
 std::string EntryReport(const std::string& inputName, const std::string& outputName, const std::string& usedFile) {
   return " Input file  : " + inputName + "*.ANS\r\n Output file : " + outputName + ".ANS\r\n\r\n Using file  : " +

@@ -2,6 +2,7 @@
 #include "support/site_fixture.h"
 
 #include <algorithm>
+#include <sstream>
 
 namespace skorvel::testing {
 namespace {
@@ -17,6 +18,22 @@ void PutField(std::string& bytes, std::size_t offset, const std::string& value) 
 bool EndsWithFailure(const std::string& out, const std::string& message) {
   const std::size_t start = out.rfind("\r\n" + message + " in module SKORVEL at ");
   return start != std::string::npos && out.ends_with("\r\n") && out.find("\r\n", start + 2) == out.size() - 2;
+}
+
+std::string SiteReport(const ConfigRaFields& fields) {
+  return "\r\n Running on  : " + fields.systemName + "\r\n Sysop       : " + fields.sysopName +
+         "\r\n Location    : " + fields.location + "\r\n\r\n";
+}
+
+std::vector<std::string> LinesStartingWith(const std::string& out, const std::vector<std::string>& prefixes) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line, '\n');) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& p) { return line.starts_with(p); }))
+      lines.push_back(line);
+  }
+  return lines;
 }
 
 std::string MakeConfigRa(const ConfigRaFields& fields, std::size_t size) {

@@ -23,6 +23,12 @@ inline constexpr std::string_view kBannerOutput =
     "\r\n SKORVEL - screen rotation for multi-node BBS systems\r\n"
     " Written by the SKORVEL developers - skorvel@example.org\r\n\r\n";
 
+/// What a run shows of CONFIG.RA after the banner: the site name, sysop and location, then an empty line.
+std::string SiteReport(const ConfigRaFields& fields);
+
+/// The lines of a run's console output (without their CR LF) that begin with one of `prefixes`, in order.
+std::vector<std::string> LinesStartingWith(const std::string& out, const std::vector<std::string>& prefixes);
+
 /// CONFIG.RA bytes: zeros, with the four length-prefixed fields at 1258, 1374, 2503 and 812.
 std::string MakeConfigRa(const ConfigRaFields& fields, std::size_t size = 4096);
 

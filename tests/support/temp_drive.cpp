@@ -41,11 +41,9 @@ void TempDrive::Write(std::string_view relative, std::string_view bytes) const {
 }
 
 std::string TempDrive::Read(std::string_view relative) const {
-  std::ifstream in(Path(relative), std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + Path(relative));
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
+  std::optional<std::string> bytes = ReadHostFile(Path(relative));
+  if (!bytes) throw std::runtime_error("cannot read " + Path(relative));
+  return *std::move(bytes);
 }
 
 bool TempDrive::Exists(std::string_view relative) const {
@@ -57,16 +55,27 @@ void TempDrive::MakeDir(std::string_view relative) const { std::filesystem::crea
 
 void TempDrive::Chmod(std::string_view relative, unsigned mode) const { ::chmod(Path(relative).c_str(), mode); }
 
+void TempDrive::WriteScript(std::string_view relative, std::string_view text) const {
+  Write(relative, text);
+  Chmod(relative, 0755);
+}
+
 std::map<std::string, std::string> TempDrive::Files() const { return FilesBelow(root_); }
+
+std::optional<std::string> ReadHostFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
 
 std::map<std::string, std::string> FilesBelow(const std::string& hostDirectory) {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(hostDirectory)) {
     if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    files[std::filesystem::relative(entry.path(), hostDirectory).generic_string()] = bytes.str();
+    files[std::filesystem::relative(entry.path(), hostDirectory).generic_string()] =
+        ReadHostFile(entry.path().string()).value_or("");
   }
   return files;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,12 +28,17 @@ class TempDrive {
   bool Exists(std::string_view relative) const;
   void MakeDir(std::string_view relative) const;
   void Chmod(std::string_view relative, unsigned mode) const;
+  /// Writes a program (a "#!" script) and makes it executable.
+  void WriteScript(std::string_view relative, std::string_view text) const;
   /// Every file below the root ('/'-separated name below it) with its bytes, to see what a run changed.
   std::map<std::string, std::string> Files() const;
 
  private:
   std::string root_;
 };
+
+/// A host file's bytes, or nothing when it cannot be opened (absent at that moment).
+std::optional<std::string> ReadHostFile(const std::string& path);
 
 /// Every file below a host directory ('/'-separated name below it) with its bytes.
 std::map<std::string, std::string> FilesBelow(const std::string& hostDirectory);

@@ -103,4 +103,8 @@ bool TmuxScreen::WaitForText(const std::string& text, int milliseconds) const {
 
 void TmuxScreen::SendKeys(const std::string& keys) const { Tmux("send-keys " + keys); }
 
+TmuxScreen RunInTerminal(const SiteFixture& site, const std::vector<std::string>& args, const std::string& cwd) {
+  return TmuxScreen(SkorvelBinary(), args, site.env, site.Path(cwd));
+}
+
 }  // namespace skorvel::testing

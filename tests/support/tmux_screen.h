@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/site_fixture.h"
+
 namespace skorvel::testing {
 
 class TmuxScreen {
@@ -36,5 +38,9 @@ class TmuxScreen {
   std::string socket_;
   std::string statusFile_;
 };
+
+/// SiteFixture::Run in a real terminal: build/skorvel with `args` and the site's env, in `cwd` below its root.
+TmuxScreen RunInTerminal(const SiteFixture& site, const std::vector<std::string>& args = {},
+                         const std::string& cwd = "SKORVEL");
 
 }  // namespace skorvel::testing
