@@ -1,8 +1,10 @@
 // A listing per host directory, checked against the directory's stamp before every use.
 #include "dos/directory_cache.h"
+#include "dos/failure.h"
 #include "dos/letter_case.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unordered_map>
@@ -23,11 +25,19 @@ struct Stamp {
   }
 };
 
-bool StampOf(const std::string& dir, Stamp& stamp) {
+// The host errors after which a directory simply has no names to offer: it is not there
+// (or is no directory), or this process may pass through it but not read it.
+bool LeavesNoNames(int error) {
+  return error == ENOENT || error == ENOTDIR || error == EACCES || error == EPERM;
+}
+
+// 0, or the host error of the look at the directory (ENOTDIR for a name that is no directory).
+int StampOf(const std::string& dir, Stamp& stamp) {
   struct stat info;
-  if (stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+  if (stat(dir.c_str(), &info) != 0) return errno;
+  if (!S_ISDIR(info.st_mode)) return ENOTDIR;
   stamp = {info.st_dev, info.st_ino, info.st_mtim, info.st_ctim};
-  return true;
+  return 0;
 }
 
 struct Listing {
@@ -40,37 +50,39 @@ std::unordered_map<std::string, Listing>& Cache() {
   return cache;
 }
 
-bool ReadListing(const std::string& dir, Listing& listing) {
+// Every name in the directory into `names`; 0, or the host error that kept the directory from
+// being opened. A read cut short is a failure: it is never taken for the whole listing.
+int ReadNames(const std::string& dir, std::vector<std::string>& names, std::string_view place) {
   DIR* handle = opendir(dir.c_str());
-  if (handle == nullptr) return false;
-  listing.names.clear();
-  while (const dirent* entry = readdir(handle)) {
+  if (handle == nullptr) return errno;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(handle);
+    if (entry == nullptr) break;
     const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") listing.names.emplace_back(name);
+    if (name != "." && name != "..") names.emplace_back(name);
   }
+  const int error = errno;
   closedir(handle);
-  std::sort(listing.names.begin(), listing.names.end(), ListedBefore);
-  return true;
+  if (error != 0) Fail(MessageForErrno(error), place);
+  std::sort(names.begin(), names.end(), ListedBefore);
+  return 0;
 }
 
-// The current listing of a directory, read when it has none or the directory changed since.
-const Listing* CurrentListing(const std::string& dir) {
+// The current listing of a directory, read when it has none or the directory changed since;
+// null when it has no names to offer. Nothing but a whole listing is kept.
+const Listing* CurrentListing(const std::string& dir, std::string_view place) {
   auto& cache = Cache();
-  Stamp now;
-  if (!StampOf(dir, now)) {
-    cache.erase(dir);
-    return nullptr;
-  }
   const auto found = cache.find(dir);
-  if (found != cache.end() && found->second.stamp == now) return &found->second;
+  Listing fresh;
+  int error = StampOf(dir, fresh.stamp);
+  if (error == 0 && found != cache.end() && found->second.stamp == fresh.stamp) return &found->second;
+  if (found != cache.end()) cache.erase(found);
   // The stamp is taken before reading: a change during the read shows at the next use.
-  Listing& listing = cache[dir];
-  listing.stamp = now;
-  if (!ReadListing(dir, listing)) {
-    cache.erase(dir);
-    return nullptr;
-  }
-  return &listing;
+  if (error == 0) error = ReadNames(dir, fresh.names, place);
+  if (error == 0) return &(cache[dir] = std::move(fresh));
+  if (LeavesNoNames(error)) return nullptr;
+  Fail(MessageForErrno(error), place);
 }
 
 // Splits a host path at its last '/': the directory ("/" for the root) and the name.
@@ -82,13 +94,14 @@ void SplitHost(const std::string& path, std::string& dir, std::string& name) {
 
 }  // namespace
 
-std::span<const std::string> DirectoryNames(const std::string& hostDir) {
-  const Listing* listing = CurrentListing(hostDir);
+std::span<const std::string> DirectoryNames(const std::string& hostDir, std::string_view place) {
+  const Listing* listing = CurrentListing(hostDir, place);
   return listing == nullptr ? std::span<const std::string>{} : std::span<const std::string>(listing->names);
 }
 
-std::span<const std::string> NamesBeginningWith(const std::string& hostDir, std::string_view prefix) {
-  const std::span<const std::string> names = DirectoryNames(hostDir);
+std::span<const std::string> NamesBeginningWith(const std::string& hostDir, std::string_view prefix,
+                                                std::string_view place) {
+  const std::span<const std::string> names = DirectoryNames(hostDir, place);
   const auto first = std::lower_bound(names.begin(), names.end(), prefix, [&](const std::string& name, std::string_view p) {
     return CompareIgnoringCase(name, p, p.size()) < 0;
   });
@@ -98,8 +111,8 @@ std::span<const std::string> NamesBeginningWith(const std::string& hostDir, std:
   return {first, last};
 }
 
-std::string NameIgnoringCase(const std::string& hostDir, const std::string& name) {
-  const std::span<const std::string> names = DirectoryNames(hostDir);
+std::string NameIgnoringCase(const std::string& hostDir, const std::string& name, std::string_view place) {
+  const std::span<const std::string> names = DirectoryNames(hostDir, place);
   // Among names equal without regard to case, the host spelling orders them: the first is the least.
   const auto found = std::lower_bound(names.begin(), names.end(), name, [](const std::string& listed, const std::string& wanted) {
     return CompareIgnoringCase(listed, wanted) < 0;
@@ -111,7 +124,7 @@ DirectoryChange::DirectoryChange(const std::string& hostPath) {
   SplitHost(hostPath, dir_, name_);
   const auto found = Cache().find(dir_);
   Stamp now;
-  current_ = found != Cache().end() && StampOf(dir_, now) && found->second.stamp == now;
+  current_ = found != Cache().end() && StampOf(dir_, now) == 0 && found->second.stamp == now;
 }
 
 // The listing to update in place after this process's own change, or null when it
@@ -122,7 +135,7 @@ std::vector<std::string>* DirectoryChange::ListingToUpdate() const {
   const auto found = cache.find(dir_);
   if (found == cache.end()) return nullptr;
   Listing& listing = found->second;
-  if (!current_ || !StampOf(dir_, listing.stamp)) {
+  if (!current_ || StampOf(dir_, listing.stamp) != 0) {
     cache.erase(found);
     return nullptr;
   }

@@ -9,17 +9,21 @@
 namespace dos {
 
 /// The names in a host directory, "." and ".." left out, in upper-cased name order with
-/// the host spelling breaking ties; empty when it cannot be read. Kept in memory and read
-/// again only when the directory's stamp (its modification and change times) differs from
-/// the one seen last, so that a run that lists or resolves names in one directory many
-/// times reads it once. The names are valid until the next call into this cache.
-std::span<const std::string> DirectoryNames(const std::string& hostDir);
+/// the host spelling breaking ties. Kept in memory and read again only when the directory's
+/// stamp (its modification and change times) differs from the one seen last, so that a run
+/// that lists or resolves names in one directory many times reads it once. The names are
+/// valid until the next call into this cache.
+/// Empty when the directory is missing, is no directory, or may be passed through but not
+/// read; any other host error, and a read cut short, fails at `place`: a part of a listing
+/// is never given, nor kept, for the whole.
+std::span<const std::string> DirectoryNames(const std::string& hostDir, std::string_view place);
 
 /// The names of DirectoryNames that begin with `prefix` without regard to letter case.
-std::span<const std::string> NamesBeginningWith(const std::string& hostDir, std::string_view prefix);
+std::span<const std::string> NamesBeginningWith(const std::string& hostDir, std::string_view prefix,
+                                                std::string_view place);
 
 /// The first name in byte order that equals `name` without regard to letter case; empty for none.
-std::string NameIgnoringCase(const std::string& hostDir, const std::string& name);
+std::string NameIgnoringCase(const std::string& hostDir, const std::string& name, std::string_view place);
 
 /// Wraps one change this process makes to a directory (a file created, deleted or renamed
 /// into place): made before the change, told after it, so that a listing that was current

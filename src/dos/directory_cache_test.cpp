@@ -12,6 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::string_view kPlace = "DIR C:\\CACHED";
+
 class DirectoryCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -22,7 +24,7 @@ class DirectoryCacheTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
   void Touch(const std::string& name) const { std::ofstream(dir_ + "/" + name).put('x'); }
   std::vector<std::string> Names() const {
-    const std::span<const std::string> names = DirectoryNames(dir_);
+    const std::span<const std::string> names = DirectoryNames(dir_, kPlace);
     return {names.begin(), names.end()};
   }
   std::string dir_;
@@ -32,17 +34,17 @@ TEST_F(DirectoryCacheTest, ListsNamesInUpperCasedOrder) {
   for (const char* name : {"b.ans", "B.ANS", "a.asc", "LOGO12.ANS", "logo1.ans", "LOGO", "LOG", "_x"}) Touch(name);
   EXPECT_EQ(Names(), (std::vector<std::string>{"a.asc", "B.ANS", "b.ans", "LOG", "LOGO", "logo1.ans", "LOGO12.ANS",
                                                "_x"}));
-  EXPECT_EQ(NameIgnoringCase(dir_, "b.Ans"), "B.ANS");
-  EXPECT_EQ(NameIgnoringCase(dir_, "LOGO1.ANS"), "logo1.ans");
-  EXPECT_EQ(NameIgnoringCase(dir_, "LOGO1"), "");
-  EXPECT_EQ(NameIgnoringCase(dir_, "c.ans"), "");
-  EXPECT_TRUE(DirectoryNames(dir_ + "/missing").empty());
+  EXPECT_EQ(NameIgnoringCase(dir_, "b.Ans", kPlace), "B.ANS");
+  EXPECT_EQ(NameIgnoringCase(dir_, "LOGO1.ANS", kPlace), "logo1.ans");
+  EXPECT_EQ(NameIgnoringCase(dir_, "LOGO1", kPlace), "");
+  EXPECT_EQ(NameIgnoringCase(dir_, "c.ans", kPlace), "");
+  EXPECT_TRUE(DirectoryNames(dir_ + "/missing", kPlace).empty());
 }
 
 TEST_F(DirectoryCacheTest, NamesBeginningWithAPrefixIgnoringCase) {
   for (const char* name : {"LOG", "LOGO", "logo1.ans", "LOGO12.ANS", "LOGOTYPE.ANS", "LOGP", "NEWS.TXT"}) Touch(name);
   const auto beginning = [&](std::string_view prefix) {
-    const std::span<const std::string> names = NamesBeginningWith(dir_, prefix);
+    const std::span<const std::string> names = NamesBeginningWith(dir_, prefix, kPlace);
     return std::vector<std::string>(names.begin(), names.end());
   };
   EXPECT_EQ(beginning("logo"), (std::vector<std::string>{"LOGO", "logo1.ans", "LOGO12.ANS", "LOGOTYPE.ANS"}));
@@ -58,7 +60,7 @@ TEST_F(DirectoryCacheTest, ChangesByOthersAreSeenAtTheNextUse) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"one", "two"}));
   fs::remove(dir_ + "/one");
   EXPECT_EQ(Names(), (std::vector<std::string>{"two"}));
-  EXPECT_EQ(NameIgnoringCase(dir_, "ONE"), "");
+  EXPECT_EQ(NameIgnoringCase(dir_, "ONE", kPlace), "");
 }
 
 TEST_F(DirectoryCacheTest, OwnChangesUpdateTheListingInPlace) {
@@ -76,7 +78,7 @@ TEST_F(DirectoryCacheTest, OwnChangesUpdateTheListingInPlace) {
     change.Removed();
   }
   EXPECT_EQ(Names(), (std::vector<std::string>{"logo1.ANS"}));
-  EXPECT_EQ(NameIgnoringCase(dir_, "LOGO1.ANS"), "logo1.ANS");
+  EXPECT_EQ(NameIgnoringCase(dir_, "LOGO1.ANS", kPlace), "logo1.ANS");
 }
 
 TEST_F(DirectoryCacheTest, ChangeByOthersBeforeOwnChangeIsNotLost) {

@@ -21,10 +21,10 @@ bool IsForbidden(unsigned char c) {
 }
 
 // The host spelling of `part` inside the host directory `dir`; empty when no entry matches.
-std::string MatchPart(const std::string& dir, const std::string& part) {
+std::string MatchPart(const std::string& dir, const std::string& part, std::string_view place) {
   struct stat info;
   if (lstat(JoinHost(dir, {part}).c_str(), &info) == 0) return part;
-  return NameIgnoringCase(dir, part);
+  return NameIgnoringCase(dir, part, place);
 }
 
 }  // namespace
@@ -99,7 +99,7 @@ ResolvedName Resolve(std::string_view dosName, std::string_view place) {
     written.pop_back();
     const std::string parent = JoinHost(root, written);
     if (stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-      const std::string spelled = NameIgnoringCase(parent, last);
+      const std::string spelled = NameIgnoringCase(parent, last, place);
       written.push_back(spelled.empty() ? last : spelled);
       name.parts = std::move(written);
       name.host = JoinHost(root, name.parts);
@@ -123,7 +123,7 @@ ResolvedName Resolve(std::string_view dosName, std::string_view place) {
       matching = true;
       continue;
     }
-    std::string spelled = matching ? MatchPart(dir, std::string(part)) : std::string{};
+    std::string spelled = matching ? MatchPart(dir, std::string(part), place) : std::string{};
     matching = !spelled.empty();
     if (!matching) spelled = part;
     dir = JoinHost(dir, {spelled});

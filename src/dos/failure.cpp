@@ -35,7 +35,9 @@ std::string_view MessageForErrno(int error) {
     case ENXIO:
     case ENODEV:
     case ENOMEDIUM: return kDiskNotReady;
-    default: return kDeviceIoError;
+    case EIO:
+    case EREMOTEIO: return kDeviceIoError;
+    default: return kGeneralFailure;
   }
 }
 

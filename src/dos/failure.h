@@ -16,6 +16,7 @@ inline constexpr std::string_view kInputPastEnd = "Input past end of file";
 inline constexpr std::string_view kDiskFull = "Disk full";
 inline constexpr std::string_view kDiskNotReady = "Disk not ready";
 inline constexpr std::string_view kDeviceIoError = "Device I/O error";
+inline constexpr std::string_view kGeneralFailure = "General failure";  // DOS's word for any other trouble
 inline constexpr std::string_view kTooManyFiles = "Too many files";
 inline constexpr std::string_view kIllegalFunctionCall = "Illegal function call";
 inline constexpr std::string_view kOutOfMemory = "Out of memory";

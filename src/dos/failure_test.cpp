@@ -20,6 +20,7 @@ TEST(Failure, HostErrorsMapOntoTheTable) {
       {ENAMETOOLONG, "Bad file name"},  {ENOSPC, "Disk full"},             {EDQUOT, "Disk full"},
       {EFBIG, "Disk full"},             {ENOMEM, "Out of memory"},         {EMFILE, "Too many files"},
       {ENXIO, "Disk not ready"},        {ENOMEDIUM, "Disk not ready"},     {EIO, "Device I/O error"},
+      {ESTALE, "General failure"},      {ENOTCONN, "General failure"},
   };
   for (const Case& c : cases) EXPECT_EQ(MessageForErrno(c.error), c.message) << c.error;
 }

@@ -1,13 +1,13 @@
 // The real skorvel when permissions, directories or the interpreter fail: each run ends
 // with its DOS message, and nothing that a run must keep is changed or left half done.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "support/site_fixture.h"
+#include "support/unprivileged.h"
 
 namespace skorvel::testing {
 namespace {
@@ -123,27 +123,16 @@ TEST(FaultsEndToEnd, MissingTextDirectoryEndsWithNoFiles) {
 }
 
 // The drive-wide search passes over a directory it may not read and finds the
-// control file in the next one. Root reads every directory, so as root the run is
-// made as the user nobody (setpriv), on a drive that nobody owns.
+// control file in the next one.
 TEST(FaultsEndToEnd, SearchPassesOverAnUnreadableDirectory) {
   FaultSite site;
   std::remove(site.Path("SKORVEL/skorvel.CTL").c_str());
   site.Write("A_LOCKED/skorvel.CTL", "CYCLE Y\r\nINPUT NAME TRAP\r\nOUTPUT NAME TRAPPED\r\n");
   site.Write("BBS/skorvel.CTL", kControl);
-  const ProgramResult result = [&] {
-    if (geteuid() != 0) {
-      site.Chmod("A_LOCKED", 0);
-      return site.Run({}, "WORK");
-    }
-    if (access("/usr/bin/setpriv", X_OK) != 0) return ProgramResult{};
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(site.Root()))
-      if (lchown(entry.path().c_str(), 65534, 65534) != 0) return ProgramResult{};
-    if (lchown(site.Root().c_str(), 65534, 65534) != 0) return ProgramResult{};
-    site.Chmod("A_LOCKED", 0);
-    std::vector<std::string> args = {"--reuid=65534", "--regid=65534", "--clear-groups", SkorvelBinary()};
-    return RunProgram("/usr/bin/setpriv", {args, site.env, site.Path("WORK"), ""});
-  }();
-  if (result.status == -1) GTEST_SKIP() << "cannot run as another user here (setpriv or chown missing)";
+  const std::optional<std::vector<std::string>> unprivileged = UnprivilegedWrapper(site);
+  if (!unprivileged) GTEST_SKIP() << "cannot run as another user here (setpriv or chown missing)";
+  site.Chmod("A_LOCKED", 0);
+  const ProgramResult result = site.RunUnder(*unprivileged, {}, "WORK");
   EXPECT_NE(result.out.find(" Using file  : LOGO1.ANS\r\n"), std::string::npos) << result.out;
   EXPECT_EQ(site.Read("RA/TXT/WELCOME.ans"), kVariant1);
   // The control file found is read from the search's result: the state file goes to the working directory.

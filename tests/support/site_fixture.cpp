@@ -56,6 +56,15 @@ ProgramResult SiteFixture::Run(const std::vector<std::string>& args, const std::
   return RunProgram(SkorvelBinary(), {args, env, Path(cwd), ""});
 }
 
+ProgramResult SiteFixture::RunUnder(const std::vector<std::string>& wrapper, const std::vector<std::string>& args,
+                                   const std::string& cwd) const {
+  if (wrapper.empty()) return Run(args, cwd);
+  std::vector<std::string> all(wrapper.begin() + 1, wrapper.end());
+  all.push_back(SkorvelBinary());
+  all.insert(all.end(), args.begin(), args.end());
+  return RunProgram(wrapper.front(), {all, env, Path(cwd), ""});
+}
+
 void SiteFixture::SetEnv(const std::string& name, const std::string& value) {
   DropEnv(name);
   env.emplace_back(name, value);

@@ -45,6 +45,10 @@ class SiteFixture : public TempDrive {
 
   /// Runs build/skorvel with `args` and the fixture's env, in the host directory `cwd` (below the root).
   ProgramResult Run(const std::vector<std::string>& args = {}, const std::string& cwd = "SKORVEL") const;
+  /// Runs build/skorvel as Run does, started through `wrapper` (a program and its arguments,
+  /// such as setpriv or strace, that ends by running the command after it); plain Run when empty.
+  ProgramResult RunUnder(const std::vector<std::string>& wrapper, const std::vector<std::string>& args = {},
+                         const std::string& cwd = "SKORVEL") const;
 
   /// Sets one environment entry (added or replaced), or removes it.
   void SetEnv(const std::string& name, const std::string& value);

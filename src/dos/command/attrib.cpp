@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "dos/command/commands.h"
 #include "dos/command/directory_listing.h"
 #include "dos/command/wildcard.h"
+#include "dos/failure.h"
 #include "dos/host_file.h"
 #include "dos/letter_case.h"
 
@@ -38,14 +40,22 @@ class Walk {
   bool Found() const { return found_; }
 
  private:
+  // A directory below the top that this process may not read, or that went or became a link
+  // since its parent was read, is passed over: a search of a whole host drive must end, and
+  // such a directory holds nothing this process could use. Any other trouble, at the top
+  // too, is a failure: a listing cut short is never given for the whole.
   void Visit(bool top, dev_t parentDevice) {
     std::vector<std::string> subdirectories;
     dev_t device = 0;
     {
       HostDirectory directory(host_, top);
-      if (!directory.IsOpen()) return;  // missing, not a directory, a link, or not ours to read
+      if (!directory.IsOpen()) {
+        const int error = directory.OpenError();
+        if (IsMissingDirectory(error) || (!top && MayNotRead(error))) return;
+        Fail(error);
+      }
       struct stat self;
-      if (fstat(directory.Descriptor(), &self) != 0) return;
+      if (fstat(directory.Descriptor(), &self) != 0) Fail(errno);
       // Crossing onto another file system: /proc, /sys and their kind are not files.
       if (!top && self.st_dev != parentDevice && directory.IsPseudoFileSystem()) return;
       for (const DirectoryId& above : path_)
@@ -53,7 +63,7 @@ class Walk {
       path_.push_back(DirectoryId{self.st_dev, self.st_ino});
       device = self.st_dev;
 
-      directory.ReadEntries(entries_);
+      if (const int error = directory.ReadEntries(entries_); error != 0) Fail(error);
       std::vector<std::string> files;
       for (DirectoryEntry& entry : entries_) {
         const bool matches = MatchesWildcard(pattern_, entry.name);
@@ -75,18 +85,31 @@ class Walk {
     path_.pop_back();
   }
 
-  // DT_REG for a file or a link to one that matters, DT_DIR for a directory that is no link.
-  static unsigned char KindOf(int directory, const DirectoryEntry& entry, bool matches) {
+  // DT_REG for a file or a link to one that matters, DT_DIR for a directory that is no link;
+  // DT_UNKNOWN for anything else and for a name gone since, or a link that leads nowhere.
+  unsigned char KindOf(int directory, const DirectoryEntry& entry, bool matches) const {
     unsigned char type = entry.type;
     struct stat info;
     if (type == DT_UNKNOWN) {  // the file system does not say: ask without following a link
-      if (fstatat(directory, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return DT_UNKNOWN;
+      if (fstatat(directory, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) return DT_UNKNOWN;
+        Fail(errno, entry.name);
+      }
       type = S_ISREG(info.st_mode) ? DT_REG : S_ISDIR(info.st_mode) ? DT_DIR : S_ISLNK(info.st_mode) ? DT_LNK : DT_UNKNOWN;
     }
     // A link to a file is that file; one to a directory is not followed.
-    if (type == DT_LNK && matches)
-      return fstatat(directory, entry.name.c_str(), &info, 0) == 0 && S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;
+    if (type == DT_LNK && matches) {
+      if (fstatat(directory, entry.name.c_str(), &info, 0) == 0) return S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;
+      const int error = errno;
+      if (LeadsNowhere(directory, entry.name, error)) return DT_UNKNOWN;
+      Fail(error, entry.name);
+    }
     return type;
+  }
+
+  // The listing ends with the host error as its message, at the directory being read or a name in it.
+  [[noreturn]] void Fail(int error, std::string_view name = {}) const {
+    output_.FailShort(MessageForErrno(error), ListingPlace("ATTRIB", dos_, name));
   }
 
   void Descend(const std::string& name) {

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <unistd.h>
 
+#include "dos/failure.h"
 #include "dos/terminal.h"
 
 namespace dos::command {
@@ -63,6 +64,20 @@ void CommandOutput::Finish() {
     failed_ = true;
     file_.Close();
     failed_ = false;
+  }
+}
+
+void CommandOutput::FailShort(std::string_view message, std::string_view place) {
+  failed_ = true;
+  Fail(message, place);
+}
+
+void CommandOutput::Abandon() {
+  pending_.clear();
+  try {
+    file_.Close();
+  } catch (const Failure&) {
+    // The file goes anyway; the failure that abandoned it is the one reported.
   }
 }
 

@@ -25,10 +25,16 @@ class CommandOutput {
   void Text(std::string_view text);
   /// Writes what is held; a failure to write is a dos::Failure.
   void Flush();
-  /// True once writing to the file failed: what it holds is not the whole output.
+  /// True once writing to the file failed, or the command could not make its output whole:
+  /// what it holds is not the whole output.
   bool Failed() const { return failed_; }
+  /// Ends the command with a failure that leaves its output short (a directory that cannot be
+  /// read whole): the output is not to be read as the command's whole answer.
+  [[noreturn]] void FailShort(std::string_view message, std::string_view place);
   /// Flushes and closes the file, so that a full disk shows itself here.
   void Finish();
+  /// Closes the file without writing what is held.
+  void Abandon();
 
  private:
   enum class Sink { kStandardOutput, kFile, kNowhere };

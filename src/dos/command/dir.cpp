@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 
@@ -11,6 +12,7 @@
 #include "dos/directory_cache.h"
 #include "dos/dos_name.h"
 #include "dos/drives.h"
+#include "dos/failure.h"
 #include "dos/letter_case.h"
 
 namespace dos::command {
@@ -86,6 +88,35 @@ void ShowHeader(const ResolvedName& directory, CommandOutput& output) {
   output.Line("");
 }
 
+// The matching entries of the directory in dir's order; "File not found" is only ever
+// said of a directory that is not there or holds no match, never of one that could not
+// be read or of a name that could not be looked at.
+std::vector<Listed> MatchingEntries(const PatternPlace& place, const HostDirectory& directory, CommandOutput& output) {
+  const std::string dosDirectory = DosSpelling(place.directory);
+  const std::string_view pattern = place.pattern;
+  std::vector<Listed> listed;
+  try {
+    // The names come from the listing the run keeps: a census per screen reads the directory once,
+    // and looks only at the names that begin with the pattern's first letters.
+    const std::span<const std::string> names = NamesBeginningWith(
+        place.directory.host, pattern.substr(0, pattern.find_first_of("*?.")), ListingPlace("DIR", dosDirectory));
+    for (const std::string& name : names) {
+      if (IsHidden(name) || !MatchesWildcard(place.pattern, name)) continue;
+      struct stat info;
+      if (fstatat(directory.Descriptor(), name.c_str(), &info, 0) != 0) {
+        const int error = errno;
+        if (LeadsNowhere(directory.Descriptor(), name, error)) continue;
+        Fail(MessageForErrno(error), ListingPlace("DIR", dosDirectory, name));
+      }
+      if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) continue;
+      listed.push_back(Listed{name, S_ISDIR(info.st_mode), static_cast<unsigned long long>(info.st_size), info.st_mtime});
+    }
+  } catch (const Failure& failure) {
+    output.FailShort(failure.message, failure.place);
+  }
+  return listed;
+}
+
 }  // namespace
 
 void RunDir(const CommandLine& line, CommandOutput& output) {
@@ -105,21 +136,12 @@ void RunDir(const CommandLine& line, CommandOutput& output) {
   ShowHeader(place.directory, output);
 
   HostDirectory directory(place.directory.host, true);
-  // The names come from the listing the run keeps: a census per screen reads the directory once,
-  // and looks only at the names that begin with the pattern's first letters.
-  const std::string_view pattern = place.pattern;
-  const std::span<const std::string> names =
-      directory.IsOpen() ? NamesBeginningWith(place.directory.host, pattern.substr(0, pattern.find_first_of("*?.")))
-                         : std::span<const std::string>{};
-  // The kept listing is in dir's own order already.
-  std::vector<Listed> listed;
-  for (const std::string& name : names) {
-    if (IsHidden(name) || !MatchesWildcard(place.pattern, name)) continue;
-    struct stat info;
-    if (fstatat(directory.Descriptor(), name.c_str(), &info, 0) != 0) continue;  // a dangling link
-    if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) continue;
-    listed.push_back(Listed{name, S_ISDIR(info.st_mode), static_cast<unsigned long long>(info.st_size), info.st_mtime});
-  }
+  // A directory that is not there holds no files, as MS-DOS said; one that is there but may not
+  // be read is no empty one.
+  if (!directory.IsOpen() && !IsMissingDirectory(directory.OpenError()))
+    output.FailShort(MessageForErrno(directory.OpenError()), ListingPlace("DIR", DosSpelling(place.directory)));
+  const std::vector<Listed> listed =
+      directory.IsOpen() ? MatchingEntries(place, directory, output) : std::vector<Listed>{};
   if (listed.empty()) {
     output.Line(kFileNotFound);
     return;

@@ -2,8 +2,10 @@
 #include "dos/command/directory_listing.h"
 #include "dos/letter_case.h"
 
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <linux/magic.h>
 #include <sys/syscall.h>
 #include <sys/vfs.h>
@@ -44,19 +46,22 @@ bool IsPseudoType(long type) {
 
 HostDirectory::HostDirectory(const std::string& hostPath, bool followLink) {
   fd_ = ::open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
+  if (fd_ < 0) openError_ = errno;
 }
 
 HostDirectory::~HostDirectory() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void HostDirectory::ReadEntries(std::vector<DirectoryEntry>& entries) {
+int HostDirectory::ReadEntries(std::vector<DirectoryEntry>& entries) {
   entries.clear();
-  if (fd_ < 0) return;
+  if (fd_ < 0) return EBADF;
   alignas(LinuxDirent64) static char buffer[1 << 16];
   for (;;) {
     const long got = syscall(SYS_getdents64, fd_, buffer, sizeof buffer);
-    if (got <= 0) break;  // the end, or a directory that fails half way: what was read stands
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;  // a directory that fails half way: what was read is not the listing
+    if (got == 0) return 0;
     for (long at = 0; at < got;) {
       const auto* entry = reinterpret_cast<const LinuxDirent64*>(buffer + at);
       at += entry->d_reclen;
@@ -65,6 +70,27 @@ void HostDirectory::ReadEntries(std::vector<DirectoryEntry>& entries) {
       entries.push_back(DirectoryEntry{std::string(name), entry->d_type});
     }
   }
+}
+
+bool IsMissingDirectory(int error) { return error == ENOENT || error == ENOTDIR || error == ELOOP; }
+
+bool MayNotRead(int error) { return error == EACCES || error == EPERM; }
+
+bool LeadsNowhere(int directory, const std::string& name, int error) {
+  struct stat link;
+  if (fstatat(directory, name.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+  return S_ISLNK(link.st_mode) && (error == ENOENT || error == ELOOP || error == ENOTDIR);
+}
+
+std::string ListingPlace(std::string_view operation, std::string_view dosDirectory, std::string_view name) {
+  std::string place(operation);
+  place += ' ';
+  place += dosDirectory;
+  if (!name.empty()) {
+    if (place.back() != '\\') place += '\\';
+    place += name;
+  }
+  return place;
 }
 
 bool HostDirectory::IsPseudoFileSystem() const {

@@ -24,15 +24,34 @@ class HostDirectory {
   HostDirectory& operator=(const HostDirectory&) = delete;
 
   bool IsOpen() const { return fd_ >= 0; }
+  /// The host error that kept it from opening; 0 when open.
+  int OpenError() const { return openError_; }
   int Descriptor() const { return fd_; }
-  /// Every entry but "." and ".." into `entries` (emptied first), in the order the host keeps them.
-  void ReadEntries(std::vector<DirectoryEntry>& entries);
+  /// Every entry but "." and ".." into `entries` (emptied first), in the order the host keeps
+  /// them; 0, or the host error that cut the reading short.
+  int ReadEntries(std::vector<DirectoryEntry>& entries);
   /// True when the directory is on a pseudo file system (/proc, /sys and their kind).
   bool IsPseudoFileSystem() const;
 
  private:
   int fd_ = -1;
+  int openError_ = 0;
 };
+
+/// True for the host errors of a directory that is not there to be listed: missing, no
+/// directory, or a link that leads nowhere (a loop).
+bool IsMissingDirectory(int error);
+
+/// True for the host errors of a directory that this process may not read.
+bool MayNotRead(int error);
+
+/// Whether a name of the open directory that could not be looked at, with host error `error`,
+/// is one to pass over: gone since the directory was read, or a link that leads nowhere.
+bool LeadsNowhere(int directory, const std::string& name, int error);
+
+/// The locator of a listing's failure: the operation and the DOS path of the directory,
+/// with `name` inside it when one is given.
+std::string ListingPlace(std::string_view operation, std::string_view dosDirectory, std::string_view name = {});
 
 /// A dir or attrib argument split into the directory it names and the pattern inside it.
 struct PatternPlace {

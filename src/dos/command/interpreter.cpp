@@ -42,6 +42,14 @@ std::optional<CommandOutput> OpenOutput(const CommandLine& line) {
   }
 }
 
+void RemoveRedirected(const std::string& target) {
+  try {
+    DeleteFile(target);
+  } catch (const Failure&) {
+    // Already gone, or not ours to delete: the failure being reported says more.
+  }
+}
+
 }  // namespace
 
 bool SwitchesKnown(const CommandLine& line, std::initializer_list<std::string_view> allowed,
@@ -76,8 +84,14 @@ void RunBuiltIn(std::string_view commandLine) {
     command->run(line, *output);
     output->Finish();
   } catch (const Failure& failure) {
-    // A listing cut short by a full or failing disk must not be read as a whole one.
-    if (output->Failed()) throw;
+    // A listing cut short (by a full or failing disk, or a directory that cannot be read whole)
+    // must not be read as a whole one: the file made for it goes, so that no reader, not even
+    // the program that ran this interpreter, finds a part of it.
+    if (output->Failed()) {
+      output->Abandon();
+      if (line.redirection == Redirection::kReplace && !IsNullDevice(line.target)) RemoveRedirected(line.target);
+      throw;
+    }
     // Any other trouble of the command's own is told, as DOS told it, and the caller goes on.
     ShowError(failure.message);
   }

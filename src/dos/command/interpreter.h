@@ -7,7 +7,9 @@ namespace dos::command {
 
 /// Runs one command line inside the process. Never starts a host program or
 /// shell; everything it cannot do is told on its output, as DOS told it, except
-/// a redirected output that cannot be written whole: that is a dos::Failure.
+/// an output that cannot be made whole (a redirected file the disk cuts short, a
+/// directory that cannot be read whole): that is a dos::Failure, and the file the
+/// output was redirected to is removed, so that no part of it is read as the whole.
 void RunBuiltIn(std::string_view commandLine);
 
 }  // namespace dos::command

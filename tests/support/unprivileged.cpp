@@ -1,0 +1,23 @@
+// setpriv to the user nobody, after a chown of the drive so that its owner is the one who runs.
+#include "support/unprivileged.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace skorvel::testing {
+namespace {
+constexpr uid_t kNobody = 65534;
+constexpr const char* kSetpriv = "/usr/bin/setpriv";
+}  // namespace
+
+std::optional<std::vector<std::string>> UnprivilegedWrapper(const TempDrive& drive) {
+  if (geteuid() != 0) return std::vector<std::string>{};
+  if (access(kSetpriv, X_OK) != 0) return std::nullopt;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(drive.Root()))
+    if (lchown(entry.path().c_str(), kNobody, kNobody) != 0) return std::nullopt;
+  if (lchown(drive.Root().c_str(), kNobody, kNobody) != 0) return std::nullopt;
+  return std::vector<std::string>{kSetpriv, "--reuid=65534", "--regid=65534", "--clear-groups"};
+}
+
+}  // namespace skorvel::testing

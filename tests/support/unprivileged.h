@@ -1,0 +1,18 @@
+// Runs a program where permission bits bind: root, who passes every one, runs it as the user nobody.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/temp_drive.h"
+
+namespace skorvel::testing {
+
+/// A wrapper for SiteFixture::RunUnder under which the drive's permission bits bind the
+/// program: as root, the whole drive is handed to the user nobody and the program runs as
+/// nobody (setpriv); as any other user nothing is needed (empty). Nullopt when it cannot be
+/// done here. Call it after the drive's files are made and before their modes are taken away.
+std::optional<std::vector<std::string>> UnprivilegedWrapper(const TempDrive& drive);
+
+}  // namespace skorvel::testing
