@@ -36,6 +36,9 @@ bool IsDirectory(const std::string& host) {
   Fail(MessageForErrno(error), place);
 }
 
+// A file missing from a directory that is there: what the "if present" operations pass over.
+bool OnlyFileMissing(int error, const std::string& host) { return error == ENOENT && IsDirectory(ParentOf(host)); }
+
 // The read-only rule of IsReadOnly on a file already looked at.
 bool IsReadOnly(const std::string& hostPath, const struct stat& info) {
   return (info.st_mode & 0222) == 0 || access(hostPath.c_str(), W_OK) != 0;
@@ -80,8 +83,9 @@ struct Opening {
   bool exists = false;
 };
 
-// Everything an open in `mode` refuses before the host open itself.
-Opening CheckOpening(std::string_view dosName, OpenMode mode, const std::string& place) {
+// Everything an open in `mode` refuses before the host open itself; with `missingIsNone`
+// a file to read that is missing from a directory that is there passes, as not existing.
+Opening CheckOpening(std::string_view dosName, OpenMode mode, const std::string& place, bool missingIsNone = false) {
   Opening opening{Resolve(dosName, place)};
   const std::string& host = opening.resolved.host;
   struct stat info;
@@ -91,7 +95,7 @@ Opening CheckOpening(std::string_view dosName, OpenMode mode, const std::string&
   if (!exists && errno != ENOENT) FailErrno(errno, host, place);
   if (exists && S_ISDIR(info.st_mode)) Fail(kAccessError, place);
   if (mode == OpenMode::kRead) {
-    if (!exists) FailMissing(host, place);
+    if (!exists && !(missingIsNone && IsDirectory(ParentOf(host)))) FailMissing(host, place);
   } else {
     if (exists && IsReadOnly(host, info)) Fail(RefusalOf(host), place);
     if (!exists) CheckCreatable(host, place);
@@ -138,6 +142,22 @@ HostFile HostFile::Open(std::string_view dosName, OpenMode mode) {
   file.fd_ = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
   if (file.fd_ < 0) FailErrno(errno, host, place);
   if (change) change->Added();
+  return file;
+}
+
+std::optional<HostFile> HostFile::OpenIfPresent(std::string_view dosName) {
+  const std::string place = Place(kOpenOperations[static_cast<int>(OpenMode::kRead)], dosName);
+  const Opening opening = CheckOpening(dosName, OpenMode::kRead, place, true);
+  if (!opening.exists) return std::nullopt;
+  HostFile file;
+  file.place_ = place;
+  file.fd_ = ::open(opening.resolved.host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file.fd_ < 0) {
+    // Another process may have deleted it since the look (a node that runs beside this one).
+    const int error = errno;
+    if (OnlyFileMissing(error, opening.resolved.host)) return std::nullopt;
+    FailErrno(error, opening.resolved.host, place);
+  }
   return file;
 }
 
@@ -197,20 +217,43 @@ bool FileExists(std::string_view dosName) {
   return LookAt(Resolve(dosName, Place("EXISTS", dosName)), info) && !S_ISDIR(info.st_mode);
 }
 
-void DeleteFile(std::string_view dosName) {
+namespace {
+
+// The deletion behind DeleteFile and DeleteFileIfPresent; false for a file that is not there,
+// when `missingIsNone`.
+bool Delete(std::string_view dosName, bool missingIsNone) {
   const std::string place = Place("KILL", dosName);
   const ResolvedName resolved = Resolve(dosName, place);
   const std::string& host = resolved.host;
   struct stat info = resolved.status;
-  if (!resolved.looked && lstat(host.c_str(), &info) != 0) FailErrno(errno, host, place);
-  const bool readOnly = S_ISLNK(info.st_mode) ? IsReadOnly(host) : IsReadOnly(host, info);
+  if (!resolved.looked && lstat(host.c_str(), &info) != 0) {
+    const int error = errno;
+    if (missingIsNone && OnlyFileMissing(error, host)) return false;
+    FailErrno(error, host, place);
+  }
+  const bool readOnly = S_ISLNK(info.st_mode) ? dos::IsReadOnly(host) : IsReadOnly(host, info);
   if (S_ISDIR(info.st_mode)) Fail(kAccessError, place);
   if (readOnly) Fail(RefusalOf(host), place);
-  if (IsReadOnly(ParentOf(host))) Fail(RefusalOf(ParentOf(host)), place);
+  if (dos::IsReadOnly(ParentOf(host))) Fail(RefusalOf(ParentOf(host)), place);
   DirectoryChange change(host);
-  if (::unlink(host.c_str()) != 0) FailErrno(errno, host, place);
+  if (::unlink(host.c_str()) != 0) {
+    // Another process may have deleted it since the look: then it is gone all the same.
+    const int error = errno;
+    if (missingIsNone && OnlyFileMissing(error, host)) {
+      change.Removed();
+      return false;
+    }
+    FailErrno(error, host, place);
+  }
   change.Removed();
+  return true;
 }
+
+}  // namespace
+
+void DeleteFile(std::string_view dosName) { Delete(dosName, false); }
+
+bool DeleteFileIfPresent(std::string_view dosName) { return Delete(dosName, true); }
 
 void ReplaceFile(std::string_view dosName, std::string_view bytes) {
   const std::string place = Place("OPEN FOR OUTPUT", dosName);

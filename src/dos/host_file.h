@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,9 @@ class HostFile {
   ~HostFile();
 
   static HostFile Open(std::string_view dosName, OpenMode mode);
+  /// Open(dosName, kRead), but a file that is not there (also one that goes while it
+  /// is opened) gives none instead of a failure; nothing is created.
+  static std::optional<HostFile> OpenIfPresent(std::string_view dosName);
 
   /// Every byte of a file opened for reading.
   std::string ReadAll();
@@ -46,6 +50,10 @@ bool FileExists(std::string_view dosName);
 
 /// Deletes a file: it must exist and may not be read-only.
 void DeleteFile(std::string_view dosName);
+
+/// DeleteFile, but a file that is not there (also one that another process deletes
+/// first) is no failure; false then.
+bool DeleteFileIfPresent(std::string_view dosName);
 
 /// Replaces the whole content of a file at once: a new file beside it, then a
 /// rename, so that a reader sees the old content or the new, never a part, and a

@@ -25,7 +25,7 @@ void WalkEntry(RunContext& context, int position) {
   Show(" Output file : ");
   Show(outputName);
   ShowLine(".ANS");
-  const int count = TakeCensus(context, inputName, outputName);
+  const int count = TakeCensus(context, inputName);
   const float chosen = ChooseVariant(context, entry, count);
   InstallVariant(context, position, inputName, outputName, chosen);
 }

@@ -2,20 +2,15 @@
 #include "rotation/variant_census.h"
 
 #include "dos/letter_case.h"
+#include "run/command_interpreter.h"
 #include "run/console.h"
 #include "run/files.h"
 #include "run/text.h"
-#include "run/command_interpreter.h"
 
 namespace skorvel {
 namespace {
 
 constexpr std::string_view kNoFiles = "  NO FILES!!!";
-
-// The ASCII output's directory gets a backslash of its own when TextPath lacks one.
-std::string AsciiOutputPrefix(const std::string& textPath) {
-  return textPath.empty() || textPath.back() != '\\' ? textPath + "\\" : textPath;
-}
 
 }  // namespace
 
@@ -26,7 +21,7 @@ bool IsVariantLine(std::string_view line, std::string_view inputName) {
   return line[length] >= '0' && line[length] <= '9';
 }
 
-int TakeCensus(const RunContext& context, const std::string& inputName, const std::string& outputName) {
+int TakeCensus(const RunContext& context, const std::string& inputName) {
   int count = 0;
   ReadCommandOutput("DIR " + context.textPath + inputName + "*.ans", context.scratchFileName, [&](TextFile& listing) {
     while (!listing.AtEnd())
@@ -39,8 +34,8 @@ int TakeCensus(const RunContext& context, const std::string& inputName, const st
     Show(kNoFiles);
     throw EarlyEnd{};
   }
-  RemoveMaybeMissing(context.textPath + outputName + ".ans");
-  if (context.asciiOption == "Y") RemoveMaybeMissing(AsciiOutputPrefix(context.textPath) + outputName + ".asc");
+  // The old output screens stay until the copies replace them, each in one step: a
+  // caller who connects meanwhile is shown the old screen, never none.
   return count;
 }
 

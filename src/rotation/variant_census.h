@@ -1,4 +1,4 @@
-// The census: how many variants an entry has; the old output screens removed.
+// The census: how many variants an entry has.
 #pragma once
 
 #include <string>
@@ -8,10 +8,9 @@
 
 namespace skorvel {
 
-/// Lists TextPath + input name + "*.ans" with DIR, counts the variants and
-/// removes the old ANSI (and, with the ASCII option, ASCII) output; ends the run
-/// with "  NO FILES!!!" when there are none. Returns the variant count.
-int TakeCensus(const RunContext& context, const std::string& inputName, const std::string& outputName);
+/// Lists TextPath + input name + "*.ans" with DIR and counts the variants; ends
+/// the run with "  NO FILES!!!" when there are none. Returns the variant count.
+int TakeCensus(const RunContext& context, const std::string& inputName);
 
 /// A listing line names a variant when it begins with the input name (letter
 /// case aside) and a digit follows directly.

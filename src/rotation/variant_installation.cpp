@@ -11,13 +11,15 @@ namespace {
 
 constexpr std::string_view kUsingFile = " Using file  : ";
 
-// An ASCII variant that is missing or empty gives way to the entry's default screen;
-// the empty file (the probe's own, or one left on disk) is deleted.
+// An ASCII variant that is missing or empty gives way to the entry's default screen. The
+// probe creates nothing, so that a node beside this one never finds a file of this run's
+// making; an empty variant left on disk is deleted, unless such a node deleted it first.
 std::string AsciiSource(const RunContext& context, int position, const std::string& variantName) {
-  ProbedFile probed = FileProbe(variantName);
-  probed.file.Close();
-  if (!probed.empty) return variantName;
-  DeleteFile(variantName);
+  if (std::optional<ProbedFile> probed = ProbeIfPresent(variantName)) {
+    probed->file.Close();
+    if (!probed->empty) return variantName;
+    DeleteIfPresent(variantName);
+  }
   return context.textPath + "DEF" + NumberText(static_cast<float>(position)) + ".ASC";
 }
 

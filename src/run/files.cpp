@@ -11,11 +11,20 @@ namespace {
 constexpr char kCtrlZ = 26;
 }
 
-TextFile TextFile::OpenForReading(std::string_view name) {
-  dos::HostFile host = dos::HostFile::Open(name, dos::OpenMode::kRead);
+TextFile TextFile::OverHostFile(dos::HostFile host, std::string_view name) {
   TextFile file = OverBytes(host.ReadAll(), name);
   file.file_ = std::move(host);
   return file;
+}
+
+TextFile TextFile::OpenForReading(std::string_view name) {
+  return OverHostFile(dos::HostFile::Open(name, dos::OpenMode::kRead), name);
+}
+
+std::optional<TextFile> TextFile::OpenIfPresent(std::string_view name) {
+  std::optional<dos::HostFile> host = dos::HostFile::OpenIfPresent(name);
+  if (!host) return std::nullopt;
+  return OverHostFile(std::move(*host), name);
 }
 
 TextFile TextFile::OverBytes(std::string bytes, std::string_view name) {
@@ -88,12 +97,15 @@ ProbedFile FileProbe(std::string_view name) {
   return probed;
 }
 
+std::optional<ProbedFile> ProbeIfPresent(std::string_view name) {
+  std::optional<TextFile> file = TextFile::OpenIfPresent(name);
+  if (!file) return std::nullopt;
+  const bool empty = file->AtEnd();
+  return ProbedFile{std::move(*file), empty};
+}
+
 void DeleteFile(std::string_view name) { dos::DeleteFile(name); }
 
-void RemoveMaybeMissing(std::string_view name) {
-  // A missing file is not made only to be deleted: a BBS showing that screen at the
-  // moment would find it empty. What the open for appending refuses is refused still.
-  if (dos::CheckAppendable(name)) dos::DeleteFile(name);
-}
+void DeleteIfPresent(std::string_view name) { dos::DeleteFileIfPresent(name); }
 
 }  // namespace skorvel

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,7 @@ namespace skorvel {
 class TextFile {
  public:
   static TextFile OpenForReading(std::string_view name);
+  static std::optional<TextFile> OpenIfPresent(std::string_view name);  // none when the file is not there
   static TextFile OpenForAppending(std::string_view name);  // creates a missing file empty
   static TextFile OpenForWriting(std::string_view name);    // creates or empties the file
   /// Reading over bytes already in memory, with the same data rule; `name` names it in failures.
@@ -36,6 +38,8 @@ class TextFile {
   void Close();
 
  private:
+  static TextFile OverHostFile(dos::HostFile host, std::string_view name);
+
   dos::HostFile file_;
   std::string data_;
   std::size_t next_ = 0;
@@ -52,11 +56,16 @@ struct ProbedFile {
 /// is opened for reading and tested for end of file once.
 ProbedFile FileProbe(std::string_view name);
 
+/// FileProbe that creates nothing: none when no file of that name is there (also
+/// when another run deletes it meanwhile), so that a probe leaves no trace for a
+/// run beside it to find.
+std::optional<ProbedFile> ProbeIfPresent(std::string_view name);
+
 /// Deletes a file, which must exist.
 void DeleteFile(std::string_view name);
 
-/// Deletes the file when it exists; fails as opening it for appending would, and
-/// never for a missing file (which is not created on the way).
-void RemoveMaybeMissing(std::string_view name);
+/// Deletes the file when it is there; one that is missing, or that another run
+/// deletes first, is no failure. Fails as DeleteFile does otherwise.
+void DeleteIfPresent(std::string_view name);
 
 }  // namespace skorvel

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -164,7 +166,7 @@ TEST(TextFile, AWriteProtectedDiskRefusesWithPermissionDenied) {
   if (!mount.Mounted()) GTEST_SKIP() << "no file system could be mounted here (errno " << mount.Error() << ")";
   EXPECT_EQ(FailureMessageOf([] { TextFile::OpenForWriting("FLOPPY\\NEW.TXT"); }), "Permission denied");
   EXPECT_EQ(FailureMessageOf([] { FileProbe("FLOPPY\\SKORVEL.CTL"); }), "Permission denied");
-  EXPECT_EQ(FailureMessageOf([] { RemoveMaybeMissing("FLOPPY\\OLD.ANS"); }), "Permission denied");
+  EXPECT_EQ(FailureMessageOf([] { ProbeIfPresent("FLOPPY\\SKORVEL.CTL"); }), "no failure");
   EXPECT_EQ(FailureMessageOf([] { TextFile::OpenForReading("FLOPPY\\NEW.TXT"); }), "File not found");
 }
 
@@ -224,23 +226,55 @@ TEST(FileProbe, FailsAsTheOpenForAppendingWhereTheFileIsMissing) {
   EXPECT_EQ(FailureMessageOf([] { FileProbe("X|.CTL"); }), "Bad file name");
 }
 
-TEST(RemoveMaybeMissing, LeavesNoFileWhetherOrNotOneExisted) {
+TEST(ProbeIfPresent, CasesOfTheOptionalFileThatCreateNothing) {
+  struct Case {
+    const char* label;
+    bool exists;
+    std::string bytes;
+    bool empty;
+  };
+  const Case cases[] = {
+      {"empty", true, "", true},
+      {"one Ctrl-Z: empty", true, Bytes({CTRL_Z}), true},
+      {"data", true, "screen\r\n", false},
+  };
+  for (const Case& c : cases) {
+    InstalledDrive drive;
+    drive.Write("LOGO2.asc", c.bytes);
+    std::optional<ProbedFile> probed = ProbeIfPresent("logo2.ASC");
+    ASSERT_TRUE(probed.has_value()) << c.label;
+    EXPECT_EQ(probed->empty, c.empty) << c.label;
+    if (!c.empty) {
+      EXPECT_EQ(probed->file.ReadLine(), "screen") << c.label;
+    }
+  }
+  InstalledDrive drive;
+  drive.MakeDir("SUB");
+  EXPECT_FALSE(ProbeIfPresent("LOGO3.ASC").has_value());
+  EXPECT_EQ(drive.Files(), (std::map<std::string, std::string>{})) << "a probe of a missing file leaves none";
+  EXPECT_EQ(FailureMessageOf([] { ProbeIfPresent("NODIR\\LOGO3.ASC"); }), "Path not found");
+  EXPECT_EQ(FailureMessageOf([] { ProbeIfPresent("SUB"); }), "Path/File access error");
+}
+
+TEST(DeleteIfPresent, LeavesNoFileWhetherOrNotOneExisted) {
   for (const bool existed : {false, true}) {
     InstalledDrive drive;
-    if (existed) drive.Write("WELCOME2.ans", "old screen");
-    RemoveMaybeMissing("WELCOME2.ANS");
-    EXPECT_FALSE(drive.Exists("WELCOME2.ans")) << existed;
-    EXPECT_FALSE(drive.Exists("WELCOME2.ANS")) << existed;
+    if (existed) drive.Write("LOGO3.asc", "");
+    EXPECT_EQ(FailureMessageOf([] { DeleteIfPresent("LOGO3.ASC"); }), "no failure") << existed;
+    EXPECT_FALSE(drive.Exists("LOGO3.asc")) << existed;
+    EXPECT_FALSE(drive.Exists("LOGO3.ASC")) << existed;
   }
 }
 
-TEST(RemoveMaybeMissing, FailsAsTheOpenForAppending) {
+TEST(DeleteIfPresent, FailsAsDeleteFileOtherwise) {
   InstalledDrive drive;
-  drive.Write("RO.ANS", "x");
-  drive.Chmod("RO.ANS", 0444);
-  EXPECT_EQ(FailureMessageOf([] { RemoveMaybeMissing("RO.ANS"); }), "Path/File access error");
-  EXPECT_TRUE(drive.Exists("RO.ANS"));
-  EXPECT_EQ(FailureMessageOf([] { RemoveMaybeMissing("NODIR\\X.ANS"); }), "Path not found");
+  drive.Write("RO.ASC", "");
+  drive.Chmod("RO.ASC", 0444);
+  drive.MakeDir("DIR");
+  EXPECT_EQ(FailureMessageOf([] { DeleteIfPresent("RO.ASC"); }), "Path/File access error");
+  EXPECT_TRUE(drive.Exists("RO.ASC"));
+  EXPECT_EQ(FailureMessageOf([] { DeleteIfPresent("DIR"); }), "Path/File access error");
+  EXPECT_EQ(FailureMessageOf([] { DeleteIfPresent("NODIR\\X.ASC"); }), "Path not found");
 }
 
 TEST(DeleteFile, Cases) {

@@ -35,7 +35,7 @@ TEST(RotationRun, CensusCountsNameAndDigitOnly) {
     std::string lastVariant;         // in the state file
     std::string used;                // the file the report names
     std::string savedState;
-    std::string installed;           // the variant whose bytes WELCOME.ans holds, empty for none
+    std::string installed;           // the variant whose bytes WELCOME.ans holds, empty for the old screen
   };
   const std::vector<Case> cases = {
       {"a gap: three variants, the third missing", {"LOGO1.ans", "LOGO2.ans", "LOGO4.ans"}, "LOGO", " 2 \r\n",
@@ -58,7 +58,7 @@ TEST(RotationRun, CensusCountsNameAndDigitOnly) {
     EXPECT_EQ(result.out, RunHeader() + EntryReport(c.inputName, "WELCOME", c.used) + "\r\n") << c.label;
     EXPECT_EQ(site.Read("SKORVEL/skorvel.NUM"), c.savedState) << c.label;
     if (c.installed.empty()) {
-      EXPECT_FALSE(site.Exists("RA/TXT/WELCOME.ans")) << c.label;
+      EXPECT_EQ(site.Read("RA/TXT/WELCOME.ans"), "old") << c.label;
     } else {
       EXPECT_EQ(site.Read("RA/TXT/WELCOME.ans"), VariantBytes(c.installed)) << c.label;
     }
@@ -106,9 +106,9 @@ TEST(RotationRun, NoFilesOnACleanedScreen) {
   EXPECT_EQ(site.Read("RA/TXT/WELCOME.ans"), VariantBytes("LOGO1.ans"));
 }
 
-TEST(RotationRun, AsciiOutputGetsItsOwnBackslash) {
-  // A text directory of a drive alone: the DIR, the copies and the ANSI removal address the
-  // current directory of drive C, the ASCII removal the root of drive C.
+TEST(RotationRun, TextDirectoryIsAPlainPrefix) {
+  // A text directory of a drive alone: the DIR and the copies address the current directory
+  // of drive C; no separator is added, and nothing in the root is touched.
   ConfigRaFields fields;
   fields.textDirectory = "C:";
   SiteFixture site(fields);
@@ -121,7 +121,7 @@ TEST(RotationRun, AsciiOutputGetsItsOwnBackslash) {
   const ProgramResult result = site.Run();
   EXPECT_EQ(result.out, RunHeader(fields) + EntryReport("LOGO", "WELCOME", "LOGO1") + "\r\n");
   EXPECT_EQ(site.Read("SKORVEL/WELCOME.ans"), VariantBytes("LOGO1.ans"));
-  EXPECT_FALSE(site.Exists("WELCOME.asc"));
+  EXPECT_EQ(site.Read("WELCOME.asc"), "old in the root");
   EXPECT_EQ(site.Read("SKORVEL/WELCOME.asc"), "old in the current directory");  // no LOGO1.asc, no DEF1.ASC
   EXPECT_FALSE(site.Exists("SKORVEL/LOGO1.asc"));
 }
@@ -198,7 +198,7 @@ TEST(RotationRun, InstallationFallsBackToTheDefaultAsciiScreen) {
   site.Write("RA/TXT/THREE1.asc", "");        // empty: deleted, the default used
   site.Write("RA/TXT/DEF1.ASC", "default 1");
   site.Write("RA/TXT/DEF2.ASC", "default 2");
-  site.Write("RA/TXT/DEF3.ASC", "default 3");  // no DEF4.ASC: entry 4 gets no ASCII screen
+  site.Write("RA/TXT/DEF3.ASC", "default 3");  // no DEF4.ASC: entry 4 keeps its ASCII screen
   for (const char* output : {"OUT1", "OUT2", "OUT3", "OUT4"}) {
     site.Write("RA/TXT/" + std::string(output) + ".asc", "old ascii");
     site.Write("RA/TXT/" + std::string(output) + ".avt", "old avatar");
@@ -211,7 +211,7 @@ TEST(RotationRun, InstallationFallsBackToTheDefaultAsciiScreen) {
   EXPECT_EQ(site.Read("RA/TXT/OUT1.avt"), VariantBytes("ONE1.avt"));
   EXPECT_EQ(site.Read("RA/TXT/OUT2.asc"), "default 2");
   EXPECT_EQ(site.Read("RA/TXT/OUT3.asc"), "default 3");
-  EXPECT_FALSE(site.Exists("RA/TXT/OUT4.asc"));
+  EXPECT_EQ(site.Read("RA/TXT/OUT4.asc"), "old ascii");
   for (const char* output : {"OUT2", "OUT3", "OUT4"}) EXPECT_EQ(site.Read("RA/TXT/" + std::string(output) + ".avt"), "old avatar");
   for (const char* probed : {"TWO1.asc", "THREE1.asc", "FOUR1.asc"}) EXPECT_FALSE(site.Exists("RA/TXT/" + std::string(probed)));
   EXPECT_EQ(site.Read("SKORVEL/skorvel.NUM"), " 1 \r\n 1 \r\n 1 \r\n 1 \r\n");
