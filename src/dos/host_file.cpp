@@ -212,9 +212,21 @@ void HostFile::Close() {
   if (::close(fd) != 0 && errno != EINTR) Fail(MessageForErrno(errno), place_);
 }
 
-bool FileExists(std::string_view dosName) {
+bool FileExists(std::string_view dosName) { return LookAtFile(dosName).has_value(); }
+
+std::optional<FileDetails> LookAtFile(std::string_view dosName) {
   struct stat info;
-  return LookAt(Resolve(dosName, Place("EXISTS", dosName)), info) && !S_ISDIR(info.st_mode);
+  if (!LookAt(Resolve(dosName, Place("EXISTS", dosName)), info) || S_ISDIR(info.st_mode)) return std::nullopt;
+  return FileDetails{static_cast<std::uint64_t>(info.st_size), info.st_mtim};
+}
+
+std::uint64_t FreeSpaceFor(std::string_view dosName) {
+  const std::string host = HostPath(dosName, Place("FREE SPACE", dosName));
+  struct statvfs fileSystem;
+  if (statvfs(host.c_str(), &fileSystem) != 0 && statvfs(ParentOf(host).c_str(), &fileSystem) != 0) return 0;
+  // No file can be made without an inode either (where the file system counts them).
+  if (fileSystem.f_files != 0 && fileSystem.f_favail == 0) return 0;
+  return static_cast<std::uint64_t>(fileSystem.f_bavail) * fileSystem.f_frsize;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,17 @@ bool CheckAppendable(std::string_view dosName);
 
 /// True when a file (not a directory) of that name exists.
 bool FileExists(std::string_view dosName);
+
+struct FileDetails {
+  std::uint64_t size = 0;
+  timespec modified{};
+};
+
+/// The size and date of a file (not a directory); none when there is no such file.
+std::optional<FileDetails> LookAtFile(std::string_view dosName);
+
+/// The bytes that a file of that name may still take on its disk.
+std::uint64_t FreeSpaceFor(std::string_view dosName);
 
 /// Deletes a file: it must exist and may not be read-only.
 void DeleteFile(std::string_view dosName);

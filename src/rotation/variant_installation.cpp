@@ -1,15 +1,19 @@
-// The chosen variant's screens copied into place with DOS copy commands, output discarded.
+// The chosen variant's screens copied into place with DOS copy commands, each made sure of.
 #include "rotation/variant_installation.h"
 
+#include <optional>
+
+#include "run/command_interpreter.h"
 #include "run/console.h"
 #include "run/files.h"
 #include "run/number_text.h"
-#include "run/command_interpreter.h"
 
 namespace skorvel {
 namespace {
 
 constexpr std::string_view kUsingFile = " Using file  : ";
+constexpr std::string_view kMissingFile = " Missing file: ";
+constexpr std::string_view kScreensKept = " - screens left as they were";
 
 // An ASCII variant that is missing or empty gives way to the entry's default screen. The
 // probe creates nothing, so that a node beside this one never finds a file of this run's
@@ -27,21 +31,21 @@ std::string AsciiSource(const RunContext& context, int position, const std::stri
 
 void InstallVariant(const RunContext& context, int position, const std::string& inputName,
                     const std::string& outputName, float variant) {
-  const std::string& text = context.textPath;
   const std::string number = NumberText(variant);
-  RunCommand("copy " + text + inputName + number + ".ans " + text + outputName + ".ans>nul");
-  if (context.asciiOption == "Y") {
-    const std::string source = AsciiSource(context, position, text + inputName + number + ".asc");
-    RunCommand("copy " + source + " " + text + outputName + ".asc>nul");
-  }
-  if (context.avatarOption == "Y")
-    RunCommand("copy " + text + inputName + number + ".avt " + text + outputName + ".avt>nul");
+  const std::string variantName = context.textPath + inputName + number;
+  const std::string output = context.textPath + outputName;
+  // A variant without its ANSI file (a gap in the numbers) changes none of the entry's
+  // screens, so that they stay one design; the choice is recorded all the same.
+  const bool found = CopyFile(variantName + ".ans", output + ".ans") == CopyResult::kCopied;
+  if (found && context.asciiOption == "Y") CopyFile(AsciiSource(context, position, variantName + ".asc"), output + ".asc");
+  if (found && context.avatarOption == "Y") CopyFile(variantName + ".avt", output + ".avt");
 
   ShowLine();
-  Show(kUsingFile);
+  Show(found ? kUsingFile : kMissingFile);
   Show(inputName);
   Show(number);
-  ShowLine(".ANS");
+  Show(".ANS");
+  ShowLine(found ? "" : kScreensKept);
   ShowLine();
   ShowLine();
 }

@@ -1,21 +1,44 @@
 // One command line through the interpreter COMSPEC names, or through the built-in one.
 #include "run/command_interpreter.h"
 
+#include <optional>
 #include <string>
 
 #include "dos/command/interpreter.h"
+#include "dos/copy_check.h"
 #include "dos/external_program.h"
 #include "dos/failure.h"
 
 namespace skorvel {
+namespace {
 
-void RunCommand(std::string_view commandLine) {
+// The failure that kept the command from its job where the interpreter tells it (the
+// built-in one does); none where it cannot be known.
+std::optional<dos::Failure> Run(std::string_view commandLine) {
   if (commandLine.size() > kMaxCommandLine) dos::Fail(dos::kIllegalFunctionCall, "SHELL " + std::string(commandLine));
   if (const std::optional<std::string> comspec = dos::ComspecValue()) {
     dos::RunExternalInterpreter(*comspec, commandLine);
-  } else {
-    dos::command::RunBuiltIn(commandLine);
+    return std::nullopt;
   }
+  return dos::command::RunBuiltIn(commandLine);
+}
+
+}  // namespace
+
+void RunCommand(std::string_view commandLine) { Run(commandLine); }
+
+CopyResult CopyFile(std::string_view source, std::string_view target) {
+  std::string line = "copy ";
+  line += source;
+  line += ' ';
+  line += target;
+  const std::string place = "COPY" + line.substr(4);
+  line += ">nul";
+  const dos::CopyStart start;
+  if (const std::optional<dos::Failure> failure = Run(line)) dos::Fail(failure->message, place);
+  if (!dos::FileExists(source)) return CopyResult::kSourceMissing;
+  if (dos::IsWholeCopy(source, target, start)) return CopyResult::kCopied;
+  dos::FailCopy(source, target, place);
 }
 
 }  // namespace skorvel

@@ -26,4 +26,16 @@ void ReadCommandOutput(std::string_view command, std::string_view scratchFile, R
   DeleteFile(scratchFile);
 }
 
+/// How a copy ended that did not end the run.
+enum class CopyResult {
+  kCopied,         // the target is a whole copy of the source
+  kSourceMissing,  // there is no such source: nothing changed
+};
+
+/// Runs "copy " + source + " " + target + ">nul" and makes sure of its result. A source
+/// that is there but did not reach the target whole ends the run, with "COPY source
+/// target" as the place and the cause: the copy's own in the built-in interpreter, else
+/// the one that what the copy left shows ("General failure" where none fits).
+CopyResult CopyFile(std::string_view source, std::string_view target);
+
 }  // namespace skorvel

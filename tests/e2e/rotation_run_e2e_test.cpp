@@ -35,14 +35,14 @@ TEST(RotationRun, CensusCountsNameAndDigitOnly) {
     std::string lastVariant;         // in the state file
     std::string used;                // the file the report names
     std::string savedState;
-    std::string installed;           // the variant whose bytes WELCOME.ans holds, empty for the old screen
+    std::string installed;           // the variant whose bytes WELCOME.ans holds, empty for a gap (the old screen)
   };
   const std::vector<Case> cases = {
       {"a gap: three variants, the third missing", {"LOGO1.ans", "LOGO2.ans", "LOGO4.ans"}, "LOGO", " 2 \r\n",
        "LOGO3", " 3 \r\n", ""},
       {"LOGO0 counts, LOGOA and LOGOTYPE do not", {"LOGO0.ans", "LOGO1.ans", "LOGOA.ans", "LOGOTYPE.ans"}, "LOGO",
        " 2 \r\n", "LOGO1", " 1 \r\n", "LOGO1.ans"},
-      {"LOGO12 counts once", {"LOGO1.ans", "LOGO12.ans"}, "LOGO", " 1 \r\n", "LOGO2", " 2 \r\n", ""},
+      {"LOGO12 counts once: a gap at 2", {"LOGO1.ans", "LOGO12.ans"}, "LOGO", " 1 \r\n", "LOGO2", " 2 \r\n", ""},
       {"letter case of the listing", {"logo1.ANS", "Logo2.ans"}, "LOGO", " 1 \r\n", "LOGO2", " 2 \r\n",
        "Logo2.ans"},
       {"other extensions are not listed", {"LOGO1.ans", "LOGO2.asc", "LOGO3.avt"}, "LOGO", " 1 \r\n", "LOGO1",
@@ -55,7 +55,9 @@ TEST(RotationRun, CensusCountsNameAndDigitOnly) {
     site.Write("RA/TXT/WELCOME.ans", "old");
     site.Write("SKORVEL/skorvel.NUM", c.lastVariant);
     const ProgramResult result = site.Run();
-    EXPECT_EQ(result.out, RunHeader() + EntryReport(c.inputName, "WELCOME", c.used) + "\r\n") << c.label;
+    const std::string report =
+        c.installed.empty() ? GapReport(c.inputName, "WELCOME", c.used) : EntryReport(c.inputName, "WELCOME", c.used);
+    EXPECT_EQ(result.out, RunHeader() + report + "\r\n") << c.label;
     EXPECT_EQ(site.Read("SKORVEL/skorvel.NUM"), c.savedState) << c.label;
     if (c.installed.empty()) {
       EXPECT_EQ(site.Read("RA/TXT/WELCOME.ans"), "old") << c.label;
@@ -148,16 +150,18 @@ TEST(RotationRun, RotationOnTheValueAsRead) {
     site.Write("RA/TXT/WELCOME.avt", "old avatar");
     site.Write("SKORVEL/skorvel.NUM", c.lastVariant);
     const ProgramResult result = site.Run();
-    EXPECT_EQ(result.out, RunHeader() + EntryReport("LOGO", "WELCOME", c.used) + "\r\n") << c.lastVariant;
+    const std::string report =
+        c.used == "LOGO1" ? EntryReport("LOGO", "WELCOME", c.used) : GapReport("LOGO", "WELCOME", c.used);
+    EXPECT_EQ(result.out, RunHeader() + report + "\r\n") << c.lastVariant;
     EXPECT_EQ(site.Read("SKORVEL/skorvel.NUM"), c.savedState) << c.lastVariant;
     if (c.used == "LOGO1") {
       EXPECT_EQ(site.Read("RA/TXT/WELCOME.ans"), VariantBytes("LOGO1.ans"));
       EXPECT_EQ(site.Read("RA/TXT/WELCOME.asc"), VariantBytes("LOGO1.asc"));
       EXPECT_EQ(site.Read("RA/TXT/WELCOME.avt"), VariantBytes("LOGO1.avt"));
     } else {
-      // A number that names no variant copies nothing: the ASCII default stands in, Avatar stays.
+      // A number that names no variant copies nothing, the ASCII default included.
       EXPECT_FALSE(site.Exists("RA/TXT/WELCOME.ans")) << c.lastVariant;
-      EXPECT_EQ(site.Read("RA/TXT/WELCOME.asc"), "default") << c.lastVariant;
+      EXPECT_FALSE(site.Exists("RA/TXT/WELCOME.asc")) << c.lastVariant;
       EXPECT_EQ(site.Read("RA/TXT/WELCOME.avt"), "old avatar") << c.lastVariant;
       EXPECT_FALSE(site.Exists("RA/TXT/" + c.used + ".asc")) << c.lastVariant;
     }

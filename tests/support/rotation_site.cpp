@@ -29,9 +29,21 @@ void WriteVariants(const SiteFixture& site, const std::string& inputName, const 
 
 std::string RunHeader(const ConfigRaFields& fields) { return std::string(kBannerOutput) + SiteReport(fields); }
 
+namespace {
+
+std::string EntryHeader(const std::string& inputName, const std::string& outputName) {
+  return " Input file  : " + inputName + "*.ANS\r\n Output file : " + outputName + ".ANS\r\n\r\n";
+}
+
+}  // namespace
+
 std::string EntryReport(const std::string& inputName, const std::string& outputName, const std::string& usedFile) {
-  return " Input file  : " + inputName + "*.ANS\r\n Output file : " + outputName + ".ANS\r\n\r\n Using file  : " +
-         usedFile + ".ANS\r\n\r\n\r\n";
+  return EntryHeader(inputName, outputName) + " Using file  : " + usedFile + ".ANS\r\n\r\n\r\n";
+}
+
+std::string GapReport(const std::string& inputName, const std::string& outputName, const std::string& missingFile) {
+  return EntryHeader(inputName, outputName) + " Missing file: " + missingFile +
+         ".ANS - screens left as they were\r\n\r\n\r\n";
 }
 
 }  // namespace skorvel::testing

@@ -31,4 +31,7 @@ std::string RunHeader(const ConfigRaFields& fields = {});
 /// The console output of one entry that installs `usedFile` (such as LOGO3).
 std::string EntryReport(const std::string& inputName, const std::string& outputName, const std::string& usedFile);
 
+/// The console output of one entry whose chosen variant `missingFile` (such as LOGO3) has no ANSI file.
+std::string GapReport(const std::string& inputName, const std::string& outputName, const std::string& missingFile);
+
 }  // namespace skorvel::testing

@@ -1,9 +1,11 @@
 // Where a built-in command's output goes: the standard output, a redirected file, or nowhere.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "dos/failure.h"
 #include "dos/host_file.h"
 
 namespace dos::command {
@@ -36,12 +38,18 @@ class CommandOutput {
   /// Closes the file without writing what is held.
   void Abandon();
 
+  /// Keeps the failure that kept the command from its job (a copy that could not read
+  /// its source or write its target), for the program that ran the command.
+  void Keep(Failure failure) { kept_ = std::move(failure); }
+  const std::optional<Failure>& Kept() const { return kept_; }
+
  private:
   enum class Sink { kStandardOutput, kFile, kNowhere };
   Sink sink_ = Sink::kStandardOutput;
   HostFile file_;
   std::string pending_;
   bool failed_ = false;
+  std::optional<Failure> kept_;
 };
 
 /// A message on the error output, with CR LF, as DOS wrote "File creation error".

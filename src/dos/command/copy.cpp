@@ -71,6 +71,7 @@ void RunCopy(const CommandLine& line, CommandOutput& output) {
     to = Resolve(target, "COPY " + target);
   } catch (const Failure& failure) {
     NotCopied(CreationMessage(failure.message), output);
+    output.Keep(failure);
     return;
   }
   // A directory receives the file under its own name.
@@ -91,6 +92,7 @@ void RunCopy(const CommandLine& line, CommandOutput& output) {
     ReplaceFile(target, bytes);
   } catch (const Failure& failure) {
     NotCopied(CreationMessage(failure.message), output);
+    output.Keep(failure);
     return;
   }
   // DOS keeps the source's date and time on the copy.

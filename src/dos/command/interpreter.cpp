@@ -65,20 +65,20 @@ bool SwitchesKnown(const CommandLine& line, std::initializer_list<std::string_vi
   return true;
 }
 
-void RunBuiltIn(std::string_view commandLine) {
+std::optional<Failure> RunBuiltIn(std::string_view commandLine) {
   const CommandLine line = ParseCommandLine(commandLine);
   const CommandEntry* command = line.refused ? nullptr : FindCommand(line.word);
   if (command == nullptr) {
     // An empty line is no command at all, as at the DOS prompt.
-    if (!line.refused && line.word.empty() && line.redirection == Redirection::kNone) return;
+    if (!line.refused && line.word.empty() && line.redirection == Redirection::kNone) return std::nullopt;
     CommandOutput output;
     output.Line(kBadCommand);
-    return;
+    return std::nullopt;
   }
   std::optional<CommandOutput> output = OpenOutput(line);
   if (!output) {
     ShowError(kFileCreationError);
-    return;
+    return std::nullopt;
   }
   try {
     command->run(line, *output);
@@ -94,7 +94,9 @@ void RunBuiltIn(std::string_view commandLine) {
     }
     // Any other trouble of the command's own is told, as DOS told it, and the caller goes on.
     ShowError(failure.message);
+    return failure;
   }
+  return output->Kept();
 }
 
 }  // namespace dos::command
