@@ -39,9 +39,8 @@ void UseInterpreter(SiteFixture& site, Interpreter interpreter) {
     ASSERT_EQ(symlink(CommandBinary().c_str(), site.Path("BIN/COMMAND.COM").c_str()), 0);
     site.SetEnv("COMSPEC", "C:\\BIN\\COMMAND.COM");
   } else if (interpreter == Interpreter::kSkipsCopies) {
-    site.Write("BIN/NOCOPY.SH",
-               "#!/bin/sh\ncase \"$2\" in copy*) exit 0;; esac\nexec " + ShellQuote(CommandBinary()) + " \"$@\"\n");
-    site.Chmod("BIN/NOCOPY.SH", 0755);
+    site.WriteScript("BIN/NOCOPY.SH",
+                     "#!/bin/sh\ncase \"$2\" in copy*) exit 0;; esac\nexec " + ShellQuote(CommandBinary()) + " \"$@\"\n");
     site.SetEnv("COMSPEC", "C:\\BIN\\NOCOPY.SH");
   }
 }
