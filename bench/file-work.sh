@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# A whole run at the cost of its file work: skorvel on 30 screens x 9 variants in three formats
+# against lib/floor.c, which does only the file operations such a run needs, side by side in one
+# hyperfine run on a disk file system and on a memory one; and two figures without noise, the
+# system calls and the user instructions of one run.
+#
+#   bench/file-work.sh [RUNS]     (default 40 runs of each; the release build in $BUILD, else build/)
+#
+# DISK (default /tmp) and MEMORY (default /dev/shm) name the two places for the sites.
+# Bars: at most 1.10 times the floor on the disk, 1.25 times on memory; at most 1,700 system calls
+# and 4 million user instructions in a run. Needs hyperfine and gcc; strace and valgrind for the
+# two counts (a count is left out, with a line that says so, when its tool is missing).
+set -euo pipefail
+export LC_ALL=C
+
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${BUILD:-$here/../build}" && pwd)
+skorvel=$build/skorvel
+runs=${1:-40}
+for tool in hyperfine gcc; do
+  command -v "$tool" >/dev/null || { echo "file-work.sh: $tool is missing" >&2; exit 1; }
+done
+[ -x "$skorvel" ] || { echo "file-work.sh: no $skorvel; build it: cmake --workflow --preset default" >&2; exit 1; }
+
+disk=$(mktemp -d "${DISK:-/tmp}/skorvel-bench.XXXXXX")
+memory=$(mktemp -d "${MEMORY:-/dev/shm}/skorvel-bench.XXXXXX")
+trap 'rm -rf "$disk" "$memory"' EXIT
+floor=$disk/floor-program
+gcc -O2 -static -o "$floor" "$here/lib/floor.c"
+
+export RA='C:\RA' SKORVEL='C:\SKORVEL'
+site() { "$here/lib/make-site.sh" "$1" >/dev/null; }
+in_site() { (cd "$1/SKORVEL" && SKORVEL_DRIVES="C=$1" "${@:2}"); }
+
+# Every file of a site with its bytes, names folded to upper case: two runs that leave the same
+# screens and state file give the same text, whichever case each gave its new files.
+contents() { (cd "$1" && find . -type f | sort -f | while read -r f; do echo "${f^^}"; od -An -tx1 "$f"; done); }
+
+# The same job first: two runs of each on a fresh site of its own leave the same files.
+site "$disk/same-skorvel"
+site "$disk/same-floor"
+for _ in 1 2; do
+  in_site "$disk/same-skorvel" "$skorvel" >/dev/null
+  in_site "$disk/same-floor" "$floor" >/dev/null
+done
+if ! diff <(contents "$disk/same-skorvel") <(contents "$disk/same-floor") >/dev/null; then
+  echo "file-work.sh: skorvel and the floor did not do the same job:" >&2
+  diff -r "$disk/same-skorvel" "$disk/same-floor" | head -20 >&2
+  exit 1
+fi
+echo "same job: skorvel and the floor leave the same screens and state file after two runs"
+
+median() { awk -F, -v row="$2" 'NR == row + 1 { printf "%.6f", $4 }' "$1"; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+ms() { awk -v s="$1" 'BEGIN { printf "%.2f ms", s * 1000 }'; }
+
+# Each command on a site of its own; each run makes one rotation step and leaves a valid site.
+timed() {
+  local where=$1 name=$2
+  site "$where/skorvel"
+  site "$where/floor"
+  sync
+  hyperfine -N --warmup 3 --runs "$runs" --export-csv "$where/times.csv" \
+    "env -C $where/skorvel/SKORVEL SKORVEL_DRIVES=C=$where/skorvel $skorvel" \
+    "env -C $where/floor/SKORVEL SKORVEL_DRIVES=C=$where/floor $floor" >/dev/null
+  local run floor_time
+  run=$(median "$where/times.csv" 1) floor_time=$(median "$where/times.csv" 2)
+  echo "medians on $name ($(stat -f -c %T "$where")): skorvel $(ms "$run"), floor $(ms "$floor_time")"
+  printf -v "${name}_ratio" '%s' "$(ratio "$run" "$floor_time")"
+}
+timed "$disk" disk
+timed "$memory" memory
+
+# The calls of one run in a site that has had one run already, by kind, for skorvel and the floor.
+entries=30
+calls() {
+  site "$disk/calls"
+  in_site "$disk/calls" "$1" >/dev/null
+  in_site "$disk/calls" strace -f -c -o "$disk/calls.txt" "$1" >/dev/null
+  # strace -c: "% time, seconds, usecs/call, calls, [errors,] syscall" per line.
+  awk 'NF >= 5 && $4 ~ /^[0-9]+$/ && $NF != "total" { print $NF, $4 }' "$disk/calls.txt" | sort
+}
+if command -v strace >/dev/null; then
+  calls "$skorvel" >"$disk/skorvel.calls"
+  calls "$floor" >"$disk/floor.calls"
+  echo
+  echo "system calls of one run ($entries entries): per run and per entry"
+  join -a1 -a2 -e0 -o 0,1.2,2.2 "$disk/skorvel.calls" "$disk/floor.calls" | sort -k2,2nr -k1 |
+    awk -v n="$entries" 'BEGIN { printf "  %-16s %8s %9s %8s %9s\n", "call", "skorvel", "per entry", "floor", "per entry" }
+      { printf "  %-16s %8d %9.1f %8d %9.1f\n", $1, $2, $2 / n, $3, $3 / n; s += $2; f += $3 }
+      END { printf "  %-16s %8d %9.1f %8d %9.1f\n", "all", s, s / n, f, f / n }'
+  skorvel_calls=$(awk '{ s += $2 } END { print s }' "$disk/skorvel.calls")
+else
+  echo "system calls: strace is missing, not counted"
+fi
+
+if command -v valgrind >/dev/null; then
+  site "$disk/instructions"
+  in_site "$disk/instructions" "$skorvel" >/dev/null
+  count() { in_site "$disk/instructions" valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" 2>&1 >/dev/null |
+              sed -n 's/.*refs: *//p' | tr -d ,; }
+  skorvel_instructions=$(count "$skorvel")
+  floor_instructions=$(count "$floor")
+  echo
+  echo "user instructions of one run: skorvel $skorvel_instructions, floor $floor_instructions"
+else
+  echo "user instructions: valgrind is missing, not counted"
+fi
+
+echo
+echo "ratio file work: skorvel / floor on disk = $disk_ratio (bar 1.10)"
+echo "ratio file work: skorvel / floor in memory = $memory_ratio (bar 1.25)"
+[ -n "${skorvel_calls:-}" ] && echo "ratio file work: system calls / 1,700 = $(ratio "$skorvel_calls" 1700) (bar 1)"
+[ -n "${skorvel_instructions:-}" ] && echo "ratio file work: user instructions / 4 million = $(ratio "$skorvel_instructions" 4000000) (bar 1)"
+exit 0
