@@ -168,15 +168,15 @@ bool CheckAppendable(std::string_view dosName) {
 
 std::string HostFile::ReadAll() {
   std::string data;
-  struct stat info;
-  if (fstat(fd_, &info) == 0 && info.st_size > 0) data.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[65536];
   for (;;) {
     const ssize_t got = ::read(fd_, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) Fail(MessageForErrno(errno), place_);
-    if (got == 0) break;
     data.append(buffer, static_cast<std::size_t>(got));
+    // A read of a file that gives less than it was asked for has met the end: the files of
+    // a run are far smaller than the buffer, so each takes one read.
+    if (static_cast<std::size_t>(got) < sizeof buffer) break;
   }
   return data;
 }
@@ -278,7 +278,8 @@ void ReplaceFile(std::string_view dosName, std::string_view bytes) {
   CheckCreatable(host, place);
 
   DirectoryChange change(host);  // the new file comes and goes: only the target is left
-  const std::string temporary = ParentOf(host) + "/.skorvel-" + std::to_string(getpid()) + ".tmp";
+  static const pid_t process = getpid();  // the same for every replace of the run
+  const std::string temporary = ParentOf(host) + "/.skorvel-" + std::to_string(process) + ".tmp";
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) FailErrno(errno, host, place);
   if (exists) (void)fchmod(fd, info.st_mode & 07777);
