@@ -267,7 +267,7 @@ void DeleteFile(std::string_view dosName) { Delete(dosName, false); }
 
 bool DeleteFileIfPresent(std::string_view dosName) { return Delete(dosName, true); }
 
-void ReplaceFile(std::string_view dosName, std::string_view bytes) {
+void ReplaceFile(std::string_view dosName, std::string_view bytes, const timespec* times) {
   const std::string place = Place("OPEN FOR OUTPUT", dosName);
   const ResolvedName resolved = Resolve(dosName, place);
   const std::string& host = resolved.host;
@@ -289,6 +289,7 @@ void ReplaceFile(std::string_view dosName, std::string_view bytes) {
     if (put < 0 && errno != EINTR) error = errno;
     if (put > 0) bytes.remove_prefix(static_cast<std::size_t>(put));
   }
+  if (times != nullptr && error == 0) (void)futimens(fd, times);
   if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
   if (error == 0 && ::rename(temporary.c_str(), host.c_str()) != 0) error = errno;
   if (error != 0) {

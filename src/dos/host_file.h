@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <time.h>
 
 namespace dos {
 
@@ -69,8 +70,9 @@ bool DeleteFileIfPresent(std::string_view dosName);
 
 /// Replaces the whole content of a file at once: a new file beside it, then a
 /// rename, so that a reader sees the old content or the new, never a part, and a
-/// failure leaves the old file as it was. A read-only target is refused.
-void ReplaceFile(std::string_view dosName, std::string_view bytes);
+/// failure leaves the old file as it was. A read-only target is refused. With `times`
+/// (access and modification, as futimens takes them) the new content carries those.
+void ReplaceFile(std::string_view dosName, std::string_view bytes, const timespec* times = nullptr);
 
 /// The DOS read-only mark on a host file: the process may not write it, or it
 /// has no write permission bit at all (so that root honours the mark too).

@@ -1,5 +1,4 @@
 // copy: one file byte for byte onto a target that is either wholly written or left as it was.
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "dos/command/commands.h"
@@ -87,17 +86,16 @@ void RunCopy(const CommandLine& line, CommandOutput& output) {
     return;
   }
 
+  // DOS keeps the source's date and time on the copy.
+  const timespec times[2] = {sourceInfo.st_atim, sourceInfo.st_mtim};
   try {
     const std::string bytes = HostFile::Open(source, OpenMode::kRead).ReadAll();
-    ReplaceFile(target, bytes);
+    ReplaceFile(target, bytes, times);
   } catch (const Failure& failure) {
     NotCopied(CreationMessage(failure.message), output);
     output.Keep(failure);
     return;
   }
-  // DOS keeps the source's date and time on the copy.
-  const timespec times[2] = {sourceInfo.st_atim, sourceInfo.st_mtim};
-  (void)utimensat(AT_FDCWD, to.host.c_str(), times, 0);
   output.Line(kCopied);
 }
 
