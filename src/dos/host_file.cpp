@@ -69,6 +69,16 @@ bool LookAt(const ResolvedName& name, struct stat& info) {
   return stat(name.host.c_str(), &info) == 0;
 }
 
+// The process's file mode mask, asked for once: reading it means setting it and putting it back.
+mode_t CreationMask() {
+  static const mode_t mask = [] {
+    const mode_t old = umask(0);
+    umask(old);
+    return old;
+  }();
+  return mask;
+}
+
 std::string Place(std::string_view operation, std::string_view dosName) {
   std::string place(operation);
   place += ' ';
@@ -280,9 +290,12 @@ void ReplaceFile(std::string_view dosName, std::string_view bytes, const timespe
   DirectoryChange change(host);  // the new file comes and goes: only the target is left
   static const pid_t process = getpid();  // the same for every replace of the run
   const std::string temporary = ParentOf(host) + "/.skorvel-" + std::to_string(process) + ".tmp";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // The new content keeps the old file's permissions: created with them, and set again only
+  // where the process's file mode mask takes some away.
+  const mode_t mode = exists ? info.st_mode & 07777 : 0666;
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
   if (fd < 0) FailErrno(errno, host, place);
-  if (exists) (void)fchmod(fd, info.st_mode & 07777);
+  if (exists && (mode & (CreationMask() | 07000)) != 0) (void)fchmod(fd, mode);
   int error = 0;
   while (!bytes.empty() && error == 0) {
     const ssize_t put = ::write(fd, bytes.data(), bytes.size());
