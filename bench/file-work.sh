@@ -14,13 +14,10 @@ set -euo pipefail
 export LC_ALL=C
 
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${BUILD:-$here/../build}" && pwd)
-skorvel=$build/skorvel
+. "$here/lib/common.sh"
+skorvel=$(release_build file-work.sh "" skorvel)/skorvel
 runs=${1:-40}
-for tool in hyperfine gcc; do
-  command -v "$tool" >/dev/null || { echo "file-work.sh: $tool is missing" >&2; exit 1; }
-done
-[ -x "$skorvel" ] || { echo "file-work.sh: no $skorvel; build it: cmake --workflow --preset default" >&2; exit 1; }
+require_tools file-work.sh hyperfine gcc
 
 disk=$(mktemp -d "${DISK:-/tmp}/skorvel-bench.XXXXXX")
 memory=$(mktemp -d "${MEMORY:-/dev/shm}/skorvel-bench.XXXXXX")
@@ -50,10 +47,6 @@ if ! diff <(contents "$disk/same-skorvel") <(contents "$disk/same-floor") >/dev/
 fi
 echo "same job: skorvel and the floor leave the same screens and state file after two runs"
 
-median() { awk -F, -v row="$2" 'NR == row + 1 { printf "%.6f", $4 }' "$1"; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
-ms() { awk -v s="$1" 'BEGIN { printf "%.2f ms", s * 1000 }'; }
-
 # Each command on a site of its own; each run makes one rotation step and leaves a valid site.
 timed() {
   local where=$1 name=$2
@@ -63,9 +56,10 @@ timed() {
   hyperfine -N --warmup 3 --runs "$runs" --export-csv "$where/times.csv" \
     "env -C $where/skorvel/SKORVEL SKORVEL_DRIVES=C=$where/skorvel $skorvel" \
     "env -C $where/floor/SKORVEL SKORVEL_DRIVES=C=$where/floor $floor" >/dev/null
-  local run floor_time
-  run=$(median "$where/times.csv" 1) floor_time=$(median "$where/times.csv" 2)
-  echo "medians on $name ($(stat -f -c %T "$where")): skorvel $(ms "$run"), floor $(ms "$floor_time")"
+  local run floor_time kind
+  run=$(median_ms "$where/times.csv" 1) floor_time=$(median_ms "$where/times.csv" 2)
+  kind=$(findmnt -n -o FSTYPE -T "$where" 2>/dev/null | head -1)
+  echo "medians on $name ($kind, $where): skorvel $run ms, floor $floor_time ms"
   printf -v "${name}_ratio" '%s' "$(ratio "$run" "$floor_time")"
 }
 timed "$disk" disk
@@ -110,6 +104,7 @@ fi
 echo
 echo "ratio file work: skorvel / floor on disk = $disk_ratio (bar 1.10)"
 echo "ratio file work: skorvel / floor in memory = $memory_ratio (bar 1.25)"
-[ -n "${skorvel_calls:-}" ] && echo "ratio file work: system calls / 1,700 = $(ratio "$skorvel_calls" 1700) (bar 1)"
-[ -n "${skorvel_instructions:-}" ] && echo "ratio file work: user instructions / 4 million = $(ratio "$skorvel_instructions" 4000000) (bar 1)"
+# Two counts that no busy machine changes, on the same lines, so that run-all marks them too.
+[ -n "${skorvel_calls:-}" ] && echo "ratio file work: system calls of one run = $skorvel_calls (bar 1700)"
+[ -n "${skorvel_instructions:-}" ] && echo "ratio file work: user instructions of one run = $skorvel_instructions (bar 4000000)"
 exit 0

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Whole rotation runs: skorvel on 30 screens x 9 variants in three formats, against a process that
-# only starts and against a sysop's shell script doing the same job; its peak memory; and the same
-# site with 10,000 unrelated files in the text directory.
+# Whole rotation runs: skorvel on 30 screens x 9 variants in three formats against a sysop's shell
+# script doing the same job; its peak memory; and the same site with 10,000 unrelated files in the
+# text directory. The bar of a whole run's time is file-work.sh's: the bare file work of the run.
 #
 #   bench/rotation.sh [RUNS]     (default 20 runs of each; the release build in $BUILD, else build/)
 #
-# Bars: at most 4 times /bin/true, at most 1/100 of the script, peak memory under 4 MB, and with
-# the unrelated files at most 3 times its own time on the small site. Needs hyperfine.
+# Bars: peak memory under 4 MB, and with the unrelated files at most 3 times its own time on the
+# small site; the script's time is shown beside skorvel's for a feel of the scale. Needs hyperfine.
 set -euo pipefail
 export LC_ALL=C
 
@@ -45,7 +45,7 @@ sync
 (
   cd "$work/small/SKORVEL"
   export SKORVEL_DRIVES="C=$work/small"
-  hyperfine -N --warmup 3 --runs "$runs" --export-csv "$work/whole.csv" "$skorvel" /bin/true "$yardstick"
+  hyperfine -N --warmup 3 --runs "$runs" --export-csv "$work/whole.csv" "$skorvel" "$yardstick"
 )
 sync
 hyperfine -N --warmup 3 --runs "$runs" --export-csv "$work/unrelated.csv" \
@@ -60,13 +60,12 @@ for name in small big; do
   done
 done
 
-run=$(median_ms "$work/whole.csv" 1) true=$(median_ms "$work/whole.csv" 2) script=$(median_ms "$work/whole.csv" 3)
+run=$(median_ms "$work/whole.csv" 1) script=$(median_ms "$work/whole.csv" 2)
 small=$(median_ms "$work/unrelated.csv" 1) big=$(median_ms "$work/unrelated.csv" 2)
 echo
-echo "medians: whole run, 30 x 9 x 3 formats: skorvel $run ms, /bin/true $true ms, script $script ms"
+echo "medians: whole run, 30 x 9 x 3 formats: skorvel $run ms, script $script ms"
 echo "with 10,000 unrelated files: $big ms against $small ms (both started through env -C)"
 echo "peak memory (maximum resident set): $peak KB"
-echo "ratio rotation: skorvel / true = $(ratio "$run" "$true" 4) (bar 4)"
-echo "ratio rotation: skorvel / sysop script = $(ratio "$run" "$script" 4) (bar 0.01)"
+echo "ratio rotation: skorvel / sysop script = $(ratio "$run" "$script" 4)"
 echo "ratio rotation: 10,000 unrelated files / small site = $(ratio "$big" "$small" 4) (bar 3)"
 echo "ratio rotation: peak memory / 4 MB = $(ratio "$peak" 4096 4) (bar 1)"
