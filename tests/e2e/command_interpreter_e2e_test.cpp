@@ -48,12 +48,15 @@ TEST(CommandInterpreterEndToEnd, TargetThatCannotBeCreated) {
 
 TEST(CommandInterpreterEndToEnd, LinesThatRunNothing) {
   TempDrive drive;
-  for (const char* line : {"echo hi>made.txt", "sh -c true", "set <in.txt", "set | sort", "set>a|b", "c:", "setx"}) {
+  // A line that begins with a switch has an empty command word: no command either.
+  for (const char* line : {"echo hi>made.txt", "sh -c true", "set <in.txt", "set | sort", "set>a|b", "c:", "setx",
+                           "/usr/bin/touch made.txt", " /C set", "/V"}) {
     const ProgramResult result = RunCommandLine(drive, line);
     EXPECT_EQ(result.out, "Bad command or file name\r\n") << line;
     EXPECT_EQ(result.status, 0) << line;
   }
   EXPECT_FALSE(drive.Exists("made.txt"));
+  EXPECT_EQ(RunCommandLine(drive, " \t ").out, "") << "a line of blanks is no command at all";
   EXPECT_EQ(RunCommandLine(drive, "set /Q").out, "Invalid switch - /Q\r\n");
 }
 

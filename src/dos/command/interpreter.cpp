@@ -69,8 +69,9 @@ std::optional<Failure> RunBuiltIn(std::string_view commandLine) {
   const CommandLine line = ParseCommandLine(commandLine);
   const CommandEntry* command = line.refused ? nullptr : FindCommand(line.word);
   if (command == nullptr) {
-    // An empty line is no command at all, as at the DOS prompt.
-    if (!line.refused && line.word.empty() && line.redirection == Redirection::kNone) return std::nullopt;
+    // A line of blanks is no command at all, as at the DOS prompt; any other line without a
+    // command word (one that begins with a switch, such as "/usr/bin/touch X") is an unknown one.
+    if (commandLine.find_first_not_of(" \t") == std::string_view::npos) return std::nullopt;
     CommandOutput output;
     output.Line(kBadCommand);
     return std::nullopt;
