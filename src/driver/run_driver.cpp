@@ -2,6 +2,7 @@
 // state load, one pass over the entries, state save.
 #include "driver/run_driver.h"
 
+#include "rotation/output_name_check.h"
 #include "rotation/state_file.h"
 #include "rotation/variant_census.h"
 #include "rotation/variant_choice.h"
@@ -35,6 +36,7 @@ void RunSkorvel(RunContext& context, std::string_view commandTail) {
   ReadCommandLine(context, commandTail);
   CaptureEnvironment(context);
   ReadControlFile(context);
+  RefuseOutputNamesOfVariants(context);
   ReadBbsConfiguration(context);
   LoadStateFile(context);
   for (int position = 1; position <= context.entryCount; ++position) WalkEntry(context, position);

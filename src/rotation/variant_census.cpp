@@ -14,7 +14,7 @@ constexpr std::string_view kNoFiles = "  NO FILES!!!";
 
 }  // namespace
 
-bool IsVariantLine(std::string_view line, std::string_view inputName) {
+bool IsVariantName(std::string_view line, std::string_view inputName) {
   const std::size_t length = inputName.size();
   if (line.size() <= length) return false;
   if (!dos::EqualIgnoringCase(line.substr(0, length), inputName)) return false;
@@ -25,7 +25,7 @@ int TakeCensus(const RunContext& context, const std::string& inputName) {
   int count = 0;
   ReadCommandOutput("DIR " + context.textPath + inputName + "*.ans", context.scratchFileName, [&](TextFile& listing) {
     while (!listing.AtEnd())
-      if (IsVariantLine(listing.ReadLine(), inputName)) ++count;
+      if (IsVariantName(listing.ReadLine(), inputName)) ++count;
   });
 
   if (count == 0) {

@@ -12,8 +12,8 @@ namespace skorvel {
 /// the run with "  NO FILES!!!" when there are none. Returns the variant count.
 int TakeCensus(const RunContext& context, const std::string& inputName);
 
-/// A listing line names a variant when it begins with the input name (letter
-/// case aside) and a digit follows directly.
-bool IsVariantLine(std::string_view line, std::string_view inputName);
+/// A listing line, or a file name, names a variant when it begins with the input
+/// name (letter case aside) and a digit follows directly.
+bool IsVariantName(std::string_view line, std::string_view inputName);
 
 }  // namespace skorvel

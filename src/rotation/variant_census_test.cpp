@@ -27,7 +27,7 @@ TEST(VariantCensus, ListingLineNamesAVariant) {
       {"1ABC     ANS            10 12-22-26   9:05p", "", true},
       {"", "", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(IsVariantLine(c.line, c.inputName), c.variant) << c.line << " / " << c.inputName;
+  for (const Case& c : cases) EXPECT_EQ(IsVariantName(c.line, c.inputName), c.variant) << c.line << " / " << c.inputName;
 }
 
 }  // namespace

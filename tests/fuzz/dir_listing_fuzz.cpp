@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string upperName = skorvel::UpperCase(inputName);
   while (!listing.AtEnd()) {
     const std::string line = listing.ReadLine();
-    const bool counted = skorvel::IsVariantLine(line, inputName);
+    const bool counted = skorvel::IsVariantName(line, inputName);
     const bool named = line.size() > inputName.size() &&
                        skorvel::UpperCase(line.substr(0, inputName.size())) == upperName &&
                        line[inputName.size()] >= '0' && line[inputName.size()] <= '9';
