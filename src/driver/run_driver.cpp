@@ -38,6 +38,7 @@ void RunSkorvel(RunContext& context, std::string_view commandTail) {
   ReadControlFile(context);
   RefuseOutputNamesOfVariants(context);
   ReadBbsConfiguration(context);
+  ShowLineEndNotice(context);
   LoadStateFile(context);
   for (int position = 1; position <= context.entryCount; ++position) WalkEntry(context, position);
   SaveStateFile(context);

@@ -33,6 +33,7 @@ struct RunContext {
   std::string cycleOption;   // each option is on only when it is "Y"
   std::string asciiOption;
   std::string avatarOption;
+  bool controlFileLoneLineFeeds = false;  // the control file holds an LF that follows no CR
   std::array<ScreenEntry, kMaxEntries + 1> entries;  // positions 1 to 30; 0 is never used
   int entryCount = 0;
   SiteInfo siteInfo;

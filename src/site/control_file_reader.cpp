@@ -25,6 +25,7 @@ constexpr std::size_t kNodeNameLength = 7;  // room for the node character in an
 static_assert(kMaxEntries == 30, "the text below names the table's room");
 constexpr std::string_view kIgnoredHead = " Only the first 30 screen entries are used; ignored: ";
 constexpr std::string_view kIgnoredTail = " more";
+constexpr std::string_view kLoneLineFeeds = " has LF line ends without CR: run unix2dos on it";
 
 // An option is the last non-blank character of its line: CYCLE Y and CYCLE=Y give "Y", CYCLE YES gives "S".
 std::string OptionOf(std::string_view line) { return RightPart(TrimRight(line), 1); }
@@ -99,12 +100,24 @@ void ReadControlFile(RunContext& context) {
   TextFile file = TextFile::OpenForReading(context.controlFileName);
   context.entryCount = 0;
   Reading reading;
-  while (!file.AtEnd()) TakeLine(context, reading, UpperCase(file.ReadLine()));
+  context.controlFileLoneLineFeeds = false;
+  while (!file.AtEnd()) {
+    // A line keeps every LF that does not end a CR's line: a Linux editor's line ends.
+    const std::string line = file.ReadLine();
+    if (line.find('\n') != std::string::npos) context.controlFileLoneLineFeeds = true;
+    TakeLine(context, reading, UpperCase(line));
+  }
   file.Close();
 
   if (reading.ignored > 0) ShowIgnored(reading.ignored);
   if (context.nodeMode) GiveNodeCharacter(context);
   CheckNames(context);
+}
+
+void ShowLineEndNotice(const RunContext& context) {
+  if (!context.controlFileLoneLineFeeds) return;
+  ShowLine(" " + context.controlFileName + std::string(kLoneLineFeeds));
+  ShowLine();
 }
 
 }  // namespace skorvel

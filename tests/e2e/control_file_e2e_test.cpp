@@ -61,8 +61,8 @@ TEST(ControlFileEndToEnd, Cases) {
        {{"LOGO", "WELCOME"}}},
       {"OUTPUT NAME without INPUT NAME", "", "OUTPUT NAME WELCOME\r\n", {{"", "WELCOME"}}},
       {"node 2 cuts to 7 characters", "#2",
-       "INPUT NAME LOGO\r\nOUTPUT NAME WELCOMES\r\nINPUT NAME BYE\r\nOUTPUT NAME BYE\r\n",
-       {{"LOGO", "WELCOME2"}, {"BYE", "BYE2"}}},
+       "INPUT NAME LOGO\r\nOUTPUT NAME WELCOMES\r\nINPUT NAME LOGO\r\nOUTPUT NAME BYE\r\n",
+       {{"LOGO", "WELCOME2"}, {"LOGO", "BYE2"}}},
       {"node 3 empty output name", "#3", "INPUT NAME LOGO\r\nOUTPUT NAME\r\n", {{"LOGO", "3"}}},
   };
   for (const Case& c : cases) {
@@ -126,6 +126,36 @@ TEST(ControlFileEndToEnd, NamesThatCouldChangeCommandLinesRefused) {
     EXPECT_EQ(result.out, std::string(kBannerOutput) + "\r\nBad file name in module SKORVEL at " + c.place +
                               " OF C:\\SKORVEL\\skorvel.CTL\r\n");
     EXPECT_EQ(site.Files(), before) << "nothing on disk changes";
+  }
+}
+
+TEST(ControlFileEndToEnd, LoneLineFeedsAreToldAfterTheSiteDetails) {
+  struct LineEnds {
+    const char* label;
+    std::string content;
+    std::vector<std::pair<std::string, std::string>> entries;
+    bool notice;
+  };
+  const std::vector<LineEnds> cases = {
+      {"LF alone: one long line", "INPUT NAME LOGO\nOUTPUT NAME WELCOME\n", {}, true},
+      {"one LF among CR LF lines", "INPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\n\n", {{"LOGO", "WELCOME"}}, true},
+      {"LF before a CR", "INPUT NAME LOGO\n\rOUTPUT NAME WELCOME\r\n", {}, true},
+      {"CR LF", "INPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\n", {{"LOGO", "WELCOME"}}, false},
+      {"CR alone", "INPUT NAME LOGO\rOUTPUT NAME WELCOME\r", {{"LOGO", "WELCOME"}}, false},
+      {"LF after the Ctrl-Z that ends the data", "INPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\n\x1a\n\n",
+       {{"LOGO", "WELCOME"}}, false},
+  };
+  const std::string notice = " C:\\SKORVEL\\skorvel.CTL has LF line ends without CR: run unix2dos on it\r\n\r\n";
+  for (const LineEnds& c : cases) {
+    SCOPED_TRACE(c.label);
+    SiteFixture site;
+    AddVariants(site);
+    site.Write("SKORVEL/skorvel.CTL", c.content);
+    const ProgramResult result = site.Run();
+    const std::string shown = std::string(kBannerOutput) + kReport + (c.notice ? notice : "");
+    EXPECT_EQ(result.out.substr(0, shown.size()), shown) << result.out;
+    EXPECT_EQ(result.out.find("line ends") != std::string::npos, c.notice) << result.out;
+    EXPECT_EQ(HeaderLines(result.out), Headers(c.entries)) << result.out;
   }
 }
 

@@ -76,6 +76,26 @@ TEST(TerminalScreens, ExampleSiteScrollsTheBannerAway) {
   EXPECT_EQ(screen.Cursor(), std::make_pair(24, 1));
 }
 
+// A control file saved with Linux line ends reads as one line and holds no entry: the line
+// right after the site details says so.
+TEST(TerminalScreens, LineEndNoticeAfterTheSiteDetails) {
+  SiteFixture site;
+  site.Write("SKORVEL/skorvel.CTL", "CYCLE Y\nINPUT NAME LOGO\nOUTPUT NAME WELCOME\n");
+  site.Write("RA/TXT/LOGO1.ans", "logo\r\n");
+  TmuxScreen screen = RunInTerminal(site);
+  ASSERT_TRUE(screen.WaitForExit());
+  EXPECT_EQ(screen.ExitStatus(), 0);
+  ExpectRows(screen, {{6, " Running on  : Test Site BBS"},
+                      {7, " Sysop       : Test Sysop"},
+                      {8, " Location    : Testville"},
+                      {9, ""},
+                      {10, " C:\\SKORVEL\\skorvel.CTL has LF line ends without CR: run unix2dos on it"},
+                      {11, ""},
+                      {12, ""},
+                      {13, ""}});
+  EXPECT_EQ(screen.Cursor(), std::make_pair(13, 1));
+}
+
 TEST(TerminalScreens, NoFiles) {
   SiteFixture site;
   AddLogoEntry(site, 0);
