@@ -11,6 +11,7 @@
 #include "dos/directory_cache.h"
 #include "dos/dos_name.h"
 #include "dos/failure.h"
+#include "dos/temporary_file.h"
 
 namespace dos {
 namespace {
@@ -287,28 +288,28 @@ void ReplaceFile(std::string_view dosName, std::string_view bytes, const timespe
   if (exists && IsReadOnly(host, info)) Fail(RefusalOf(host), place);
   CheckCreatable(host, place);
 
+  // What runs killed half way left beside their targets goes first: at most one such file per
+  // target ever stands, and none once a run has replaced a file in its directory.
+  RemoveDeadTemporaries(ParentOf(host), place);
   DirectoryChange change(host);  // the new file comes and goes: only the target is left
-  static const pid_t process = getpid();  // the same for every replace of the run
-  const std::string temporary = ParentOf(host) + "/.skorvel-" + std::to_string(process) + ".tmp";
   // The new content keeps the old file's permissions: created with them, and set again only
   // where the process's file mode mask takes some away.
   const mode_t mode = exists ? info.st_mode & 07777 : 0666;
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  if (fd < 0) FailErrno(errno, host, place);
-  if (exists && (mode & (CreationMask() | 07000)) != 0) (void)fchmod(fd, mode);
   int error = 0;
-  while (!bytes.empty() && error == 0) {
-    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put < 0 && errno != EINTR) error = errno;
-    if (put > 0) bytes.remove_prefix(static_cast<std::size_t>(put));
+  {
+    TemporaryFile temporary(host, mode, place);
+    const int fd = temporary.Descriptor();
+    if (exists && (mode & (CreationMask() | 07000)) != 0) (void)fchmod(fd, mode);
+    while (!bytes.empty() && error == 0) {
+      const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+      if (put < 0 && errno != EINTR) error = errno;
+      if (put > 0) bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+    // The target takes its date in the same step as its content.
+    if (times != nullptr && error == 0 && ::futimens(fd, times) != 0) error = errno;
+    if (error == 0) error = temporary.PutInPlace();
   }
-  if (times != nullptr && error == 0) (void)futimens(fd, times);
-  if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), host.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temporary.c_str());
-    Fail(MessageForErrno(error), place);
-  }
+  if (error != 0) Fail(MessageForErrno(error), place);
   change.Added();
 }
 

@@ -1,0 +1,62 @@
+// Runs killed while they replace a screen or the state file: each leaves at most one hidden
+// temporary file per target, and the next run that replaces a file beside it removes it.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "support/injection.h"
+#include "support/rotation_site.h"
+#include "support/site_fixture.h"
+
+namespace skorvel::testing {
+namespace {
+
+constexpr int kKilled = 128 + 9;
+
+// One entry LOGO/WELCOME with all three formats, variants 1 and 2, variant 1 recorded.
+class KilledRunSite : public SiteFixture {
+ public:
+  KilledRunSite() {
+    for (const char* extension : {".ans", ".asc", ".avt"}) {
+      WriteVariants(*this, "LOGO", {1, 2}, extension);
+      Write(std::string("RA/TXT/WELCOME") + extension, VariantBytes(std::string("LOGO1") + extension));
+    }
+    Write("SKORVEL/skorvel.CTL", ControlFile("Y", "Y", "Y", {{"LOGO", "WELCOME"}}));
+    Write("SKORVEL/skorvel.NUM", " 1 \r\n");
+  }
+  // The files whose host name begins with a dot, anywhere on the drive.
+  std::set<std::string> HiddenFiles() const {
+    std::set<std::string> hidden;
+    for (const auto& [name, bytes] : Files())
+      if (name.substr(name.rfind('/') + 1).starts_with(".")) hidden.insert(name);
+    return hidden;
+  }
+};
+
+TEST(TemporaryFilesEndToEnd, KilledRunsLeaveOneStrayPerTargetAtMostAndTheNextRunNone) {
+  if (!StraceAvailable()) GTEST_SKIP() << "strace is not installed";
+  KilledRunSite site;
+  site.Write("RA/TXT/.skorvel-4711.tmp", "what a run of an older version left");
+  // The renames of a run: the ANSI, ASCII and Avatar screens, then the state file.
+  const auto killedAtRename = [&](int rename) {
+    return site.RunUnder(StraceWrapper({"--inject=rename:signal=KILL:when=" + std::to_string(rename)})).status;
+  };
+  for (int again = 0; again < 3; ++again) {
+    EXPECT_EQ(killedAtRename(1), kKilled);
+    EXPECT_EQ(site.HiddenFiles(), std::set<std::string>{"RA/TXT/.skorvel-WELCOME.ANS.tmp"});
+    EXPECT_EQ(site.Read("RA/TXT/.skorvel-WELCOME.ANS.tmp"), VariantBytes("LOGO2.ans")) << "the whole copy, held back";
+  }
+  EXPECT_EQ(killedAtRename(4), kKilled);
+  EXPECT_EQ(site.HiddenFiles(), std::set<std::string>{"SKORVEL/.skorvel-SKORVEL.NUM.tmp"});
+  EXPECT_EQ(site.Read("SKORVEL/skorvel.NUM"), " 1 \r\n");
+
+  const ProgramResult next = site.Run();
+  EXPECT_NE(next.out.find(EntryReport("LOGO", "WELCOME", "LOGO2")), std::string::npos) << next.out;
+  EXPECT_EQ(site.HiddenFiles(), std::set<std::string>{});
+  EXPECT_EQ(site.Read("SKORVEL/skorvel.NUM"), " 2 \r\n");
+  for (const char* extension : {".ans", ".asc", ".avt"})
+    EXPECT_EQ(site.Read(std::string("RA/TXT/WELCOME") + extension), VariantBytes(std::string("LOGO2") + extension));
+}
+
+}  // namespace
+}  // namespace skorvel::testing
