@@ -13,8 +13,8 @@ ClockReading ReadClock() {
   return ClockReading{local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now.tv_nsec / 10'000'000)};
 }
 
-void PauseMilliseconds(int milliseconds) {
-  timespec pause{milliseconds / 1000, (milliseconds % 1000) * 1'000'000L};
+void Pause(std::chrono::microseconds length) {
+  timespec pause{static_cast<time_t>(length.count() / 1'000'000), static_cast<long>(length.count() % 1'000'000) * 1000L};
   while (nanosleep(&pause, &pause) != 0) {
   }
 }

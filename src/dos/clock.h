@@ -1,6 +1,8 @@
 // The system clock: the local time of day with hundredths.
 #pragma once
 
+#include <chrono>
+
 namespace dos {
 
 struct ClockReading {
@@ -9,7 +11,7 @@ struct ClockReading {
 
 ClockReading ReadClock();
 
-/// Pauses the run for a few milliseconds, so that a wait on the clock does not spin.
-void PauseMilliseconds(int milliseconds);
+/// Pauses the run, so that a wait on the clock does not spin.
+void Pause(std::chrono::microseconds length);
 
 }  // namespace dos

@@ -1,6 +1,7 @@
 // The choice of the variant to install: rotation or the clock digit.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -9,10 +10,14 @@
 
 namespace skorvel {
 
-/// Where the clock digit takes its time: a reading of the clock, and a short pause between readings.
+/// A pause of 0 up to `longest`, every length as likely as another, from a generator seeded once per run.
+std::chrono::microseconds RandomPauseLength(std::chrono::microseconds longest);
+
+/// Where the clock digit takes its time: a reading of the clock, a pause, and the length of each pause.
 struct ClockSource {
   std::function<dos::ClockReading()> read = dos::ReadClock;
-  std::function<void(int milliseconds)> pause = dos::PauseMilliseconds;
+  std::function<void(std::chrono::microseconds)> pause = dos::Pause;
+  std::function<std::chrono::microseconds(std::chrono::microseconds longest)> pauseLength = RandomPauseLength;
 };
 
 /// Picks the variant (rotation with the cycle option "Y", else the clock
@@ -28,8 +33,9 @@ float TimeOfDay(const dos::ClockReading& reading);
 /// The digit that ends the NumberText of a time of day.
 int LastDigitOf(float timeOfDay);
 
-/// Reads the clock until the last digit of the time of day is 1 to `count`,
-/// pausing a few milliseconds between tries so that the wait does not spin.
+/// Reads the clock until the last digit of the time of day is 1 to `count`. Each reading
+/// that counts comes after a random pause of up to a tenth of a second, so that every
+/// digit is as likely as another whatever was read before: no draw follows the last one.
 int ClockDigit(int count, const ClockSource& clock);
 
 }  // namespace skorvel

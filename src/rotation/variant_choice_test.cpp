@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <iostream>
+#include <random>
 #include <vector>
 
 namespace skorvel {
@@ -39,6 +42,12 @@ TEST(VariantChoice, LastDigitOfTheTimeText) {
         << c.reading.hour << ":" << c.reading.minute << ":" << c.reading.second << "." << c.reading.hundredths;
 }
 
+dos::ClockReading ReadingAt(long long ticks) {
+  ticks %= 8'640'000;  // hundredths in a day
+  return dos::ClockReading{static_cast<int>(ticks / 360000), static_cast<int>(ticks / 6000 % 60),
+                           static_cast<int>(ticks / 100 % 60), static_cast<int>(ticks % 100)};
+}
+
 // A clock that steps one hundredth per reading from a start, counting the pauses asked for.
 struct SteppingClock {
   int ticks;
@@ -47,28 +56,26 @@ struct SteppingClock {
   ClockSource Source() {
     return {[this] {
               ++readings;
-              const int t = ticks++;
-              return dos::ClockReading{t / 360000, t / 6000 % 60, t / 100 % 60, t % 100};
+              return ReadingAt(ticks++);
             },
-            [this](int milliseconds) {
-              EXPECT_GT(milliseconds, 0);
+            [this](std::chrono::microseconds length) {
+              EXPECT_EQ(length, std::chrono::microseconds(100'000));
               ++pauses;
-            }};
+            },
+            [](std::chrono::microseconds longest) { return longest; }};
   }
 };
 
-TEST(VariantChoice, ClockDigitUsesTheSecondReadingAndPausesBetweenTries) {
+TEST(VariantChoice, ClockDigitUsesTheSecondReadingAfterAPause) {
   SteppingClock clock{12300};  // 123, 123.01, 123.02, ...
   EXPECT_EQ(ClockDigit(9, clock.Source()), 1);  // 123 is not used; 123.01 gives 1
   EXPECT_EQ(clock.readings, 2);
-  EXPECT_EQ(clock.pauses, 0);
+  EXPECT_EQ(clock.pauses, 1);
 
-  SteppingClock waits{12300};
-  EXPECT_EQ(ClockDigit(1, waits.Source()), 1);
-  SteppingClock later{12302};  // 123.03 gives 3, 123.05 gives 5, ... 123.1 gives 1
+  SteppingClock later{12302};  // 123.03 gives 3, 123.05 gives 5, ... 123.11 gives 1
   EXPECT_EQ(ClockDigit(1, later.Source()), 1);
   EXPECT_EQ(later.readings, 10);
-  EXPECT_EQ(later.pauses, 4);
+  EXPECT_EQ(later.pauses, 5);
 }
 
 TEST(VariantChoice, ClockDigitStaysWithinOneToNineAndTheCount) {
@@ -82,6 +89,64 @@ TEST(VariantChoice, ClockDigitStaysWithinOneToNineAndTheCount) {
         EXPECT_EQ(digit, 1);
       }
     }
+  }
+}
+
+// A clock of the test's own, in microseconds since midnight: a reading takes a few
+// microseconds, a pause as long as it is asked to; nothing really waits.
+struct InjectedClock {
+  long long now;
+  long long paused = 0;
+  ClockSource Source() {
+    return {[this] {
+              const long long at = now;
+              now += 20;
+              return ReadingAt(at / 10'000);
+            },
+            [this](std::chrono::microseconds length) {
+              now += length.count();
+              paused += length.count();
+            },
+            RandomPauseLength};
+  }
+};
+
+constexpr int kDraws = 10'000;
+constexpr double kTolerance = 0.03;
+
+TEST(VariantChoice, ClockDigitDrawsEveryVariantAsOftenWithinItsWait) {
+  for (int count = 1; count <= 9; ++count) {
+    InjectedClock clock{(13 * 3600 + 7 * 60 + 41) * 1'000'000LL + 123'456};
+    std::vector<int> drawn(static_cast<std::size_t>(count) + 1, 0);
+    for (int draw = 0; draw < kDraws; ++draw) ++drawn[static_cast<std::size_t>(ClockDigit(count, clock.Source()))];
+    for (int variant = 1; variant <= count; ++variant)
+      EXPECT_NEAR(drawn[static_cast<std::size_t>(variant)] / double(kDraws), 1.0 / count, kTolerance)
+          << "variant " << variant << " of " << count;
+    const double meanWait = static_cast<double>(clock.paused) / 1e6 / kDraws;
+    std::cout << count << " variants: mean wait " << meanWait << " s per draw\n";
+    EXPECT_LE(meanWait, count < 3 ? 0.6 : 0.2) << count << " variants";
+  }
+}
+
+TEST(VariantChoice, TwoEntriesOfARunAreDrawnIndependently) {
+  std::mt19937 startOfRun(20261222);
+  std::uniform_int_distribution<long long> timeOfDay(0, 86'400'000'000LL - 1);
+  for (int count = 2; count <= 9; ++count) {
+    std::vector<std::vector<int>> pairs(static_cast<std::size_t>(count) + 1, std::vector<int>(static_cast<std::size_t>(count) + 1, 0));
+    int same = 0;
+    for (int run = 0; run < kDraws; ++run) {
+      InjectedClock clock{timeOfDay(startOfRun)};
+      const int first = ClockDigit(count, clock.Source());
+      const int second = ClockDigit(count, clock.Source());
+      ++pairs[static_cast<std::size_t>(first)][static_cast<std::size_t>(second)];
+      if (first == second) ++same;
+    }
+    EXPECT_NEAR(same / double(kDraws), 1.0 / count, kTolerance) << count << " variants: the second draw repeats the first";
+    for (int first = 1; first <= count; ++first)
+      for (int second = 1; second <= count; ++second)
+        EXPECT_NEAR(pairs[static_cast<std::size_t>(first)][static_cast<std::size_t>(second)] / double(kDraws),
+                    1.0 / (count * count), kTolerance)
+            << count << " variants: " << first << " then " << second;
   }
 }
 
