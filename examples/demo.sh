@@ -49,16 +49,16 @@ holds() {  # output-file
 look() {  # heading
   echo "---- $1: what is on disk now (C: is $site)"
   local output
-  for output in WELCOME.ans WELCOME.asc WELCOME.avt NEWS.ans NEWS.asc GOODBYE.ans GOODBYE.asc; do
+  for output in WELCOME.ANS WELCOME.ASC WELCOME.AVT NEWS.ANS NEWS.ASC GOODBYE.ANS GOODBYE.ASC; do
     printf '  RA\\TXT\\%-12s %s\n' "$output" "$(holds "$output")"
   done
-  if [ -e "$site/SKORVEL/skorvel.NUM" ]; then
-    printf '  SKORVEL\\skorvel.NUM '
+  if [ -e "$site/SKORVEL/SKORVEL.NUM" ]; then
+    printf '  SKORVEL\\SKORVEL.NUM '
     local line
-    while IFS= read -r line; do printf '"%s" ' "${line%$'\r'}"; done <"$site/SKORVEL/skorvel.NUM"
+    while IFS= read -r line; do printf '"%s" ' "${line%$'\r'}"; done <"$site/SKORVEL/SKORVEL.NUM"
     echo '(the last variant of entries 1, 2, 3)'
   else
-    echo '  SKORVEL\skorvel.NUM (no file)'
+    echo '  SKORVEL\SKORVEL.NUM (no file)'
   fi
   echo
 }

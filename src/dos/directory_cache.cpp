@@ -111,13 +111,16 @@ std::span<const std::string> NamesBeginningWith(const std::string& hostDir, std:
   return {first, last};
 }
 
-std::string NameIgnoringCase(const std::string& hostDir, const std::string& name, std::string_view place) {
-  const std::span<const std::string> names = DirectoryNames(hostDir, place);
+CaseMatch MatchIgnoringCase(const std::string& hostDir, std::string_view name, std::string_view place) {
+  const Listing* listing = CurrentListing(hostDir, place);
+  if (listing == nullptr) return {};
+  const std::vector<std::string>& names = listing->names;
   // Among names equal without regard to case, the host spelling orders them: the first is the least.
-  const auto found = std::lower_bound(names.begin(), names.end(), name, [](const std::string& listed, const std::string& wanted) {
+  const auto found = std::lower_bound(names.begin(), names.end(), name, [](const std::string& listed, std::string_view wanted) {
     return CompareIgnoringCase(listed, wanted) < 0;
   });
-  return found != names.end() && CompareIgnoringCase(*found, name) == 0 ? *found : std::string{};
+  if (found != names.end() && CompareIgnoringCase(*found, name) == 0) return {true, *found};
+  return {true, {}};
 }
 
 DirectoryChange::DirectoryChange(const std::string& hostPath) {

@@ -22,8 +22,15 @@ std::span<const std::string> DirectoryNames(const std::string& hostDir, std::str
 std::span<const std::string> NamesBeginningWith(const std::string& hostDir, std::string_view prefix,
                                                 std::string_view place);
 
-/// The first name in byte order that equals `name` without regard to letter case; empty for none.
-std::string NameIgnoringCase(const std::string& hostDir, const std::string& name, std::string_view place);
+/// How a name stands in a host directory: whether the directory could be listed at all (as
+/// DirectoryNames, failing at `place` as it does), and the first name in byte order that equals
+/// it without regard to letter case (empty for none). Among case twins that first one is the
+/// name DOS sees.
+struct CaseMatch {
+  bool listed = false;
+  std::string spelling;
+};
+CaseMatch MatchIgnoringCase(const std::string& hostDir, std::string_view name, std::string_view place);
 
 /// Wraps one change this process makes to a directory (a file created, deleted or renamed
 /// into place): made before the change, told after it, so that a listing that was current

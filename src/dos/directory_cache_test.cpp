@@ -34,11 +34,13 @@ TEST_F(DirectoryCacheTest, ListsNamesInUpperCasedOrder) {
   for (const char* name : {"b.ans", "B.ANS", "a.asc", "LOGO12.ANS", "logo1.ans", "LOGO", "LOG", "_x"}) Touch(name);
   EXPECT_EQ(Names(), (std::vector<std::string>{"a.asc", "B.ANS", "b.ans", "LOG", "LOGO", "logo1.ans", "LOGO12.ANS",
                                                "_x"}));
-  EXPECT_EQ(NameIgnoringCase(dir_, "b.Ans", kPlace), "B.ANS");
-  EXPECT_EQ(NameIgnoringCase(dir_, "LOGO1.ANS", kPlace), "logo1.ans");
-  EXPECT_EQ(NameIgnoringCase(dir_, "LOGO1", kPlace), "");
-  EXPECT_EQ(NameIgnoringCase(dir_, "c.ans", kPlace), "");
+  EXPECT_EQ(MatchIgnoringCase(dir_, "b.Ans", kPlace).spelling, "B.ANS");
+  EXPECT_EQ(MatchIgnoringCase(dir_, "LOGO1.ANS", kPlace).spelling, "logo1.ans");
+  EXPECT_EQ(MatchIgnoringCase(dir_, "LOGO1", kPlace).spelling, "");
+  EXPECT_EQ(MatchIgnoringCase(dir_, "c.ans", kPlace).spelling, "");
+  EXPECT_TRUE(MatchIgnoringCase(dir_, "c.ans", kPlace).listed);
   EXPECT_TRUE(DirectoryNames(dir_ + "/missing", kPlace).empty());
+  EXPECT_FALSE(MatchIgnoringCase(dir_ + "/missing", "c.ans", kPlace).listed);
 }
 
 TEST_F(DirectoryCacheTest, NamesBeginningWithAPrefixIgnoringCase) {
@@ -60,7 +62,7 @@ TEST_F(DirectoryCacheTest, ChangesByOthersAreSeenAtTheNextUse) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"one", "two"}));
   fs::remove(dir_ + "/one");
   EXPECT_EQ(Names(), (std::vector<std::string>{"two"}));
-  EXPECT_EQ(NameIgnoringCase(dir_, "ONE", kPlace), "");
+  EXPECT_EQ(MatchIgnoringCase(dir_, "ONE", kPlace).spelling, "");
 }
 
 TEST_F(DirectoryCacheTest, OwnChangesUpdateTheListingInPlace) {
@@ -78,7 +80,7 @@ TEST_F(DirectoryCacheTest, OwnChangesUpdateTheListingInPlace) {
     change.Removed();
   }
   EXPECT_EQ(Names(), (std::vector<std::string>{"logo1.ANS"}));
-  EXPECT_EQ(NameIgnoringCase(dir_, "LOGO1.ANS", kPlace), "logo1.ANS");
+  EXPECT_EQ(MatchIgnoringCase(dir_, "LOGO1.ANS", kPlace).spelling, "logo1.ANS");
 }
 
 TEST_F(DirectoryCacheTest, ChangeByOthersBeforeOwnChangeIsNotLost) {

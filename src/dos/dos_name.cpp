@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "dos/directory_cache.h"
 #include "dos/drives.h"
 #include "dos/failure.h"
@@ -20,11 +22,63 @@ bool IsForbidden(unsigned char c) {
   }
 }
 
-// The host spelling of `part` inside the host directory `dir`; empty when no entry matches.
-std::string MatchPart(const std::string& dir, const std::string& part, std::string_view place) {
+// A name without a to z: among case twins, which differ only in those letters, it is the
+// least in byte order (capitals come first), so where it exists as written it is the one DOS sees.
+bool HasSmallLetter(std::string_view part) {
+  for (const char c : part)
+    if (c >= 'a' && c <= 'z') return true;
+  return false;
+}
+
+bool Exists(const std::string& host) {
   struct stat info;
-  if (lstat(JoinHost(dir, {part}).c_str(), &info) == 0) return part;
-  return NameIgnoringCase(dir, part, place);
+  return lstat(host.c_str(), &info) == 0;
+}
+
+// The host spelling of `part` in the host directory `dir`: the first of its case twins in byte
+// order; empty when none exists. A directory that may be searched but not read gives the name
+// as written, where that exists.
+std::string SpellingIn(const std::string& dir, const std::string& part, std::string_view place) {
+  CaseMatch match = MatchIgnoringCase(dir, part, place);
+  if (match.listed) return std::move(match.spelling);
+  return Exists(JoinHost(dir, {part})) ? part : std::string{};
+}
+
+// Gives each part from `first` on the host spelling of the entry it names; the first part that
+// names nothing and all after it are upper-cased, as DOS stores a new name.
+void SpellParts(const std::string& root, std::size_t first, ResolvedName& name, std::string_view place) {
+  std::vector<std::string>& parts = name.parts;
+  std::size_t capitals = first;
+  while (capitals < parts.size() && !HasSmallLetter(parts[capitals])) ++capitals;
+  // Most names exist as written in capitals: one look at the host settles them.
+  if (capitals == parts.size()) {
+    name.host = JoinHost(root, parts);
+    if (lstat(name.host.c_str(), &name.status) == 0) {
+      name.looked = true;
+      return;
+    }
+  }
+  // Most others are a file in a directory so written: the directory's listing settles them.
+  if (capitals + 1 >= parts.size() && parts.size() > first) {
+    const std::string parent = JoinHost(root, {parts.begin(), parts.end() - 1});
+    CaseMatch match = MatchIgnoringCase(parent, parts.back(), place);
+    if (match.listed) {
+      parts.back() = match.spelling.empty() ? UpperLetters(parts.back()) : std::move(match.spelling);
+      name.host = JoinHost(parent, {parts.back()});
+      return;
+    }
+  }
+  std::string dir = JoinHost(root, {parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(first)});
+  for (std::size_t i = first; i < parts.size(); ++i) {
+    std::string spelled = SpellingIn(dir, parts[i], place);
+    if (spelled.empty()) {
+      for (; i < parts.size(); ++i) parts[i] = UpperLetters(parts[i]);
+      break;
+    }
+    parts[i] = std::move(spelled);
+    dir = JoinHost(dir, {parts[i]});
+  }
+  name.host = JoinHost(root, parts);
 }
 
 }  // namespace
@@ -69,47 +123,8 @@ ResolvedName Resolve(std::string_view dosName, std::string_view place) {
     }
   }
 
-  // Most names exist as written, or all but their last part do: one or two looks at the host
-  // settle them, and only the rest is matched part by part.
-  std::vector<std::string> written = name.parts;
-  for (std::string_view left = rest; !left.empty();) {
-    const std::size_t cut = left.find_first_of("\\/");
-    const std::string_view part = left.substr(0, cut);
-    left = cut == std::string_view::npos ? std::string_view{} : left.substr(cut + 1);
-    if (part.empty() || part == ".") continue;
-    for (const char c : part)
-      if (IsForbidden(static_cast<unsigned char>(c)) || c == ':') Fail(kBadFileName, place);
-    if (part == "..") {
-      if (!written.empty()) written.pop_back();
-    } else {
-      written.emplace_back(part);
-    }
-  }
-  struct stat info;
-  std::string host = JoinHost(root, written);
-  if (lstat(host.c_str(), &info) == 0) {
-    name.parts = std::move(written);
-    name.host = std::move(host);
-    name.looked = true;
-    name.status = info;
-    return name;
-  }
-  if (!written.empty()) {
-    const std::string last = written.back();
-    written.pop_back();
-    const std::string parent = JoinHost(root, written);
-    if (stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-      const std::string spelled = NameIgnoringCase(parent, last, place);
-      written.push_back(spelled.empty() ? last : spelled);
-      name.parts = std::move(written);
-      name.host = JoinHost(root, name.parts);
-      return name;
-    }
-  }
-
-  // Parts after one that does not exist keep their case too: there is nothing to match them against.
-  bool matching = true;
-  std::string dir = JoinHost(root, name.parts);
+  // The current directory's parts are the host's own spelling; `..` may take some of them away.
+  std::size_t hostSpelled = name.parts.size();
   while (!rest.empty()) {
     const std::size_t cut = rest.find_first_of("\\/");
     const std::string_view part = rest.substr(0, cut);
@@ -119,17 +134,12 @@ ResolvedName Resolve(std::string_view dosName, std::string_view place) {
       if (IsForbidden(static_cast<unsigned char>(c)) || c == ':') Fail(kBadFileName, place);
     if (part == "..") {
       if (!name.parts.empty()) name.parts.pop_back();
-      dir = JoinHost(root, name.parts);
-      matching = true;
-      continue;
+      hostSpelled = std::min(hostSpelled, name.parts.size());
+    } else {
+      name.parts.emplace_back(part);
     }
-    std::string spelled = matching ? MatchPart(dir, std::string(part), place) : std::string{};
-    matching = !spelled.empty();
-    if (!matching) spelled = part;
-    dir = JoinHost(dir, {spelled});
-    name.parts.push_back(std::move(spelled));
   }
-  name.host = JoinHost(root, name.parts);
+  SpellParts(root, hostSpelled, name, place);
   return name;
 }
 

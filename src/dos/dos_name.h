@@ -14,15 +14,16 @@ struct ResolvedName {
   int drive = 2;
   std::vector<std::string> parts;  // below the drive's root, each in its host spelling where it exists
   std::string host;                // the full host path
-  bool looked = false;             // the whole name was found as written: `status` is its lstat
+  bool looked = false;             // the whole name was looked at and found: `status` is its lstat
   struct stat status {};
 };
 
 /// Resolves a DOS name as DOS does: optional "X:", "\" or "/" between parts,
 /// absolute from a separator, else relative to that drive's current directory,
-/// "." and ".." as usual. Each part takes the host spelling of an existing entry
-/// (exact first, else the first case-insensitive match in byte order); a part
-/// with no match keeps the case it was written in. Fails with "Bad file name"
+/// "." and ".." as usual. Each part takes the host spelling of the entry it names
+/// without regard to case, the first in byte order where case twins exist; a part
+/// that names nothing, and every part after it, is upper-cased, as DOS stores a
+/// new name. Fails with "Bad file name"
 /// for a forbidden character and "Path not found" for a drive with no directory.
 ResolvedName Resolve(std::string_view dosName, std::string_view place);
 

@@ -30,6 +30,9 @@ class DosNameTest : public ::testing::Test {
     drive_.Write("RA/Txt/lOGO3.ANS", "3");
     drive_.Write("RA/Txt/LOGo3.ans", "3");
     drive_.Write("WORK/x3.LAX", "");
+    drive_.Write("WORK/sub/F.TXT", "");
+    drive_.Write("LOCKED/Inner.txt", "");
+    drive_.Chmod("LOCKED", 0111);
     drive_.Write("a very long host name.extension", "");
     DriveMap map = Drives();
     map.roots[3] = other_.Root();  // drive D
@@ -52,16 +55,20 @@ TEST_F(DosNameTest, Resolves) {
   };
   const Case cases[] = {
       {"every part matched without regard to case", "c:\\ra\\txt\\LOGO1.ans", C("RA/Txt/logo1.ANS")},
-      {"an exact match first", "C:\\RA\\TXT\\logo2.ans", C("RA/Txt/logo2.ans")},
-      {"an exact match first, upper case", "C:\\RA\\TXT\\LOGO2.ANS", C("RA/Txt/LOGO2.ANS")},
-      {"else the first match in byte order", "C:\\RA\\TXT\\Logo2.ANS", C("RA/Txt/LOGO2.ANS")},
+      {"case twins: the first in byte order", "C:\\RA\\TXT\\Logo2.ANS", C("RA/Txt/LOGO2.ANS")},
+      {"even where the other is written exactly", "C:\\RA\\TXT\\logo2.ans", C("RA/Txt/LOGO2.ANS")},
       {"first of three in byte order", "C:\\RA\\TXT\\LOGO3.ANS", C("RA/Txt/LOGo3.ans")},
+      {"first of three, the last written exactly", "C:\\RA\\TXT\\lOGO3.ANS", C("RA/Txt/LOGo3.ans")},
+      {"twin directories: the first, though only the other holds the file", "sub\\f.txt", C("WORK/SUB/F.TXT")},
+      {"a directory that may be searched but not read: the name as written", "\\LOCKED\\Inner.txt",
+       C("LOCKED/Inner.txt")},
       {"relative to the current directory", "X3.LAX", C("WORK/x3.LAX")},
       {"relative, with the drive", "C:x3.lax", C("WORK/x3.LAX")},
       {"absolute on the current drive", "\\RA", C("RA")},
       {"forward slashes as separators", "/ra/TXT/logo1.ans", C("RA/Txt/logo1.ANS")},
-      {"a missing name keeps its case", "New.Txt", C("WORK/New.Txt")},
-      {"and so do the parts after it", "NEW\\Sub\\File.Txt", C("WORK/NEW/Sub/File.Txt")},
+      {"a missing name is upper-cased, as DOS stores it", "New.Txt", C("WORK/NEW.TXT")},
+      {"and so are the parts after it", "New\\Sub\\File.Txt", C("WORK/NEW/SUB/FILE.TXT")},
+      {"a missing name in a directory spelled in small letters", "\\ra\\txt\\Logo9.ans", C("RA/Txt/LOGO9.ANS")},
       {"dot", ".\\X3.LAX", C("WORK/x3.LAX")},
       {"dot dot", "..\\RA\\TXT", C("RA/Txt")},
       {"dot dot at the root stays there", "\\..\\..\\RA", C("RA")},

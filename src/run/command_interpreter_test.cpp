@@ -37,7 +37,7 @@ std::string LineOfLength(std::size_t length) {
 
 TEST_F(CommandInterpreterTest, LineOf124CharactersRuns) {
   RunCommand(LineOfLength(124));
-  EXPECT_TRUE(drive.Exists(std::string(120, 'a')));
+  EXPECT_TRUE(drive.Exists(std::string(120, 'A')));
 }
 
 TEST_F(CommandInterpreterTest, LineOf125CharactersIsRefusedBeforeAnythingRuns) {
@@ -47,7 +47,7 @@ TEST_F(CommandInterpreterTest, LineOf125CharactersIsRefusedBeforeAnythingRuns) {
   } catch (const dos::Failure& failure) {
     EXPECT_EQ(failure.message, "Illegal function call");
   }
-  EXPECT_FALSE(drive.Exists(std::string(121, 'a')));
+  EXPECT_FALSE(drive.Exists(std::string(121, 'A')));
 }
 
 TEST_F(CommandInterpreterTest, ComspecScriptGetsSlashCAndTheLine) {
@@ -59,7 +59,7 @@ TEST_F(CommandInterpreterTest, ComspecScriptGetsSlashCAndTheLine) {
   ASSERT_EQ(setenv("SKORVEL_MARK", "through the script", 1), 0);
   RunCommand("set > x.LAX");
   EXPECT_EQ(drive.Read("args.txt"), "2\n/C\nset > x.LAX\n");
-  EXPECT_NE(drive.Read("x.LAX").find("\r\nSKORVEL_MARK=through the script\r\n"), std::string::npos);
+  EXPECT_NE(drive.Read("X.LAX").find("\r\nSKORVEL_MARK=through the script\r\n"), std::string::npos);
 }
 
 TEST_F(CommandInterpreterTest, ComspecNamingNothingIsIllegalFunctionCall) {
@@ -71,14 +71,14 @@ TEST_F(CommandInterpreterTest, ComspecNamingNothingIsIllegalFunctionCall) {
     } catch (const dos::Failure& failure) {
       EXPECT_EQ(failure.message, "Illegal function call") << comspec;
     }
-    EXPECT_FALSE(drive.Exists("x.LAX"));
+    EXPECT_FALSE(drive.Exists("X.LAX"));
   }
 }
 
 TEST_F(CommandInterpreterTest, ComspecIsMatchedExactly) {
   ASSERT_EQ(setenv("comspec", "C:\\MISSING.COM", 1), 0);
   RunCommand("set>x.LAX");
-  EXPECT_TRUE(drive.Exists("x.LAX"));
+  EXPECT_TRUE(drive.Exists("X.LAX"));
 }
 
 // A listing that the disk cuts short ends the run: read back, it would pass for the whole environment.

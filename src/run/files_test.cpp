@@ -186,7 +186,7 @@ TEST(FileProbe, CasesOfTheOptionalFile) {
   };
   for (const Case& c : cases) {
     InstalledDrive drive;
-    if (c.exists) drive.Write("SKORVEL.CTL", c.bytes);
+    if (c.exists) drive.Write("skorvel.ctl", c.bytes);
     {
       ProbedFile probed = FileProbe("skorvel.CTL");
       EXPECT_EQ(probed.empty, c.empty) << c.label;
@@ -195,9 +195,9 @@ TEST(FileProbe, CasesOfTheOptionalFile) {
       }
     }
     // An existing file is left byte for byte, with no second file in another case;
-    // a missing one is created under the name as the program built it.
-    const char* host = c.exists ? "SKORVEL.CTL" : "skorvel.CTL";
-    const char* other = c.exists ? "skorvel.CTL" : "SKORVEL.CTL";
+    // a missing one is created under its name in upper case, as DOS stores it.
+    const char* host = c.exists ? "skorvel.ctl" : "SKORVEL.CTL";
+    const char* other = c.exists ? "SKORVEL.CTL" : "skorvel.CTL";
     ASSERT_TRUE(drive.Exists(host)) << c.label;
     EXPECT_EQ(drive.Read(host), c.bytes) << c.label;
     EXPECT_FALSE(drive.Exists(other)) << c.label;

@@ -49,7 +49,7 @@ TEST(AttribEndToEnd, HiddenAndReadOnlyColumnsAndThePathAfterColumnEight) {
   drive.Chmod("BBS/skorvel2.ctl", 0444);
   const ProgramResult result = RunCommandLine(drive, "ATTRIB c:\\bbs\\*.ctl /S>where.ctl");
   EXPECT_EQ(result.out, "");
-  const std::vector<std::string> lines = Lines(drive.Read("where.ctl"));
+  const std::vector<std::string> lines = Lines(drive.Read("WHERE.CTL"));
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "  A   H      C:\\BBS\\.skorvel.ctl",
                        "  A    R     C:\\BBS\\skorvel2.ctl",

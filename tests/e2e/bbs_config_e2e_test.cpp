@@ -54,7 +54,7 @@ TEST(BbsConfigEndToEnd, Cases) {
     ASSERT_TRUE(site.Exists("RA/CONFIG.RA"));
     EXPECT_EQ(site.Read("RA/CONFIG.RA"), c.left);
     if (c.earlyEnd) {
-      EXPECT_FALSE(site.Exists("SKORVEL/skorvel.NUM")) << "nothing saved";
+      EXPECT_FALSE(site.Exists("SKORVEL/SKORVEL.NUM")) << "nothing saved";
     }
     EXPECT_FALSE(site.Exists("SKORVEL/X.LAX"));
   }
@@ -142,9 +142,9 @@ TEST(BbsConfigEndToEnd, TextDirectoryDriveCompletion) {
     site.Write("SKORVEL/skorvel.CTL", "INPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\n");
     const ProgramResult result = site.Run();
     EXPECT_EQ(result.out.find(" in module SKORVEL at "), std::string::npos) << result.out;
-    ASSERT_TRUE(site.Exists(c.used + "/WELCOME.ans")) << result.out;
-    EXPECT_EQ(site.Read(c.used + "/WELCOME.ans"), c.used);
-    EXPECT_FALSE(site.Exists((c.used == "RA/TXT" ? "DDRIVE/RA/TXT" : "RA/TXT") + std::string("/WELCOME.ans")));
+    ASSERT_TRUE(site.Exists(c.used + "/WELCOME.ANS")) << result.out;
+    EXPECT_EQ(site.Read(c.used + "/WELCOME.ANS"), c.used);
+    EXPECT_FALSE(site.Exists((c.used == "RA/TXT" ? "DDRIVE/RA/TXT" : "RA/TXT") + std::string("/WELCOME.ANS")));
   }
 }
 

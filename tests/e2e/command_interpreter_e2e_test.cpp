@@ -21,7 +21,7 @@ TEST(CommandInterpreterEndToEnd, RedirectionCreatesReplacesAppendsAndDiscards) {
   drive.Write("OUT.TXT", "old content that is longer than the listing of the environment\r\n");
   drive.MakeDir("SUB");
   EXPECT_EQ(RunCommandLine(drive, "cd>out.txt", "SUB").out, "");
-  EXPECT_EQ(drive.Read("SUB/out.txt"), "C:\\SUB\r\n");
+  EXPECT_EQ(drive.Read("SUB/OUT.TXT"), "C:\\SUB\r\n");
   EXPECT_EQ(RunCommandLine(drive, "cd > ..\\out.txt").out, "");
   EXPECT_EQ(drive.Read("OUT.TXT"), "C:\\\r\n");
   EXPECT_EQ(RunCommandLine(drive, "cd>>..\\OUT.TXT", "SUB").out, "");
@@ -30,8 +30,9 @@ TEST(CommandInterpreterEndToEnd, RedirectionCreatesReplacesAppendsAndDiscards) {
     const ProgramResult result = RunCommandLine(drive, line);
     EXPECT_EQ(result.out + result.err, "") << line;
   }
-  EXPECT_FALSE(drive.Exists("nul"));
-  EXPECT_FALSE(drive.Exists("SUB/Nul"));
+  EXPECT_FALSE(drive.Exists("NUL"));
+  EXPECT_FALSE(drive.Exists("NUL.TXT"));
+  EXPECT_FALSE(drive.Exists("SUB/NUL"));
 }
 
 TEST(CommandInterpreterEndToEnd, TargetThatCannotBeCreated) {
@@ -43,7 +44,7 @@ TEST(CommandInterpreterEndToEnd, TargetThatCannotBeCreated) {
     EXPECT_EQ(result.out, "") << line;
     EXPECT_EQ(result.err, "File creation error\r\n") << line;
   }
-  EXPECT_FALSE(drive.Exists("LOCKED/x.lax"));
+  EXPECT_FALSE(drive.Exists("LOCKED/X.LAX"));
 }
 
 TEST(CommandInterpreterEndToEnd, LinesThatRunNothing) {
@@ -55,7 +56,7 @@ TEST(CommandInterpreterEndToEnd, LinesThatRunNothing) {
     EXPECT_EQ(result.out, "Bad command or file name\r\n") << line;
     EXPECT_EQ(result.status, 0) << line;
   }
-  EXPECT_FALSE(drive.Exists("made.txt"));
+  EXPECT_FALSE(drive.Exists("MADE.TXT"));
   EXPECT_EQ(RunCommandLine(drive, " \t ").out, "") << "a line of blanks is no command at all";
   EXPECT_EQ(RunCommandLine(drive, "set /Q").out, "Invalid switch - /Q\r\n");
 }
@@ -83,10 +84,10 @@ TEST(CommandInterpreterEndToEnd, LineLimitOf124Characters) {
   TempDrive drive;
   const std::string name124 = "cd>" + std::string(121, 'n');
   EXPECT_EQ(RunCommandLine(drive, name124).out, "");
-  EXPECT_TRUE(drive.Exists(std::string(121, 'n')));
+  EXPECT_TRUE(drive.Exists(std::string(121, 'N')));
   const ProgramResult refused = RunCommandLine(drive, "cd>" + std::string(122, 'm'));
   EXPECT_EQ(refused.err, "Illegal function call\r\n");
-  EXPECT_FALSE(drive.Exists(std::string(122, 'm')));
+  EXPECT_FALSE(drive.Exists(std::string(122, 'M')));
 }
 
 TEST(CommandInterpreterEndToEnd, WithoutSlashCItShowsHowToCallIt) {

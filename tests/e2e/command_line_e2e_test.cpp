@@ -137,8 +137,7 @@ TEST(CommandLineEndToEnd, BadDrivesEndTheRunWithOneLine) {
       EXPECT_EQ(result.out, c.line + "\r\n") << c.label;
     }
   }
-  EXPECT_FALSE(drive.Exists("x3.LAX"));
-  EXPECT_FALSE(drive.Exists("skorvel3.CTL"));
+  EXPECT_TRUE(drive.Files().empty()) << "no file made";
 }
 
 TEST(CommandLineEndToEnd, AReaderThatWentAwayDoesNotChangeTheStatus) {

@@ -53,7 +53,7 @@ TEST(ControlFileEndToEnd, Cases) {
        {{"LOGO", "WELCOME"}}},
       {"ASCII and AVTX prefixes, CYCLE YES", "",
        "ASCII Y\r\nAVTX=Y\r\nCYCLE YES\r\nINPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\n", {{"LOGO", "WELCOME"}},
-       {"WELCOME.asc", "WELCOME.avt"}},
+       {"WELCOME.ASC", "WELCOME.AVT"}},
       {"options on only for a last Y", "", "ASC YES\r\nAVT Y N\r\nINPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\n",
        {{"LOGO", "WELCOME"}}},
       {"lower case and blanks", "", "input name   logo   \r\noutput name welcome  \r\n", {{"LOGO", "WELCOME"}}},
@@ -77,7 +77,7 @@ TEST(ControlFileEndToEnd, Cases) {
     EXPECT_EQ(HeaderLines(result.out), Headers(c.entries)) << result.out;
     EXPECT_EQ(result.out.find(" in module SKORVEL at "), std::string::npos) << result.out;
     EXPECT_EQ(site.Read("SKORVEL/skorvel" + suffix + ".CTL"), c.content) << "the control file is only read";
-    for (const char* extra : {"WELCOME.asc", "WELCOME.avt"}) {
+    for (const char* extra : {"WELCOME.ASC", "WELCOME.AVT"}) {
       const bool wanted = std::find(c.screens.begin(), c.screens.end(), extra) != c.screens.end();
       EXPECT_EQ(site.Exists(std::string("RA/TXT/") + extra), wanted) << extra;
     }

@@ -26,9 +26,9 @@ class SearchSite : public SiteFixture {
     return Run(node.empty() ? std::vector<std::string>{} : std::vector{node}, "WORK");
   }
   void ExpectScratchGone(const std::string& suffix) const {
-    EXPECT_FALSE(Exists("WORK/drv"));
-    EXPECT_FALSE(Exists("WORK/where.ctl"));
-    EXPECT_FALSE(Exists("SKORVEL/skorvel" + suffix + ".CTL")) << "the probe's empty file is deleted";
+    EXPECT_FALSE(Exists("WORK/DRV"));
+    EXPECT_FALSE(Exists("WORK/WHERE.CTL"));
+    EXPECT_FALSE(Exists("SKORVEL/SKORVEL" + suffix + ".CTL")) << "the probe's empty file is deleted";
   }
 };
 
@@ -64,7 +64,7 @@ TEST(ControlFileSearchEndToEnd, FirstFileThatFitsTheNode) {
       EXPECT_EQ(result.out.find(" in module SKORVEL at "), std::string::npos) << result.out;
       for (const char* name : {"A/skorvel.CTL", "B/skorvel1.CTL", "C/SKORVEL2.ctl", "E/skorvel.CTL"})
         EXPECT_EQ(site.Read(name), before.at(name)) << "control files are only read";
-      const std::string stateFile = "skorvel" + (c.node.empty() ? "" : c.node.substr(1)) + ".NUM";
+      const std::string stateFile = "SKORVEL" + (c.node.empty() ? "" : c.node.substr(1)) + ".NUM";
       EXPECT_FALSE(site.Exists("SKORVEL/" + stateFile)) << "the state file is not kept beside the control file found";
       EXPECT_TRUE(site.Exists("WORK/" + stateFile)) << "but in the working directory";
     }

@@ -40,14 +40,14 @@ std::string Replace(std::string text, const std::string& from, const std::string
 // What the demo shows of the disk after a run in which every entry got variant v.
 std::string Look(const std::string& heading, const std::string& v) {
   return "---- " + heading + ": what is on disk now (C: is SITE)\n" +
-         "  RA\\TXT\\WELCOME.ans  = LOGO" + v + ".ans\n" +
-         "  RA\\TXT\\WELCOME.asc  = LOGO" + v + ".asc\n" +
-         "  RA\\TXT\\WELCOME.avt  = LOGO" + v + ".avt\n" +
-         "  RA\\TXT\\NEWS.ans     = HEADLN" + v + ".ans\n" +
-         "  RA\\TXT\\NEWS.asc     = DEF2.ASC\n" +
-         "  RA\\TXT\\GOODBYE.ans  = BYE" + v + ".ans\n" +
-         "  RA\\TXT\\GOODBYE.asc  = DEF3.ASC\n" +
-         "  SKORVEL\\skorvel.NUM \" " + v + " \" \" " + v + " \" \" " + v +
+         "  RA\\TXT\\WELCOME.ANS  = LOGO" + v + ".ans\n" +
+         "  RA\\TXT\\WELCOME.ASC  = LOGO" + v + ".asc\n" +
+         "  RA\\TXT\\WELCOME.AVT  = LOGO" + v + ".avt\n" +
+         "  RA\\TXT\\NEWS.ANS     = HEADLN" + v + ".ans\n" +
+         "  RA\\TXT\\NEWS.ASC     = DEF2.ASC\n" +
+         "  RA\\TXT\\GOODBYE.ANS  = BYE" + v + ".ans\n" +
+         "  RA\\TXT\\GOODBYE.ASC  = DEF3.ASC\n" +
+         "  SKORVEL\\SKORVEL.NUM \" " + v + " \" \" " + v + " \" \" " + v +
          " \" (the last variant of entries 1, 2, 3)\n\n";
 }
 
@@ -82,10 +82,10 @@ TEST(Demo, ReadmeFirstCommandRunsTheDemoOnATemporaryCopy) {
   const std::string binary = std::string(SKORVEL_BINARY_DIR) + "/skorvel";
 
   std::string none = "---- Before the first run: what is on disk now (C: is SITE)\n";
-  for (const char* output : {"WELCOME.ans", "WELCOME.asc", "WELCOME.avt", "NEWS.ans   ", "NEWS.asc   ",
-                             "GOODBYE.ans", "GOODBYE.asc"})
+  for (const char* output : {"WELCOME.ANS", "WELCOME.ASC", "WELCOME.AVT", "NEWS.ANS   ", "NEWS.ASC   ",
+                             "GOODBYE.ANS", "GOODBYE.ASC"})
     none += std::string("  RA\\TXT\\") + output + "  (no file)\n";
-  none += "  SKORVEL\\skorvel.NUM (no file)\n\n";
+  none += "  SKORVEL\\SKORVEL.NUM (no file)\n\n";
   const std::string runLine = "---- Run N: SKORVEL_DRIVES=C=SITE RA=C:\\RA SKORVEL=C:\\SKORVEL " + binary + "\n";
   const std::string expected = none + Replace(runLine, "N", "1") + Report("1") + Look("After run 1", "1") +
                                Replace(runLine, "N", "2") + Report("2") + Look("After run 2", "2") +
@@ -94,18 +94,18 @@ TEST(Demo, ReadmeFirstCommandRunsTheDemoOnATemporaryCopy) {
 
   // On the copy: the second design of every screen, the state file, nothing else changed or left behind.
   auto after = FilesBelow(site.string());
-  EXPECT_EQ(after["SKORVEL/skorvel.NUM"], " 2 \r\n 2 \r\n 2 \r\n");
-  for (const auto& [output, variant] : std::map<std::string, std::string>{{"WELCOME.ans", "LOGO2.ans"},
-                                                                          {"WELCOME.asc", "LOGO2.asc"},
-                                                                          {"WELCOME.avt", "LOGO2.avt"},
-                                                                          {"NEWS.ans", "HEADLN2.ans"},
-                                                                          {"NEWS.asc", "DEF2.ASC"},
-                                                                          {"GOODBYE.ans", "BYE2.ans"},
-                                                                          {"GOODBYE.asc", "DEF3.ASC"}}) {
+  EXPECT_EQ(after["SKORVEL/SKORVEL.NUM"], " 2 \r\n 2 \r\n 2 \r\n");
+  for (const auto& [output, variant] : std::map<std::string, std::string>{{"WELCOME.ANS", "LOGO2.ans"},
+                                                                          {"WELCOME.ASC", "LOGO2.asc"},
+                                                                          {"WELCOME.AVT", "LOGO2.avt"},
+                                                                          {"NEWS.ANS", "HEADLN2.ans"},
+                                                                          {"NEWS.ASC", "DEF2.ASC"},
+                                                                          {"GOODBYE.ANS", "BYE2.ans"},
+                                                                          {"GOODBYE.ASC", "DEF3.ASC"}}) {
     EXPECT_TRUE(after["RA/TXT/" + output] == repositorySite.at("RA/TXT/" + variant)) << output;
     after.erase("RA/TXT/" + output);
   }
-  after.erase("SKORVEL/skorvel.NUM");
+  after.erase("SKORVEL/SKORVEL.NUM");
   EXPECT_TRUE(after == repositorySite) << "the copy holds only the site, the outputs and the state file";
 
   EXPECT_TRUE(FilesBelow(SourceDir() + "/examples/site") == repositorySite) << "the repository's site is untouched";

@@ -80,7 +80,7 @@ TEST_F(DirTest, WholeDirectoryInNameOrderWithoutHiddenFiles) {
 TEST_F(DirTest, CensusPatternListsOnlyTheVariantsInTheirBaseNameField) {
   const ProgramResult result = Command(drive, "DIR C:\\RA\\TXT\\LOGO*.ans>x2.LAX", "RA");
   EXPECT_EQ(result.out, "");
-  const std::string listing = drive.Read("RA/x2.LAX");
+  const std::string listing = drive.Read("RA/X2.LAX");
   // What the census relies on: a line per match, the base name in columns 1 to 8,
   // and no other line that begins with the input name and a digit.
   std::vector<std::string> variantLines;
@@ -138,7 +138,7 @@ TEST_F(CopyTest, NewTargetAndDirectoryTarget) {
   drive.Write("TXT/DEF1.ASC", "plain");
   drive.MakeDir("OUT");
   EXPECT_EQ(Command(drive, "COPY txt\\def1.asc txt\\WELCOME.asc>nul").out, "");
-  EXPECT_EQ(drive.Read("TXT/WELCOME.asc"), "plain");
+  EXPECT_EQ(drive.Read("TXT/WELCOME.ASC"), "plain");
   EXPECT_EQ(Command(drive, "copy TXT\\DEF1.ASC out").out, "        1 file(s) copied\r\n");
   EXPECT_EQ(drive.Read("OUT/DEF1.ASC"), "plain");
 }

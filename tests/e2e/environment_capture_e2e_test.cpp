@@ -21,11 +21,11 @@ struct CaptureRunCase {
 
 TEST(EnvironmentCaptureRun, CraftedEnvironments) {
   const CaptureRunCase cases[] = {
-      {"lower-case ra", {{"ra", "c:\\ra"}, {"SKORVEL", "c:\\skorvel"}}, "SKORVEL", true, "SKORVEL/skorvel.NUM"},
+      {"lower-case ra", {{"ra", "c:\\ra"}, {"SKORVEL", "c:\\skorvel"}}, "SKORVEL", true, "SKORVEL/SKORVEL.NUM"},
       {"RAX is not RA", {{"RAX", "C:\\RA"}, {"SKORVEL", "C:\\SKORVEL"}}, "SKORVEL", false, ""},
       {"a later line wins", {{"RA", "C:\\NOWHERE"}, {"SKORVEL", "C:\\NOWHERE"}, {"ra", "C:\\RA"}, {"skorvel", "C:\\SKORVEL"}},
-       "NODE", true, "SKORVEL/skorvel.NUM"},
-      {"SKORVEL= alone: the current directory", {{"RA", "C:\\RA"}, {"SKORVEL", ""}}, "NODE", true, "NODE/skorvel.NUM"},
+       "NODE", true, "SKORVEL/SKORVEL.NUM"},
+      {"SKORVEL= alone: the current directory", {{"RA", "C:\\RA"}, {"SKORVEL", ""}}, "NODE", true, "NODE/SKORVEL.NUM"},
   };
   for (const CaptureRunCase& c : cases) {
     SiteFixture site;
@@ -37,12 +37,12 @@ TEST(EnvironmentCaptureRun, CraftedEnvironments) {
     const ProgramResult result = site.Run({}, c.cwd);
     if (c.rotates) {
       EXPECT_EQ(result.out, RunHeader() + EntryReport("LOGO", "WELCOME", "LOGO1") + "\r\n") << c.label;
-      EXPECT_EQ(site.Read("RA/TXT/WELCOME.ans"), VariantBytes("LOGO1.ans")) << c.label;
+      EXPECT_EQ(site.Read("RA/TXT/WELCOME.ANS"), VariantBytes("LOGO1.ans")) << c.label;
       EXPECT_TRUE(site.Exists(c.stateFile)) << c.label;
-      EXPECT_EQ(site.Exists("SKORVEL/skorvel.NUM") + site.Exists("NODE/skorvel.NUM"), 1) << c.label;
+      EXPECT_EQ(site.Exists("SKORVEL/SKORVEL.NUM") + site.Exists("NODE/SKORVEL.NUM"), 1) << c.label;
     } else {
       EXPECT_NE(result.out.find(kRaUnset), std::string::npos) << c.label << ": " << result.out;
-      EXPECT_FALSE(site.Exists("RA/TXT/WELCOME.ans")) << c.label;
+      EXPECT_FALSE(site.Exists("RA/TXT/WELCOME.ANS")) << c.label;
     }
     EXPECT_FALSE(site.Exists(c.cwd + "/X.LAX")) << c.label;
   }

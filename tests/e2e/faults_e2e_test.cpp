@@ -136,9 +136,9 @@ TEST(FaultsEndToEnd, SearchPassesOverAnUnreadableDirectory) {
   EXPECT_NE(result.out.find(" Using file  : LOGO1.ANS\r\n"), std::string::npos) << result.out;
   EXPECT_EQ(site.Read("RA/TXT/WELCOME.ans"), kVariant1);
   // The control file found is read from the search's result: the state file goes to the working directory.
-  EXPECT_EQ(site.Read("WORK/skorvel.NUM"), " 1 \r\n");
+  EXPECT_EQ(site.Read("WORK/SKORVEL.NUM"), " 1 \r\n");
   site.Chmod("A_LOCKED", 0755);
-  EXPECT_FALSE(site.Exists("RA/TXT/TRAPPED.ans"));
+  EXPECT_FALSE(site.Exists("RA/TXT/TRAPPED.ANS"));
 }
 
 }  // namespace

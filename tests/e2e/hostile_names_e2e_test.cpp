@@ -109,7 +109,7 @@ TEST(HostileNamesEndToEnd, OddNamesOnlyNameFilesInTheTextDirectory) {
       if (plain && fits) {
         EXPECT_NE(result.out.find(" Using file  : " + input + "1.ANS"), std::string::npos) << label << "\n"
                                                                                            << result.out;
-        EXPECT_EQ(site.Files()["c/RA/TXT/" + output + ".ans"], "variant one") << label << "\n" << result.out;
+        EXPECT_EQ(site.Files()["c/RA/TXT/" + output + ".ANS"], "variant one") << label << "\n" << result.out;
       } else if (!fits) {
         EXPECT_NE(result.out.find("\r\nIllegal function call in module SKORVEL at "), std::string::npos) << label;
       }
@@ -122,7 +122,7 @@ TEST(HostileNamesEndToEnd, NulBytesInANameAreDropped) {
   site.Write("c/RA/TXT/LOGO1.ans", "variant one");
   site.Control(std::string("LO\0GO", 5), std::string("WEL\0COME", 8));
   const ProgramResult result = site.Run();
-  EXPECT_EQ(site.Read("c/RA/TXT/WELCOME.ans"), "variant one") << result.out;
+  EXPECT_EQ(site.Read("c/RA/TXT/WELCOME.ANS"), "variant one") << result.out;
   EXPECT_FALSE(site.Exists("ran"));
 }
 
@@ -163,7 +163,7 @@ TEST(HostileNamesEndToEnd, SiteDetailsAreOnlyShown) {
   site.Write("c/RA/TXT/LOGO1.ans", "variant one");
   site.Control("LOGO", "WELCOME");
   const ProgramResult result = site.Run();
-  EXPECT_EQ(site.Read("c/RA/TXT/WELCOME.ans"), "variant one") << result.out;
+  EXPECT_EQ(site.Read("c/RA/TXT/WELCOME.ANS"), "variant one") << result.out;
   EXPECT_FALSE(site.Exists("ran"));
 }
 

@@ -90,8 +90,9 @@ TEST(Installation, AVariantThatIsNotThereLeavesItsScreensAsTheyWere) {
       EXPECT_EQ(result.out, RunHeader() + first + EntryReport("BYE", "GOODBYE", "BYE1") + "\r\n") << label;
       for (const auto& [extension, bytes] : c.welcome)
         EXPECT_EQ(site.Read("RA/TXT/WELCOME" + extension), bytes) << label << " " << extension;
-      for (const char* extension : {".ans", ".asc", ".avt"})
-        EXPECT_EQ(site.Read("RA/TXT/GOODBYE" + std::string(extension)), VariantBytes("BYE1" + std::string(extension)))
+      // The GOODBYE screens are new: upper case on the host.
+      for (const auto& [extension, host] : {std::pair{".ans", ".ANS"}, {".asc", ".ASC"}, {".avt", ".AVT"}})
+        EXPECT_EQ(site.Read("RA/TXT/GOODBYE" + std::string(host)), VariantBytes("BYE1" + std::string(extension)))
             << label;
       // The choice is recorded, so that the next run moves on past the gap.
       EXPECT_EQ(site.Read("SKORVEL/skorvel.NUM"), " 3 \r\n 1 \r\n") << label;

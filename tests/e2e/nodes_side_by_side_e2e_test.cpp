@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <iostream>
 #include <map>
@@ -44,6 +45,14 @@ class SharedInstallation : public SiteFixture {
   }
 };
 
+// A node's screen and state file as the runs make them: new names are upper case on the host.
+std::string ScreenName(const std::string& node, const std::string& extension) {
+  std::string name = "RA/TXT/WELCOME" + node + ".";
+  for (const char c : extension) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+std::string StateName(const std::string& node) { return "SKORVEL/SKORVEL" + node + ".NUM"; }
+
 struct Problems {
   std::mutex lock;
   std::vector<std::string> seen;
@@ -65,7 +74,7 @@ class Viewer {
       while (!stop_) {
         for (const std::string& node : nodes) {
           for (const std::string& extension : kExtensions) {
-            const std::string name = "RA/TXT/WELCOME" + node + "." + extension;
+            const std::string name = ScreenName(node, extension);
             const std::optional<std::string> bytes = ReadHostFile(site.Path(name));
             const auto variant = bytes ? variantOf_.find(*bytes) : variantOf_.end();
             if (!bytes) {
@@ -76,9 +85,8 @@ class Viewer {
               problems.Add(name + " seen with " + std::to_string(bytes->size()) + " bytes that are no whole variant");
             }
           }
-          const std::optional<std::string> state = ReadHostFile(site.Path("SKORVEL/skorvel" + node + ".NUM"));
-          if (state && !stateContents.contains(*state))
-            problems.Add("skorvel" + node + ".NUM seen as \"" + *state + "\"");
+          const std::optional<std::string> state = ReadHostFile(site.Path(StateName(node)));
+          if (state && !stateContents.contains(*state)) problems.Add(StateName(node) + " seen as \"" + *state + "\"");
         }
       }
     });
@@ -132,9 +140,9 @@ TEST(NodesSideBySideEndToEnd, EveryNodeKeepsItsOwnFilesWhole) {
     EXPECT_GE(runsMade[n], 100) << "node " << node << " made too few runs in the time allowed";
     // The last run's choice is recorded, and its screens are the ones installed.
     const int last = (runsMade[n] - 1) % kVariants + 1;
-    EXPECT_EQ(site.Read("SKORVEL/skorvel" + node + ".NUM"), " " + std::to_string(last) + " \r\n") << node;
+    EXPECT_EQ(site.Read(StateName(node)), " " + std::to_string(last) + " \r\n") << node;
     for (const std::string& extension : kExtensions)
-      EXPECT_EQ(site.Read("RA/TXT/WELCOME" + node + "." + extension), VariantBytes(last, extension))
+      EXPECT_EQ(site.Read(ScreenName(node, extension)), VariantBytes(last, extension))
           << node << " " << extension;
   }
   // Nothing but the nodes' own files: no scratch file left, no file without a node character.
@@ -144,8 +152,8 @@ TEST(NodesSideBySideEndToEnd, EveryNodeKeepsItsOwnFilesWhole) {
       expectedFiles.insert("RA/TXT/LOGO" + std::to_string(variant) + "." + extension);
   for (const std::string& node : kNodes) {
     expectedFiles.insert("SKORVEL/skorvel" + node + ".CTL");
-    expectedFiles.insert("SKORVEL/skorvel" + node + ".NUM");
-    for (const std::string& extension : kExtensions) expectedFiles.insert("RA/TXT/WELCOME" + node + "." + extension);
+    expectedFiles.insert(StateName(node));
+    for (const std::string& extension : kExtensions) expectedFiles.insert(ScreenName(node, extension));
   }
   std::set<std::string> files;
   for (const auto& [name, bytes] : site.Files()) files.insert(name);
@@ -193,7 +201,7 @@ TEST(NodesSideBySideEndToEnd, OverlappingRunsOfOneNodeBreakNothing) {
 
   for (const std::string& problem : problems.seen) ADD_FAILURE() << problem;
   EXPECT_GT(normal, 0);
-  const std::string state = site.Read("SKORVEL/skorvel1.NUM");
+  const std::string state = site.Read(StateName("1"));
   EXPECT_TRUE(state == " 1 \r\n" || state == " 2 \r\n" || state == " 3 \r\n") << state;
   std::cout << "one node twice at once: " << normal + failed + early << " runs, " << normal << " normal, "
             << failed + early << " ended by the other's files, " << viewer.Whole() << " screens read whole\n";

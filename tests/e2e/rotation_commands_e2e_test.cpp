@@ -36,12 +36,12 @@ TEST(RotationCommands, CommandLinesExactlyAsBuilt) {
             "/C copy C:\\RA\\TXT\\BYE1.ans C:\\RA\\TXT\\GOODBYE2.ans>nul\n"
             "/C copy C:\\RA\\TXT\\DEF2.ASC C:\\RA\\TXT\\GOODBYE2.asc>nul\n"
             "/C copy C:\\RA\\TXT\\BYE1.avt C:\\RA\\TXT\\GOODBYE2.avt>nul\n");
-  EXPECT_EQ(site.Read("RA/TXT/WELCOME2.ans"), VariantBytes("LOGO3.ans"));
-  EXPECT_EQ(site.Read("RA/TXT/WELCOME2.asc"), VariantBytes("LOGO3.asc"));
-  EXPECT_EQ(site.Read("RA/TXT/WELCOME2.avt"), VariantBytes("LOGO3.avt"));
-  EXPECT_EQ(site.Read("RA/TXT/GOODBYE2.asc"), "default 2");
+  EXPECT_EQ(site.Read("RA/TXT/WELCOME2.ANS"), VariantBytes("LOGO3.ans"));
+  EXPECT_EQ(site.Read("RA/TXT/WELCOME2.ASC"), VariantBytes("LOGO3.asc"));
+  EXPECT_EQ(site.Read("RA/TXT/WELCOME2.AVT"), VariantBytes("LOGO3.avt"));
+  EXPECT_EQ(site.Read("RA/TXT/GOODBYE2.ASC"), "default 2");
   EXPECT_EQ(site.Read("SKORVEL/skorvel2.NUM"), " 3 \r\n 1 \r\n");
-  EXPECT_FALSE(site.Exists("SKORVEL/x2.LAX"));
+  EXPECT_FALSE(site.Exists("SKORVEL/X2.LAX"));
 }
 
 }  // namespace

@@ -22,9 +22,9 @@ TEST(RotationRun, NodeTwoRunRotatesTwoToThree) {
   EXPECT_EQ(result.out, RunHeader() + EntryReport("LOGO", "WELCOME2", "LOGO3") + "\r\n");
   EXPECT_EQ(site.Read("RA/TXT/WELCOME2.ans"), VariantBytes("LOGO3.ans"));
   EXPECT_EQ(site.Read("SKORVEL/skorvel2.NUM"), std::string("\x20\x33\x20\x0d\x0a"));
-  EXPECT_FALSE(site.Exists("SKORVEL/x2.LAX"));
-  EXPECT_FALSE(site.Exists("RA/TXT/WELCOME2.asc"));
-  EXPECT_FALSE(site.Exists("RA/TXT/WELCOME2.avt"));
+  EXPECT_FALSE(site.Exists("SKORVEL/X2.LAX"));
+  EXPECT_FALSE(site.Exists("RA/TXT/WELCOME2.ASC"));
+  EXPECT_FALSE(site.Exists("RA/TXT/WELCOME2.AVT"));
 }
 
 TEST(RotationRun, CensusCountsNameAndDigitOnly) {
@@ -85,7 +85,7 @@ TEST(RotationRun, EntryWithoutVariantsEndsTheRunAndKeepsTheState) {
     EXPECT_EQ(result.out, RunHeader() + EntryReport("LOGO", "WELCOME", "LOGO2") + " Input file  : " + inputName +
                               "*.ANS\r\n Output file : NEWSOUT.ANS\r\n\r\n  NO FILES!!!")
         << inputName;
-    EXPECT_EQ(site.Read("RA/TXT/WELCOME.ans"), VariantBytes("LOGO2.ans")) << inputName;
+    EXPECT_EQ(site.Read("RA/TXT/WELCOME.ANS"), VariantBytes("LOGO2.ans")) << inputName;
     EXPECT_EQ(site.Read("RA/TXT/NEWSOUT.ans"), "old news") << inputName;
     EXPECT_EQ(site.Read("RA/TXT/NEWSOUT.asc"), "old news") << inputName;
     EXPECT_EQ(site.Read("RA/TXT/GOODBYE.ans"), "old goodbye") << inputName;
@@ -105,7 +105,7 @@ TEST(RotationRun, NoFilesOnACleanedScreen) {
   expected[1] = "  NO FILES!!!";
   EXPECT_EQ(rows, expected);
   EXPECT_EQ(screen.Cursor(), std::make_pair(2, 14));
-  EXPECT_EQ(site.Read("RA/TXT/WELCOME.ans"), VariantBytes("LOGO1.ans"));
+  EXPECT_EQ(site.Read("RA/TXT/WELCOME.ANS"), VariantBytes("LOGO1.ans"));
 }
 
 TEST(RotationRun, TextDirectoryIsAPlainPrefix) {
@@ -125,7 +125,7 @@ TEST(RotationRun, TextDirectoryIsAPlainPrefix) {
   EXPECT_EQ(site.Read("SKORVEL/WELCOME.ans"), VariantBytes("LOGO1.ans"));
   EXPECT_EQ(site.Read("WELCOME.asc"), "old in the root");
   EXPECT_EQ(site.Read("SKORVEL/WELCOME.asc"), "old in the current directory");  // no LOGO1.asc, no DEF1.ASC
-  EXPECT_FALSE(site.Exists("SKORVEL/LOGO1.asc"));
+  EXPECT_FALSE(site.Exists("SKORVEL/LOGO1.ASC"));
 }
 
 TEST(RotationRun, RotationOnTheValueAsRead) {
@@ -154,16 +154,17 @@ TEST(RotationRun, RotationOnTheValueAsRead) {
         c.used == "LOGO1" ? EntryReport("LOGO", "WELCOME", c.used) : GapReport("LOGO", "WELCOME", c.used);
     EXPECT_EQ(result.out, RunHeader() + report + "\r\n") << c.lastVariant;
     EXPECT_EQ(site.Read("SKORVEL/skorvel.NUM"), c.savedState) << c.lastVariant;
+    // The ANSI and ASCII screens are new, in upper case; the Avatar one is replaced under its spelling.
     if (c.used == "LOGO1") {
-      EXPECT_EQ(site.Read("RA/TXT/WELCOME.ans"), VariantBytes("LOGO1.ans"));
-      EXPECT_EQ(site.Read("RA/TXT/WELCOME.asc"), VariantBytes("LOGO1.asc"));
+      EXPECT_EQ(site.Read("RA/TXT/WELCOME.ANS"), VariantBytes("LOGO1.ans"));
+      EXPECT_EQ(site.Read("RA/TXT/WELCOME.ASC"), VariantBytes("LOGO1.asc"));
       EXPECT_EQ(site.Read("RA/TXT/WELCOME.avt"), VariantBytes("LOGO1.avt"));
     } else {
       // A number that names no variant copies nothing, the ASCII default included.
-      EXPECT_FALSE(site.Exists("RA/TXT/WELCOME.ans")) << c.lastVariant;
-      EXPECT_FALSE(site.Exists("RA/TXT/WELCOME.asc")) << c.lastVariant;
+      EXPECT_FALSE(site.Exists("RA/TXT/WELCOME.ANS")) << c.lastVariant;
+      EXPECT_FALSE(site.Exists("RA/TXT/WELCOME.ASC")) << c.lastVariant;
       EXPECT_EQ(site.Read("RA/TXT/WELCOME.avt"), "old avatar") << c.lastVariant;
-      EXPECT_FALSE(site.Exists("RA/TXT/" + c.used + ".asc")) << c.lastVariant;
+      EXPECT_FALSE(site.Exists("RA/TXT/" + c.used + ".ASC")) << c.lastVariant;
     }
   }
 }
@@ -182,12 +183,12 @@ TEST(RotationRun, ClockDigitStaysWithinTheVariantsAndIsRecorded) {
     WriteVariants(site, "LOGO", numbers);
     for (int run = 0; run < 4; ++run) {
       const ProgramResult result = site.Run();
-      const std::string saved = site.Read("SKORVEL/skorvel.NUM");
+      const std::string saved = site.Read("SKORVEL/SKORVEL.NUM");
       ASSERT_EQ(saved.size(), 5u) << saved;
       const std::string digit = saved.substr(1, 1);
       EXPECT_TRUE(c.allowed.count(digit)) << digit << " of " << c.variants;
       EXPECT_EQ(result.out, RunHeader() + EntryReport("LOGO", "WELCOME", "LOGO" + digit) + "\r\n");
-      EXPECT_EQ(site.Read("RA/TXT/WELCOME.ans"), VariantBytes("LOGO" + digit + ".ans"));
+      EXPECT_EQ(site.Read("RA/TXT/WELCOME.ANS"), VariantBytes("LOGO" + digit + ".ans"));
     }
   }
 }
@@ -217,8 +218,8 @@ TEST(RotationRun, InstallationFallsBackToTheDefaultAsciiScreen) {
   EXPECT_EQ(site.Read("RA/TXT/OUT3.asc"), "default 3");
   EXPECT_EQ(site.Read("RA/TXT/OUT4.asc"), "old ascii");
   for (const char* output : {"OUT2", "OUT3", "OUT4"}) EXPECT_EQ(site.Read("RA/TXT/" + std::string(output) + ".avt"), "old avatar");
-  for (const char* probed : {"TWO1.asc", "THREE1.asc", "FOUR1.asc"}) EXPECT_FALSE(site.Exists("RA/TXT/" + std::string(probed)));
-  EXPECT_EQ(site.Read("SKORVEL/skorvel.NUM"), " 1 \r\n 1 \r\n 1 \r\n 1 \r\n");
+  for (const char* probed : {"TWO1.ASC", "THREE1.asc", "FOUR1.ASC"}) EXPECT_FALSE(site.Exists("RA/TXT/" + std::string(probed)));
+  EXPECT_EQ(site.Read("SKORVEL/SKORVEL.NUM"), " 1 \r\n 1 \r\n 1 \r\n 1 \r\n");
 }
 
 TEST(RotationRun, NoEntriesSavesAnEmptyStateFile) {

@@ -56,7 +56,10 @@ TEST(StateFileRun, LoadReadsByTheFileRulesAndSaveWritesOneLinePerEntry) {
     const ProgramResult result = site.Run();
     EXPECT_EQ(result.status, 0) << c.label;
     EXPECT_TRUE(result.out.ends_with(".ANS\r\n\r\n\r\n\r\n")) << c.label << ": " << result.out;
-    EXPECT_EQ(site.Read("SKORVEL/skorvel.NUM"), c.after) << c.label;
+    // A state file that was there keeps its spelling; one that reads as empty is deleted when it
+    // is loaded, so that the save makes a new one, in upper case.
+    const bool readsEmpty = !c.before || c.before->empty() || c.before->front() == '\x1a';
+    EXPECT_EQ(site.Read(readsEmpty ? "SKORVEL/SKORVEL.NUM" : "SKORVEL/skorvel.NUM"), c.after) << c.label;
   }
 }
 
@@ -86,7 +89,7 @@ void ExpectFailedSave(const SiteFixture& site, const ProgramResult& result, cons
   EXPECT_NE(result.out.find("\r\n" + message + " "), std::string::npos) << result.out;
   EXPECT_FALSE(result.out.ends_with(".ANS\r\n\r\n\r\n\r\n")) << "the closing empty line is shown";
   EXPECT_EQ(site.Read("SKORVEL/skorvel.NUM"), " 4 \r\n 5 \r\n 6 \r\n");
-  EXPECT_EQ(site.Read("RA/TXT/OUTA.ans"), VariantBytes("A5.ans"));  // the screens are installed
+  EXPECT_EQ(site.Read("RA/TXT/OUTA.ANS"), VariantBytes("A5.ans"));  // the screens are installed
 }
 
 TEST(StateFileRun, ReadOnlyStateFileIsNotReplaced) {

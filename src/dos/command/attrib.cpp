@@ -64,17 +64,29 @@ class Walk {
       device = self.st_dev;
 
       if (const int error = directory.ReadEntries(entries_); error != 0) Fail(error);
-      std::vector<std::string> files;
+      // What is listed or walked, and the case twins of it: a twin of a matching name matches too.
+      std::size_t kept = 0;
       for (DirectoryEntry& entry : entries_) {
         const bool matches = MatchesWildcard(pattern_, entry.name);
-        const unsigned char type = KindOf(directory.Descriptor(), entry, matches);
-        if (type == DT_REG && matches) files.push_back(std::move(entry.name));
-        else if (type == DT_DIR && below_) subdirectories.push_back(std::move(entry.name));
+        entry.type = KindOf(directory.Descriptor(), entry, matches);
+        if (!matches && !(entry.type == DT_DIR && below_)) continue;
+        if (&entries_[kept] != &entry) entries_[kept] = std::move(entry);
+        ++kept;
       }
-      std::sort(files.begin(), files.end(), ListedBefore);
-      for (const std::string& name : files) ShowFile(name);
+      entries_.resize(kept);
+      std::sort(entries_.begin(), entries_.end(), [](const DirectoryEntry& a, const DirectoryEntry& b) {
+        return ListedBefore(a.name, b.name);
+      });
+      // Case twins are one DOS name, the first in byte order: the others are neither listed nor walked.
+      const auto twins = std::unique(entries_.begin(), entries_.end(), [](const DirectoryEntry& a, const DirectoryEntry& b) {
+        return EqualIgnoringCase(a.name, b.name);
+      });
+      entries_.erase(twins, entries_.end());
+      for (DirectoryEntry& entry : entries_) {
+        if (entry.type == DT_REG) ShowFile(entry.name);
+        else if (entry.type == DT_DIR && below_) subdirectories.push_back(std::move(entry.name));
+      }
     }
-    std::sort(subdirectories.begin(), subdirectories.end(), ListedBefore);
     for (const std::string& name : subdirectories) {
       const std::size_t hostLength = host_.size(), dosLength = dos_.size();
       Descend(name);

@@ -100,8 +100,12 @@ std::vector<Listed> MatchingEntries(const PatternPlace& place, const HostDirecto
     // and looks only at the names that begin with the pattern's first letters.
     const std::span<const std::string> names = NamesBeginningWith(
         place.directory.host, pattern.substr(0, pattern.find_first_of("*?.")), ListingPlace("DIR", dosDirectory));
+    const std::string* previous = nullptr;
     for (const std::string& name : names) {
-      if (IsHidden(name) || !MatchesWildcard(place.pattern, name)) continue;
+      // Case twins are one DOS name, the first in byte order: the listing's order puts it first.
+      const bool twin = previous != nullptr && EqualIgnoringCase(*previous, name);
+      previous = &name;
+      if (twin || IsHidden(name) || !MatchesWildcard(place.pattern, name)) continue;
       struct stat info;
       if (fstatat(directory.Descriptor(), name.c_str(), &info, 0) != 0) {
         const int error = errno;
