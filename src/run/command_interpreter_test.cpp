@@ -2,6 +2,10 @@
 #include "run/command_interpreter.h"
 
 #include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -95,6 +99,102 @@ TEST_F(CommandInterpreterTest, RedirectionOntoAFullDiskIsAFailure) {
   }
   unsetenv("BIG");
   RunCommand("cd>SMALL\\nul");  // a command whose output is discarded does not care
+}
+
+// The names that commands give host files, through the built-in interpreter and through
+// skorvel-command named by COMSPEC: a new file is made in upper case, an existing one is found
+// in any case and keeps its spelling when it is replaced, and of case twins (names that differ
+// only in letter case) DOS sees the first in byte order, once.
+using Files = std::map<std::string, std::string>;
+
+struct NamingCase {
+  const char* label;
+  Files before;                     // the drive's files, '/'-separated below its root (the current directory)
+  std::string line;                 // a listing goes into LIST.OUT
+  Files after;                      // the drive's files afterwards, LIST.OUT left out
+  std::vector<std::string> listed;  // the files that the output names: attrib's paths, dir's name, extension and size
+};
+
+// attrib's lines give the path after column 13; dir's entry lines (those that start with a name)
+// give their name, extension and size, blanks closed up.
+std::vector<std::string> ListedFiles(const std::string& output) {
+  std::vector<std::string> listed;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.starts_with("  A ")) {
+      listed.push_back(line.substr(13));
+    } else if (!line.empty() && line[0] != ' ' && !line.starts_with("File not found")) {
+      std::istringstream fields(line);
+      std::string name, extension, size;
+      fields >> name >> extension >> size;
+      listed.push_back(name + " " + extension + " " + size);
+    }
+  }
+  return listed;
+}
+
+const std::vector<NamingCase>& NamingCases() {
+  static const std::vector<NamingCase> cases = {
+      {"a new redirection target is upper case", {}, "cd>out.txt", {{"OUT.TXT", "C:\\\r\n"}}, {}},
+      {"redirection over a file keeps its spelling", {{"out.txt", "old"}}, "cd>OUT.TXT", {{"out.txt", "C:\\\r\n"}}, {}},
+      {"appending keeps its spelling", {{"Out.Txt", "old\r\n"}}, "cd>>out.txt", {{"Out.Txt", "old\r\nC:\\\r\n"}}, {}},
+      {"a new copy target is upper case", {{"logo1.ans", "1"}}, "copy logo1.ans welcome.ans>nul",
+       {{"logo1.ans", "1"}, {"WELCOME.ANS", "1"}}, {}},
+      {"a copy over a file keeps its spelling", {{"LOGO1.ans", "1"}, {"welcome.ans", "old"}},
+       "copy LOGO1.ans WELCOME.ANS>nul", {{"LOGO1.ans", "1"}, {"welcome.ans", "1"}}, {}},
+      {"and so does one that DOS made", {{"LOGO1.ans", "1"}, {"WELCOME.ANS", "old"}}, "copy LOGO1.ans welcome.ans>nul",
+       {{"LOGO1.ans", "1"}, {"WELCOME.ANS", "1"}}, {}},
+      {"a copy into a directory takes the source's name, upper case", {{"TXT/logo1.ans", "1"}, {"OUT/KEEP", ""}},
+       "copy txt\\logo1.ans out>nul", {{"TXT/logo1.ans", "1"}, {"OUT/KEEP", ""}, {"OUT/LOGO1.ANS", "1"}}, {}},
+      {"a directory that exists keeps its spelling", {{"txt/logo1.ans", "1"}}, "copy TXT\\LOGO1.ANS TXT\\WELCOME.ANS>nul",
+       {{"txt/logo1.ans", "1"}, {"txt/WELCOME.ANS", "1"}}, {}},
+      {"twins: a copy reads the first in byte order", {{"LOGO1.ANS", "1"}, {"logo1.ans", "22"}},
+       "copy logo1.ans welcome.ans>nul", {{"LOGO1.ANS", "1"}, {"logo1.ans", "22"}, {"WELCOME.ANS", "1"}}, {}},
+      {"twins: a copy replaces the first in byte order", {{"LOGO1.ans", "1"}, {"WELCOME.ANS", "dos"}, {"welcome.ans", "host"}},
+       "copy LOGO1.ans welcome.ans>nul", {{"LOGO1.ans", "1"}, {"WELCOME.ANS", "1"}, {"welcome.ans", "host"}}, {}},
+      {"twin directories: the first, whatever the spelling", {{"SUB/A.TXT", "1"}, {"sub/A.TXT", "22"}},
+       "copy sub\\a.txt b.txt>nul", {{"SUB/A.TXT", "1"}, {"sub/A.TXT", "22"}, {"B.TXT", "1"}}, {}},
+      {"twins: dir lists the first once", {{"LOGO1.ANS", "1"}, {"Logo1.ans", "22"}, {"logo1.ans", "333"}, {"LOGO2.ans", "4444"}},
+       "dir logo*.ans>list.out", {{"LOGO1.ANS", "1"}, {"Logo1.ans", "22"}, {"logo1.ans", "333"}, {"LOGO2.ans", "4444"}},
+       {"LOGO1 ANS 1", "LOGO2 ans 4"}},
+      {"twins: attrib lists the first once", {{"LOGO1.ANS", "1"}, {"logo1.ans", "22"}, {"LOGO2.ans", "4444"}},
+       "attrib logo*.ans>list.out", {{"LOGO1.ANS", "1"}, {"logo1.ans", "22"}, {"LOGO2.ans", "4444"}},
+       {"C:\\LOGO1.ANS", "C:\\LOGO2.ans"}},
+      {"twins: attrib /s lists twin files and walks twin directories once",
+       {{"LOGO2.ans", "1"}, {"SUB/LOGO1.ANS", "1"}, {"SUB/logo1.ans", "22"}, {"sub/LOGO3.ANS", "3"}},
+       "attrib logo*.ans /s>list.out", {{"LOGO2.ans", "1"}, {"SUB/LOGO1.ANS", "1"}, {"SUB/logo1.ans", "22"}, {"sub/LOGO3.ANS", "3"}},
+       {"C:\\LOGO2.ans", "C:\\SUB\\LOGO1.ANS"}},
+      {"twins: a directory first hides the file", {{"LOGO1.ANS/INSIDE", ""}, {"Logo1.ans", "1"}}, "attrib logo*.ans>list.out",
+       {{"LOGO1.ANS/INSIDE", ""}, {"Logo1.ans", "1"}}, {}},
+  };
+  return cases;
+}
+
+TEST(NamingRule, BothInterpretersNameFilesAsDosDoes) {
+  for (const bool external : {false, true}) {
+    for (const NamingCase& c : NamingCases()) {
+      const std::string label = std::string(external ? "COMSPEC: " : "built-in: ") + c.label;
+      testing::InstalledDrive drive;
+      dos::DriveMap map = dos::Drives();
+      map.roots[3] = testing::BuildDir();
+      dos::InstallDrives(map);
+      for (const auto& [name, bytes] : c.before) drive.Write(name, bytes);
+      ASSERT_EQ(chdir(drive.Root().c_str()), 0);
+      ASSERT_EQ(setenv("SKORVEL_DRIVES", (drive.DrivesValue() + ";D=" + testing::BuildDir()).c_str(), 1), 0);
+      if (external) {
+        ASSERT_EQ(setenv("COMSPEC", testing::CommandOnDriveD().c_str(), 1), 0);
+      }
+      RunCommand(c.line);
+      unsetenv("COMSPEC");
+      ASSERT_EQ(chdir("/"), 0);
+      Files after = drive.Files();
+      EXPECT_EQ(after.contains("LIST.OUT"), c.line.ends_with(">list.out")) << label;
+      EXPECT_EQ(ListedFiles(after["LIST.OUT"]), c.listed) << label << "\n" << after["LIST.OUT"];
+      after.erase("LIST.OUT");
+      EXPECT_EQ(after, c.after) << label;
+    }
+  }
 }
 
 }  // namespace

@@ -83,14 +83,12 @@ TEST(HostileNamesEndToEnd, OddNamesOnlyNameFilesInTheTextDirectory) {
       {"LOGO", std::string(100, 'W')},
   };
   // Through the built-in interpreter, and through skorvel-command named by COMSPEC (on a drive D of the build).
-  const std::string build = CommandBinary().substr(0, CommandBinary().rfind('/'));
-  const std::string commandName = "D:\\" + CommandBinary().substr(build.size() + 1);
   for (const bool external : {false, true})
     for (const auto& [input, output] : names) {
       HostileSite site;
       if (external) {
-        site.env[0].second += ";D=" + build;
-        site.env.emplace_back("COMSPEC", commandName);
+        site.env[0].second += ";D=" + BuildDir();
+        site.env.emplace_back("COMSPEC", CommandOnDriveD());
       }
       site.Write("c/RA/TXT/" + input + "1.ans", "variant one");
       site.Control(input, output);

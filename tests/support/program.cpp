@@ -13,6 +13,8 @@ namespace skorvel::testing {
 
 std::string SkorvelBinary() { return SKORVEL_BINARY_DIR "/skorvel"; }
 std::string CommandBinary() { return SKORVEL_BINARY_DIR "/skorvel-command"; }
+std::string BuildDir() { return SKORVEL_BINARY_DIR; }
+std::string CommandOnDriveD() { return "D:\\skorvel-command"; }
 std::string SourceDir() { return SKORVEL_SOURCE_DIR; }
 
 std::string ShellQuote(const std::string& text) {

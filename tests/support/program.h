@@ -34,6 +34,9 @@ std::string ShellQuote(const std::string& text);
 
 std::string SkorvelBinary();         // build/skorvel
 std::string CommandBinary();         // build/skorvel-command
+std::string BuildDir();              // build/
+/// COMSPEC's value for skorvel-command, drive D being BuildDir(): "D:\skorvel-command".
+std::string CommandOnDriveD();
 std::string SourceDir();
 
 }  // namespace skorvel::testing
