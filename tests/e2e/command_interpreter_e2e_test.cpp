@@ -56,7 +56,7 @@ TEST(CommandInterpreterEndToEnd, LinesThatRunNothing) {
     EXPECT_EQ(result.out, "Bad command or file name\r\n") << line;
     EXPECT_EQ(result.status, 0) << line;
   }
-  EXPECT_FALSE(drive.Exists("MADE.TXT"));
+  EXPECT_TRUE(drive.Files().empty()) << "nothing ran, nothing was made";
   EXPECT_EQ(RunCommandLine(drive, " \t ").out, "") << "a line of blanks is no command at all";
   EXPECT_EQ(RunCommandLine(drive, "set /Q").out, "Invalid switch - /Q\r\n");
 }
