@@ -7,9 +7,9 @@
 //   - the control file, CONFIG.RA and the state file read, one open/read/close each;
 //   - the text directory read once (getdents64) and kept, sorted, for the whole run;
 //   - per entry: the DIR listing of INPUT*.ans (a stat of each listed file, the free space)
-//     written to X.LAX, read back and deleted; the old .ans and .asc outputs deleted; the
-//     chosen .ans, .asc (DEFi.ASC where that is missing or empty) and .avt copied, each into
-//     a new file beside its target that takes the source's times and is renamed over it;
+//     written to X.LAX, read back and deleted; the chosen .ans, .asc (DEFi.ASC where that is
+//     missing or empty, which is deleted when empty) and .avt copied, each into a new file
+//     beside its target that takes the source's times and is renamed over the old screen;
 //   - the state file written beside itself and renamed into place.
 // New files get upper-case names, existing ones keep their spelling. It checks no read-only
 // marks and makes no case-insensitive lookups beyond the kept listing: those are skorvel's
@@ -224,13 +224,6 @@ static int copy_file(int dir, const char* source, const char* target, int skip_e
   return 1;
 }
 
-static void remove_if_there(int dir, const char* name) {
-  const char* kept = kept_name(name);
-  if (kept == NULL) return;
-  if (unlinkat(dir, kept, 0) != 0) fail("delete", kept);
-  forget_name(kept);
-}
-
 // ---- the control file
 
 struct entry {
@@ -371,10 +364,6 @@ int main(void) {
 
     char source[128], target[128];
     const char* kept;
-    snprintf(target, sizeof target, "%s.ans", e->output);
-    remove_if_there(dir, target);
-    if (with_ascii) snprintf(target, sizeof target, "%s.asc", e->output), remove_if_there(dir, target);
-
     snprintf(source, sizeof source, "%s%d.ans", e->input, chosen);
     snprintf(target, sizeof target, "%s.ans", e->output);
     if ((kept = kept_name(source))) copy_file(dir, kept, target, 0);
