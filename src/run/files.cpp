@@ -53,7 +53,14 @@ TextFile TextFile::OpenForWriting(std::string_view name) {
 std::string TextFile::ReadLine() {
   if (AtEnd()) dos::Fail(dos::kInputPastEnd, "LINE INPUT " + name_);
   std::string line;
-  while (next_ < data_.size()) {
+  const std::size_t size = data_.size();
+  while (next_ < size) {
+    // The ordinary bytes up to the next CR, LF or NUL go into the line in one piece.
+    std::size_t end = next_;
+    while (end < size && data_[end] != '\r' && data_[end] != '\n' && data_[end] != '\0') ++end;
+    line.append(data_, next_, end - next_);
+    next_ = end;
+    if (next_ == size) break;
     const char c = data_[next_++];
     if (c == '\r') {
       if (next_ < data_.size() && data_[next_] == '\n') ++next_;
