@@ -12,13 +12,13 @@
 namespace skorvel {
 namespace {
 
-// The failure that kept the command from its job where the interpreter tells it (the
-// built-in one does); none where it cannot be known.
-std::optional<dos::Failure> Run(std::string_view commandLine) {
+// How the command went where the interpreter tells it (the built-in one does); nothing
+// known where it cannot be (another program).
+dos::command::BuiltInResult Run(std::string_view commandLine) {
   if (commandLine.size() > kMaxCommandLine) dos::Fail(dos::kIllegalFunctionCall, "SHELL " + std::string(commandLine));
   if (const std::optional<std::string> comspec = dos::ComspecValue()) {
     dos::RunExternalInterpreter(*comspec, commandLine);
-    return std::nullopt;
+    return {};
   }
   return dos::command::RunBuiltIn(commandLine);
 }
@@ -35,7 +35,11 @@ CopyResult CopyFile(std::string_view source, std::string_view target) {
   const std::string place = "COPY" + line.substr(4);
   line += ">nul";
   const dos::CopyStart start;
-  if (const std::optional<dos::Failure> failure = Run(line)) dos::Fail(failure->message, place);
+  const dos::command::BuiltInResult result = Run(line);
+  if (result.failure) dos::Fail(result.failure->message, place);
+  // The built-in copy knows it put the whole source in place; another program's copy is
+  // judged by what it left on disk.
+  if (result.done) return CopyResult::kCopied;
   if (!dos::FileExists(source)) return CopyResult::kSourceMissing;
   if (dos::IsWholeCopy(source, target, start)) return CopyResult::kCopied;
   dos::FailCopy(source, target, place);

@@ -42,6 +42,10 @@ class CommandOutput {
   /// its source or write its target), for the program that ran the command.
   void Keep(Failure failure) { kept_ = std::move(failure); }
   const std::optional<Failure>& Kept() const { return kept_; }
+  /// Marks the command's whole job done (a copy whose target is now a whole copy), so that
+  /// the program that ran it need not look at the disk to know.
+  void MarkDone() { done_ = true; }
+  bool Done() const { return done_; }
 
  private:
   enum class Sink { kStandardOutput, kFile, kNowhere };
@@ -50,6 +54,7 @@ class CommandOutput {
   std::string pending_;
   bool failed_ = false;
   std::optional<Failure> kept_;
+  bool done_ = false;
 };
 
 /// A message on the error output, with CR LF, as DOS wrote "File creation error".

@@ -97,6 +97,7 @@ void RunCopy(const CommandLine& line, CommandOutput& output) {
     return;
   }
   output.Line(kCopied);
+  output.MarkDone();
 }
 
 }  // namespace dos::command

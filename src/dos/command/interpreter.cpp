@@ -65,21 +65,21 @@ bool SwitchesKnown(const CommandLine& line, std::initializer_list<std::string_vi
   return true;
 }
 
-std::optional<Failure> RunBuiltIn(std::string_view commandLine) {
+BuiltInResult RunBuiltIn(std::string_view commandLine) {
   const CommandLine line = ParseCommandLine(commandLine);
   const CommandEntry* command = line.refused ? nullptr : FindCommand(line.word);
   if (command == nullptr) {
     // A line of blanks is no command at all, as at the DOS prompt; any other line without a
     // command word (one that begins with a switch, such as "/usr/bin/touch X") is an unknown one.
-    if (commandLine.find_first_not_of(" \t") == std::string_view::npos) return std::nullopt;
+    if (commandLine.find_first_not_of(" \t") == std::string_view::npos) return {};
     CommandOutput output;
     output.Line(kBadCommand);
-    return std::nullopt;
+    return {};
   }
   std::optional<CommandOutput> output = OpenOutput(line);
   if (!output) {
     ShowError(kFileCreationError);
-    return std::nullopt;
+    return {};
   }
   try {
     command->run(line, *output);
@@ -95,9 +95,9 @@ std::optional<Failure> RunBuiltIn(std::string_view commandLine) {
     }
     // Any other trouble of the command's own is told, as DOS told it, and the caller goes on.
     ShowError(failure.message);
-    return failure;
+    return {failure};
   }
-  return output->Kept();
+  return {output->Kept(), output->Done()};
 }
 
 }  // namespace dos::command

@@ -13,8 +13,11 @@ namespace dos::command {
 /// an output that cannot be made whole (a redirected file the disk cuts short, a
 /// directory that cannot be read whole): that is a dos::Failure, and the file the
 /// output was redirected to is removed, so that no part of it is read as the whole.
-/// Returns the failure that kept the command from its job, such as the full disk
-/// of a copy, for a caller that must know; none when it did it or refused the line.
-std::optional<Failure> RunBuiltIn(std::string_view commandLine);
+/// Tells the caller that must know how the command went.
+struct BuiltInResult {
+  std::optional<Failure> failure;  // what kept the command from its job, such as the full disk of a copy
+  bool done = false;               // it did the whole job: a copy put a whole copy of its source in place
+};
+BuiltInResult RunBuiltIn(std::string_view commandLine);
 
 }  // namespace dos::command
