@@ -1,15 +1,59 @@
-// fork and exec with pipes: the child gets exactly the environment the test gives.
+// fork and exec: the child gets exactly the environment the test gives; a run the test waits for
+// talks through pipes, one left in the background writes to a log file.
 #include "support/program.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace skorvel::testing {
+
+namespace {
+
+// argv and envp built before fork, so that the child only calls async-signal-safe functions.
+class ExecImage {
+ public:
+  ExecImage(const std::string& program, const ProgramRun& run) : program_(program), cwd_(run.cwd) {
+    bool hasPath = false;
+    for (const auto& [name, value] : run.env) {
+      envStrings_.push_back(name + "=" + value);
+      hasPath = hasPath || name == "PATH";
+    }
+    if (!hasPath) envStrings_.emplace_back("PATH=/usr/bin:/bin");
+    for (auto& s : envStrings_) envp_.push_back(s.data());
+    envp_.push_back(nullptr);
+    argStrings_.push_back(program);
+    argStrings_.insert(argStrings_.end(), run.args.begin(), run.args.end());
+    for (auto& s : argStrings_) argv_.push_back(s.data());
+    argv_.push_back(nullptr);
+  }
+
+  /// In the child, with its standard files in place: enters the working directory and runs the program.
+  [[noreturn]] void Exec() {
+    if (!cwd_.empty() && chdir(cwd_.c_str()) != 0) _exit(126);
+    execve(program_.c_str(), argv_.data(), envp_.data());
+    _exit(127);
+  }
+
+ private:
+  std::string program_;
+  std::string cwd_;
+  std::vector<std::string> envStrings_;
+  std::vector<std::string> argStrings_;
+  std::vector<char*> envp_;
+  std::vector<char*> argv_;
+};
+
+int StatusOf(int waitStatus) { return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus); }
+
+}  // namespace
 
 std::string SkorvelBinary() { return SKORVEL_BINARY_DIR "/skorvel"; }
 std::string CommandBinary() { return SKORVEL_BINARY_DIR "/skorvel-command"; }
@@ -37,22 +81,7 @@ ProgramResult RunProgram(const std::string& program, const ProgramRun& run) {
   int in[2], out[2], err[2];
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
     throw std::runtime_error("pipe failed");
-
-  std::vector<std::string> envStrings;
-  bool hasPath = false;
-  for (const auto& [name, value] : run.env) {
-    envStrings.push_back(name + "=" + value);
-    hasPath = hasPath || name == "PATH";
-  }
-  if (!hasPath) envStrings.emplace_back("PATH=/usr/bin:/bin");
-  std::vector<char*> envp;
-  for (auto& s : envStrings) envp.push_back(s.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> argStrings{program};
-  argStrings.insert(argStrings.end(), run.args.begin(), run.args.end());
-  std::vector<char*> argv;
-  for (auto& s : argStrings) argv.push_back(s.data());
-  argv.push_back(nullptr);
+  ExecImage image(program, run);
 
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
@@ -60,9 +89,7 @@ ProgramResult RunProgram(const std::string& program, const ProgramRun& run) {
     dup2(in[0], 0);
     dup2(out[1], 1);
     dup2(err[1], 2);
-    if (!run.cwd.empty() && chdir(run.cwd.c_str()) != 0) _exit(126);
-    execve(program.c_str(), argv.data(), envp.data());
-    _exit(127);
+    image.Exec();
   }
   close(in[0]);
   close(out[1]);
@@ -100,8 +127,49 @@ ProgramResult RunProgram(const std::string& program, const ProgramRun& run) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.status = StatusOf(status);
   return result;
+}
+
+BackgroundProgram::BackgroundProgram(const std::string& program, const ProgramRun& run, const std::string& logFile) {
+  const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  const int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (in < 0 || log < 0) throw std::runtime_error("cannot open /dev/null or " + logFile);
+  ExecImage image(program, run);
+  pid_ = fork();
+  if (pid_ == 0) {
+    dup2(in, 0);
+    dup2(log, 1);
+    dup2(log, 2);
+    image.Exec();
+  }
+  close(in);
+  close(log);
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+}
+
+BackgroundProgram::~BackgroundProgram() {
+  if (status_ >= 0) return;
+  kill(pid_, SIGKILL);
+  int status = 0;
+  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+bool BackgroundProgram::Running() {
+  int status = 0;
+  if (status_ < 0 && waitpid(pid_, &status, WNOHANG) == pid_) status_ = StatusOf(status);
+  return status_ < 0;
+}
+
+std::string FindOnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::istringstream directories(path != nullptr ? path : "");
+  for (std::string directory; std::getline(directories, directory, ':');) {
+    const std::string candidate = directory + "/" + name;
+    if (!directory.empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return "";
 }
 
 }  // namespace skorvel::testing

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <sys/types.h>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,27 @@ struct ProgramResult {
 };
 
 ProgramResult RunProgram(const std::string& program, const ProgramRun& run);
+
+/// A program left running while the test goes on, with standard input empty and its standard output
+/// and error in `logFile`. Ended with SIGKILL and reaped when this object goes (a program may ignore
+/// SIGTERM), unless it has ended by itself before.
+class BackgroundProgram {
+ public:
+  BackgroundProgram(const std::string& program, const ProgramRun& run, const std::string& logFile);
+  ~BackgroundProgram();
+  BackgroundProgram(const BackgroundProgram&) = delete;
+  BackgroundProgram& operator=(const BackgroundProgram&) = delete;
+
+  /// False once the program has ended (it is reaped then).
+  bool Running();
+
+ private:
+  pid_t pid_ = -1;
+  int status_ = -1;  // the exit status once reaped
+};
+
+/// The path of the executable `name` in this process's PATH, or empty when there is none.
+std::string FindOnPath(const std::string& name);
 
 /// Runs `skorvel-command /C line` with drive C on `drive`, in its host directory `cwd` (below
 /// the root), with `env` added; an entry SKORVEL_DRIVES in `env` replaces the drive's own.

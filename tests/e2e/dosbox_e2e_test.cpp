@@ -1,0 +1,190 @@
+// The example BBS in a real DOSBox that stays up while skorvel rotates its screens on the host
+// between callers: after every run DOS opens each screen by its DOS name and reads the new design,
+// the first screens of a node included, without a rescan.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <thread>
+
+#include "support/program.h"
+#include "support/site_fixture.h"
+#include "support/temp_drive.h"
+
+namespace skorvel::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// A whole session takes a few seconds; past this DOSBox is killed, whatever it is doing.
+constexpr auto kTimeLimit = std::chrono::seconds(30);
+
+// An output screen of the example site and the file it holds once variant # is installed.
+struct OutputScreen {
+  std::string name;
+  std::string extension;
+  std::string source;
+};
+const std::vector<OutputScreen> kScreens = {
+    {"WELCOME", "ANS", "LOGO#.ans"}, {"WELCOME", "ASC", "LOGO#.asc"}, {"WELCOME", "AVT", "LOGO#.avt"},
+    {"NEWS", "ANS", "HEADLN#.ans"},  {"NEWS", "ASC", "DEF2.ASC"},     {"GOODBYE", "ANS", "BYE#.ans"},
+    {"GOODBYE", "ASC", "DEF3.ASC"}};
+
+std::string DosName(const OutputScreen& screen, const std::string& node) {
+  return screen.name + node + "." + screen.extension;
+}
+
+std::string SourceOf(const OutputScreen& screen, int variant) {
+  std::string source = screen.source;
+  if (const std::size_t mark = source.find('#'); mark != std::string::npos)
+    source.replace(mark, 1, std::to_string(variant));
+  return source;
+}
+
+// One run between two callers, for no node or for node 2, and the variant its rotation installs.
+// Node 2 comes in after DOS has read the text directory, so its first screens are names that
+// DOSBox's directory cache has never seen.
+struct Caller {
+  std::string node;
+  int variant;
+};
+const std::vector<Caller> kCallers = {{"", 1}, {"2", 1}, {"", 2}, {"2", 2}, {"", 3}, {"", 1}, {"2", 3}};
+
+struct SiteCase {
+  const char* label;
+  bool screensMadeByDos;  // DOS copies every output screen before the first run: upper-case host names
+};
+
+// The example site on drive C, DOSBox mounting the same directory as C:. The DOS side is driven
+// by batch files C:\STEPS\STEP0.BAT, STEP1.BAT, ...: a DOS loop cannot see a file the host adds
+// (DOSBox caches directories), but running a batch file by its name finds it, so each step ends
+// by trying to run the next one until the host has written it.
+class DosBoxSite : public SiteFixture {
+ public:
+  DosBoxSite() {
+    for (const auto& [name, bytes] : FilesBelow(SourceDir() + "/examples/site")) Write(name, bytes);
+    Write("SKORVEL/skorvel2.CTL", Read("SKORVEL/skorvel.CTL"));
+    MakeDir("RA/NODE2");
+    MakeDir("STEPS");
+  }
+
+  ProgramResult RunFor(const Caller& caller) const {
+    return caller.node.empty() ? Run() : Run({"#" + caller.node}, "RA/NODE" + caller.node);
+  }
+
+  /// Step `step`: the DOS `commands`, a mark that they are done, then the wait for the next step.
+  /// Written under another name and renamed, so that DOS never runs half of it.
+  void WriteStep(int step, const std::string& commands) const {
+    const std::string name = "STEPS/STEP" + std::to_string(step);
+    Write(name + ".TMP", "@echo off\r\n" + commands + "echo done>C:\\STEPS\\DONE" + std::to_string(step) +
+                             ".TXT\r\n:next\r\nSTEP" + std::to_string(step + 1) + "\r\ngoto next\r\n");
+    std::filesystem::rename(Path(name + ".TMP"), Path(name + ".BAT"));
+  }
+
+};
+
+// A DOS copy of every byte (`type` would stop at the first Ctrl-Z); what DOS says goes to C:\STEPS\LOG.TXT.
+std::string CopyLine(const std::string& from, const std::string& to) {
+  return "copy /b " + from + " " + to + " >>C:\\STEPS\\LOG.TXT\r\n";
+}
+
+// DOSBox with its configuration, HOME and log in a directory of its own, so that no ~/.dosbox of
+// the user is read or written; headless and silent; killed when this goes.
+class DosBox {
+ public:
+  DosBox(const std::string& program, const TempDrive& drive) {
+    own_.Write("dosbox.conf",
+               "[cpu]\ncycles=max\n"
+               "[mixer]\nnosound=true\n"
+               "[speaker]\npcspeaker=false\ntandy=off\n"
+               "[sblaster]\nsbtype=none\n"
+               "[gus]\ngus=false\n"
+               "[midi]\nmpu401=none\n"
+               "[autoexec]\n"
+               "mount c \"" + drive.Root() + "\"\n"
+               "c:\ncd \\STEPS\nSTEP0\n");
+    emulator_.emplace(program,
+                      ProgramRun{{"-conf", own_.Path("dosbox.conf")},
+                                 {{"HOME", own_.Root()}, {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}},
+                                 own_.Root(),
+                                 ""},
+                      own_.Path("dosbox.log"));
+  }
+
+  /// Waits until the DOS side has written `mark` on `drive`; fails when DOSBox ends or time is up.
+  ::testing::AssertionResult WaitFor(const TempDrive& drive, const std::string& mark) {
+    while (!drive.Exists(mark)) {
+      if (!emulator_->Running()) return ::testing::AssertionFailure() << "DOSBox ended: " << own_.Read("dosbox.log");
+      if (Clock::now() > deadline_)
+        return ::testing::AssertionFailure() << "no " << mark << " from DOSBox in time: " << own_.Read("dosbox.log");
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+ private:
+  TempDrive own_;
+  Clock::time_point deadline_ = Clock::now() + kTimeLimit;
+  std::optional<BackgroundProgram> emulator_;
+};
+
+void PrintTo(const SiteCase& tested, std::ostream* out) { *out << tested.label; }
+
+class DosBoxStaysUp : public ::testing::TestWithParam<SiteCase> {};
+
+TEST_P(DosBoxStaysUp, DosReadsEveryRunsScreensByTheirDosNames) {
+  const std::string dosbox = FindOnPath("dosbox");
+  if (dosbox.empty()) {
+    GTEST_SKIP() << "dosbox is not installed (apt-get install dosbox): not tested in DOSBox";
+  }
+
+  DosBoxSite site;
+  // A BBS that has shown a screen has read the text directory: DOSBox caches it from here on.
+  std::string first = "dir C:\\RA\\TXT >NUL\r\n";
+  if (GetParam().screensMadeByDos)
+    for (const std::string node : {"", "2"})
+      for (const OutputScreen& screen : kScreens)
+        first += CopyLine("C:\\RA\\TXT\\" + SourceOf(screen, 3), "C:\\RA\\TXT\\" + DosName(screen, node));
+  site.WriteStep(0, first);
+  DosBox session(dosbox, site);
+  ASSERT_TRUE(session.WaitFor(site, "STEPS/DONE0.TXT"));
+  if (GetParam().screensMadeByDos) {
+    ASSERT_TRUE(site.Exists("RA/TXT/WELCOME2.ANS")) << "DOS names the files it makes in upper case";
+  }
+
+  for (std::size_t step = 1; step <= kCallers.size(); ++step) {
+    const Caller& caller = kCallers[step - 1];
+    const ProgramResult run = site.RunFor(caller);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    // DOS reads each screen by its DOS name into C:\STEPS\R<step>.
+    const std::string into = "C:\\STEPS\\R" + std::to_string(step);
+    std::string reads = "md " + into + "\r\n";
+    for (const OutputScreen& screen : kScreens)
+      reads += CopyLine("C:\\RA\\TXT\\" + DosName(screen, caller.node), into + "\\" + DosName(screen, caller.node));
+    site.WriteStep(static_cast<int>(step), reads);
+    ASSERT_TRUE(session.WaitFor(site, "STEPS/DONE" + std::to_string(step) + ".TXT"));
+  }
+
+  for (std::size_t step = 1; step <= kCallers.size(); ++step) {
+    const Caller& caller = kCallers[step - 1];
+    std::string unreadable, wrong;
+    for (const OutputScreen& screen : kScreens) {
+      const std::string name = DosName(screen, caller.node);
+      const std::string read = "STEPS/R" + std::to_string(step) + "/" + name;
+      if (!site.Exists(read)) unreadable += " " + name;
+      else if (site.Read(read) != site.Read("RA/TXT/" + SourceOf(screen, caller.variant))) wrong += " " + name;
+    }
+    EXPECT_TRUE(unreadable.empty() && wrong.empty())
+        << "caller " << step << " (" << (caller.node.empty() ? "no node" : "node " + caller.node) << ", variant "
+        << caller.variant << "):" << (unreadable.empty() ? "" : " DOS could not open" + unreadable)
+        << (wrong.empty() ? "" : " DOS read another design in" + wrong);
+  }
+  if (HasFailure()) ADD_FAILURE() << "what DOS said:\n" << site.Read("STEPS/LOG.TXT");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sites, DosBoxStaysUp,
+                         ::testing::Values(SiteCase{"ScreensMadeByTheHost", false}, SiteCase{"ScreensMadeByDos", true}),
+                         [](const ::testing::TestParamInfo<SiteCase>& tested) { return tested.param.label; });
+
+}  // namespace
+}  // namespace skorvel::testing
