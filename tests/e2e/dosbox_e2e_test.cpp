@@ -80,7 +80,6 @@ class DosBoxSite : public SiteFixture {
                              ".TXT\r\n:next\r\nSTEP" + std::to_string(step + 1) + "\r\ngoto next\r\n");
     std::filesystem::rename(Path(name + ".TMP"), Path(name + ".BAT"));
   }
-
 };
 
 // A DOS copy of every byte (`type` would stop at the first Ctrl-Z); what DOS says goes to C:\STEPS\LOG.TXT.

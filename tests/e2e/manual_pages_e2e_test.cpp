@@ -24,7 +24,7 @@ TEST(ManualPages, RenderWithoutWarningsAndHoldTheirSections) {
   const std::vector<ManualPage> pages = {
       {"skorvel.1",
        {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "ENVIRONMENT", "FILES", "CHOICE OF THE VARIANT",
-        "EXIT STATUS", "DIAGNOSTICS", "NOTES", "EXAMPLES", "SEE ALSO"}},
+        "EXIT STATUS", "DIAGNOSTICS", "NOTES", "DOS EMULATORS", "EXAMPLES", "SEE ALSO"}},
       {"skorvel-command.1",
        {"NAME", "SYNOPSIS", "DESCRIPTION", "COMMANDS", "ENVIRONMENT", "EXIT STATUS", "EXAMPLES", "SEE ALSO"}},
   };
