@@ -1,13 +1,15 @@
 // The example BBS in a real DOSBox that stays up while skorvel rotates its screens on the host
-// between callers: after every run DOS opens each screen by its DOS name and reads the new design,
-// the first screens of a node included, without a rescan.
+// between callers: after every run DOS opens each screen by its DOS name, as the BBS does, and
+// reads the new design whole, the first screens of a node included, without a rescan.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <thread>
 
+#include "e2e/dos_read_program.h"
 #include "support/program.h"
 #include "support/site_fixture.h"
 #include "support/temp_drive.h"
@@ -65,7 +67,7 @@ class DosBoxSite : public SiteFixture {
     for (const auto& [name, bytes] : FilesBelow(SourceDir() + "/examples/site")) Write(name, bytes);
     Write("SKORVEL/skorvel2.CTL", Read("SKORVEL/skorvel.CTL"));
     MakeDir("RA/NODE2");
-    MakeDir("STEPS");
+    Write("STEPS/READ.COM", std::string(std::begin(kDosReadProgram), std::end(kDosReadProgram)));
   }
 
   ProgramResult RunFor(const Caller& caller) const {
@@ -82,9 +84,9 @@ class DosBoxSite : public SiteFixture {
   }
 };
 
-// A DOS copy of every byte (`type` would stop at the first Ctrl-Z); what DOS says goes to C:\STEPS\LOG.TXT.
-std::string CopyLine(const std::string& from, const std::string& to) {
-  return "copy /b " + from + " " + to + " >>C:\\STEPS\\LOG.TXT\r\n";
+// DOS opens `from` by its name and copies every byte into `to`; a failure is noted in C:\STEPS\LOG.TXT.
+std::string ReadLine(const std::string& from, const std::string& to) {
+  return "READ " + from + " " + to + "\r\nif errorlevel 1 echo cannot read " + from + ">>C:\\STEPS\\LOG.TXT\r\n";
 }
 
 // DOSBox with its configuration, HOME and log in a directory of its own, so that no ~/.dosbox of
@@ -143,7 +145,7 @@ TEST_P(DosBoxStaysUp, DosReadsEveryRunsScreensByTheirDosNames) {
   if (GetParam().screensMadeByDos)
     for (const std::string node : {"", "2"})
       for (const OutputScreen& screen : kScreens)
-        first += CopyLine("C:\\RA\\TXT\\" + SourceOf(screen, 3), "C:\\RA\\TXT\\" + DosName(screen, node));
+        first += ReadLine("C:\\RA\\TXT\\" + SourceOf(screen, 3), "C:\\RA\\TXT\\" + DosName(screen, node));
   site.WriteStep(0, first);
   DosBox session(dosbox, site);
   ASSERT_TRUE(session.WaitFor(site, "STEPS/DONE0.TXT"));
@@ -159,7 +161,7 @@ TEST_P(DosBoxStaysUp, DosReadsEveryRunsScreensByTheirDosNames) {
     const std::string into = "C:\\STEPS\\R" + std::to_string(step);
     std::string reads = "md " + into + "\r\n";
     for (const OutputScreen& screen : kScreens)
-      reads += CopyLine("C:\\RA\\TXT\\" + DosName(screen, caller.node), into + "\\" + DosName(screen, caller.node));
+      reads += ReadLine("C:\\RA\\TXT\\" + DosName(screen, caller.node), into + "\\" + DosName(screen, caller.node));
     site.WriteStep(static_cast<int>(step), reads);
     ASSERT_TRUE(session.WaitFor(site, "STEPS/DONE" + std::to_string(step) + ".TXT"));
   }
@@ -178,7 +180,7 @@ TEST_P(DosBoxStaysUp, DosReadsEveryRunsScreensByTheirDosNames) {
         << caller.variant << "):" << (unreadable.empty() ? "" : " DOS could not open" + unreadable)
         << (wrong.empty() ? "" : " DOS read another design in" + wrong);
   }
-  if (HasFailure()) ADD_FAILURE() << "what DOS said:\n" << site.Read("STEPS/LOG.TXT");
+  if (HasFailure() && site.Exists("STEPS/LOG.TXT")) ADD_FAILURE() << "DOS noted:\n" << site.Read("STEPS/LOG.TXT");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sites, DosBoxStaysUp,
