@@ -54,13 +54,13 @@ const std::vector<Caller> kCallers = {{"", 1}, {"2", 1}, {"", 2}, {"2", 2}, {"",
 
 struct SiteCase {
   const char* label;
-  bool screensMadeByDos;  // DOS copies every output screen before the first run: upper-case host names
+  bool screensMadeByDos;  // DOS makes every output screen before the first run, under upper-case host names
 };
 
 // The example site on drive C, DOSBox mounting the same directory as C:. The DOS side is driven
-// by batch files C:\STEPS\STEP0.BAT, STEP1.BAT, ...: a DOS loop cannot see a file the host adds
-// (DOSBox caches directories), but running a batch file by its name finds it, so each step ends
-// by trying to run the next one until the host has written it.
+// by batch files C:\STEPS\STEP0.BAT, STEP1.BAT, ...: `if exist` cannot see a file the host adds
+// (it looks in DOSBox's directory cache), but running a batch file by its name finds it, so each
+// step ends by trying to run the next one until the host has written it.
 class DosBoxSite : public SiteFixture {
  public:
   DosBoxSite() {
