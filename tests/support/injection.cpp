@@ -1,7 +1,14 @@
-// strace run quietly: its trace goes nowhere, its own messages only to the error output.
+// strace run quietly, or with its trace of a run read back call by call.
 #include "support/injection.h"
 
 #include <unistd.h>
+
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+#include "support/temp_drive.h"
 
 namespace skorvel::testing {
 namespace {
@@ -10,11 +17,42 @@ constexpr const char* kStrace = "/usr/bin/strace";
 
 bool StraceAvailable() { return access(kStrace, X_OK) == 0; }
 
-std::vector<std::string> StraceWrapper(const std::vector<std::string>& options) {
-  std::vector<std::string> wrapper = {kStrace, "-qq", "-o", "/dev/null", "-E", "ASAN_OPTIONS=detect_leaks=0"};
+std::vector<std::string> StraceWrapper(const std::vector<std::string>& options, const std::string& trace) {
+  std::vector<std::string> wrapper = {kStrace, "-qq", "-o", trace, "-E", "ASAN_OPTIONS=detect_leaks=0"};
   wrapper.insert(wrapper.end(), options.begin(), options.end());
   wrapper.push_back("--");
   return wrapper;
+}
+
+std::vector<RecordedCall> RecordCalls(const SiteFixture& site, const std::vector<std::string>& names,
+                                      const std::vector<std::string>& args, const std::string& cwd) {
+  std::string trace = "/tmp/skorvel-trace-XXXXXX";
+  const int fd = mkstemp(trace.data());
+  if (fd < 0) throw std::runtime_error("mkstemp failed");
+  close(fd);
+  std::string set = "trace=";
+  for (const std::string& name : names) set += (set.back() == '=' ? "" : ",") + name;
+  site.RunUnder(StraceWrapper({"-y", "-e", set}, trace), args, cwd);
+  const std::optional<std::string> text = ReadHostFile(trace);
+  unlink(trace.c_str());
+
+  std::vector<RecordedCall> calls;
+  std::map<std::string, int> seen;
+  std::istringstream lines(text.value_or(""));
+  // "name(arguments)", blanks that align the results, "= result"; signals and the exit
+  // ("--- ...", "+++ ...") are no calls.
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t open = line.find('(');
+    const std::size_t equals = line.rfind(" = ");  // no result holds one
+    if (open == std::string::npos || line.starts_with("---") || line.starts_with("+++") || equals == std::string::npos)
+      continue;
+    const std::size_t close = line.rfind(')', equals);
+    if (close == std::string::npos || close < open) continue;
+    RecordedCall call{line.substr(0, open), 0, line.substr(open + 1, close - open - 1), line.substr(equals + 3)};
+    call.ordinal = ++seen[call.name];
+    calls.push_back(std::move(call));
+  }
+  return calls;
 }
 
 }  // namespace skorvel::testing

@@ -4,14 +4,28 @@
 #include <string>
 #include <vector>
 
+#include "support/site_fixture.h"
+
 namespace skorvel::testing {
 
 /// True when strace can be run here.
 bool StraceAvailable();
 
 /// A wrapper for SiteFixture::RunUnder that runs the program under strace with `options`
-/// (such as "--inject=getdents64:error=EIO:when=2" and "-P", a host path), printing no
-/// trace, and with LeakSanitizer off, since it cannot run under ptrace.
-std::vector<std::string> StraceWrapper(const std::vector<std::string>& options);
+/// (such as "--inject=getdents64:error=EIO:when=2" and "-P", a host path), writing its trace
+/// to `trace` (none by default), and with LeakSanitizer off, since it cannot run under ptrace.
+std::vector<std::string> StraceWrapper(const std::vector<std::string>& options, const std::string& trace = "/dev/null");
+
+/// One system call of a run as strace showed it.
+struct RecordedCall {
+  std::string name;       // such as "openat"
+  int ordinal = 0;        // 1 for the first call of that name in the run: the N of --inject=NAME:...:when=N
+  std::string arguments;  // as strace prints them, each descriptor with its path: 3</tmp/x/X.LAX>
+  std::string result;     // what follows " = "
+};
+
+/// The calls of the system calls `names` that one run of build/skorvel on the site makes, in order.
+std::vector<RecordedCall> RecordCalls(const SiteFixture& site, const std::vector<std::string>& names,
+                                      const std::vector<std::string>& args = {}, const std::string& cwd = "SKORVEL");
 
 }  // namespace skorvel::testing
