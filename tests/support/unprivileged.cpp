@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "support/program.h"
+
 namespace skorvel::testing {
 namespace {
 constexpr uid_t kNobody = 65534;
@@ -14,10 +16,15 @@ constexpr const char* kSetpriv = "/usr/bin/setpriv";
 std::optional<std::vector<std::string>> UnprivilegedWrapper(const TempDrive& drive) {
   if (geteuid() != 0) return std::vector<std::string>{};
   if (access(kSetpriv, X_OK) != 0) return std::nullopt;
+  const std::vector<std::string> wrapper = {kSetpriv, "--reuid=65534", "--regid=65534", "--clear-groups"};
+  // The build may lie where nobody may not go (below a home directory that is root's alone).
+  std::vector<std::string> check(wrapper.begin() + 1, wrapper.end());
+  check.insert(check.end(), {"/usr/bin/test", "-x", SkorvelBinary(), "-a", "-x", CommandBinary()});
+  if (RunProgram(kSetpriv, {check, {}, "/", ""}).status != 0) return std::nullopt;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(drive.Root()))
     if (lchown(entry.path().c_str(), kNobody, kNobody) != 0) return std::nullopt;
   if (lchown(drive.Root().c_str(), kNobody, kNobody) != 0) return std::nullopt;
-  return std::vector<std::string>{kSetpriv, "--reuid=65534", "--regid=65534", "--clear-groups"};
+  return wrapper;
 }
 
 }  // namespace skorvel::testing
