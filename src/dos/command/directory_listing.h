@@ -1,4 +1,4 @@
-// The entries of one host directory, read in large blocks, and the pattern arguments of dir and attrib.
+// What dir and attrib share: the pattern arguments, the host errors of a listing, and where it failed.
 #pragma once
 
 #include <string>
@@ -6,37 +6,9 @@
 #include <vector>
 
 #include "dos/dos_name.h"
+#include "dos/host_directory.h"
 
 namespace dos::command {
-
-struct DirectoryEntry {
-  std::string name;
-  unsigned char type = 0;  // DT_DIR, DT_REG, DT_LNK, ... or DT_UNKNOWN where the file system does not say
-};
-
-/// An open host directory; not open when it is missing or may not be read.
-class HostDirectory {
- public:
-  /// `followLink` false: a link to a directory is not opened.
-  HostDirectory(const std::string& hostPath, bool followLink);
-  ~HostDirectory();
-  HostDirectory(const HostDirectory&) = delete;
-  HostDirectory& operator=(const HostDirectory&) = delete;
-
-  bool IsOpen() const { return fd_ >= 0; }
-  /// The host error that kept it from opening; 0 when open.
-  int OpenError() const { return openError_; }
-  int Descriptor() const { return fd_; }
-  /// Every entry but "." and ".." into `entries` (emptied first), in the order the host keeps
-  /// them; 0, or the host error that cut the reading short.
-  int ReadEntries(std::vector<DirectoryEntry>& entries);
-  /// True when the directory is on a pseudo file system (/proc, /sys and their kind).
-  bool IsPseudoFileSystem() const;
-
- private:
-  int fd_ = -1;
-  int openError_ = 0;
-};
 
 /// True for the host errors of a directory that is not there to be listed: missing, no
 /// directory, or a link that leads nowhere (a loop).
