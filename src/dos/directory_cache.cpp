@@ -1,29 +1,17 @@
-// A listing per host directory, checked against the directory's stamp before every use.
+// A listing per host directory, read at its first use and kept until another program runs.
 #include "dos/directory_cache.h"
-#include "dos/failure.h"
-#include "dos/letter_case.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <dirent.h>
-#include <sys/stat.h>
 #include <unordered_map>
 #include <vector>
 
+#include "dos/failure.h"
+#include "dos/host_directory.h"
+#include "dos/letter_case.h"
+
 namespace dos {
 namespace {
-
-struct Stamp {
-  dev_t device = 0;
-  ino_t inode = 0;
-  timespec modified{};
-  timespec changed{};
-  bool operator==(const Stamp& other) const {
-    return device == other.device && inode == other.inode && modified.tv_sec == other.modified.tv_sec &&
-           modified.tv_nsec == other.modified.tv_nsec && changed.tv_sec == other.changed.tv_sec &&
-           changed.tv_nsec == other.changed.tv_nsec;
-  }
-};
 
 // The host errors after which a directory simply has no names to offer: it is not there
 // (or is no directory), or this process may pass through it but not read it.
@@ -31,17 +19,8 @@ bool LeavesNoNames(int error) {
   return error == ENOENT || error == ENOTDIR || error == EACCES || error == EPERM;
 }
 
-// 0, or the host error of the look at the directory (ENOTDIR for a name that is no directory).
-int StampOf(const std::string& dir, Stamp& stamp) {
-  struct stat info;
-  if (stat(dir.c_str(), &info) != 0) return errno;
-  if (!S_ISDIR(info.st_mode)) return ENOTDIR;
-  stamp = {info.st_dev, info.st_ino, info.st_mtim, info.st_ctim};
-  return 0;
-}
-
 struct Listing {
-  Stamp stamp;
+  struct stat look {};
   std::vector<std::string> names;
 };
 
@@ -50,38 +29,46 @@ std::unordered_map<std::string, Listing>& Cache() {
   return cache;
 }
 
-// Every name in the directory into `names`; 0, or the host error that kept the directory from
-// being opened. A read cut short is a failure: it is never taken for the whole listing.
-int ReadNames(const std::string& dir, std::vector<std::string>& names, std::string_view place) {
-  DIR* handle = opendir(dir.c_str());
-  if (handle == nullptr) return errno;
-  for (;;) {
-    errno = 0;
-    const dirent* entry = readdir(handle);
-    if (entry == nullptr) break;
-    const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
-  }
-  const int error = errno;
-  closedir(handle);
-  if (error != 0) Fail(MessageForErrno(error), place);
-  std::sort(names.begin(), names.end(), ListedBefore);
-  return 0;
+// The names in dir's order: upper-cased, the host spelling breaking ties. Each name's upper-cased
+// form is made once, so that the sort compares plain bytes.
+void SortNames(std::vector<DirectoryEntry>& entries, std::vector<std::string>& names) {
+  struct Keyed {
+    std::string key;
+    std::string* name;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(entries.size());
+  for (DirectoryEntry& entry : entries) keyed.push_back(Keyed{UpperLetters(entry.name), &entry.name});
+  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    const int folded = a.key.compare(b.key);
+    return folded != 0 ? folded < 0 : *a.name < *b.name;
+  });
+  names.clear();
+  names.reserve(keyed.size());
+  for (Keyed& item : keyed) names.push_back(std::move(*item.name));
 }
 
-// The current listing of a directory, read when it has none or the directory changed since;
-// null when it has no names to offer. Nothing but a whole listing is kept.
-const Listing* CurrentListing(const std::string& dir, std::string_view place) {
+struct Found {
+  const Listing* listing = nullptr;
+  int error = 0;  // why there is none
+};
+
+// The kept listing of a directory, read when there is none; none, with the host error, when the
+// directory has no names to offer. Nothing but a whole listing is kept.
+Found CurrentListing(const std::string& dir, std::string_view place) {
   auto& cache = Cache();
-  const auto found = cache.find(dir);
+  if (const auto found = cache.find(dir); found != cache.end()) return {&found->second};
+  HostDirectory directory(dir, true);
+  int error = directory.OpenError();
   Listing fresh;
-  int error = StampOf(dir, fresh.stamp);
-  if (error == 0 && found != cache.end() && found->second.stamp == fresh.stamp) return &found->second;
-  if (found != cache.end()) cache.erase(found);
-  // The stamp is taken before reading: a change during the read shows at the next use.
-  if (error == 0) error = ReadNames(dir, fresh.names, place);
-  if (error == 0) return &(cache[dir] = std::move(fresh));
-  if (LeavesNoNames(error)) return nullptr;
+  if (error == 0 && fstat(directory.Descriptor(), &fresh.look) != 0) error = errno;
+  std::vector<DirectoryEntry> entries;
+  if (error == 0) error = directory.ReadEntries(entries);
+  if (error == 0) {
+    SortNames(entries, fresh.names);
+    return {&(cache[dir] = std::move(fresh))};
+  }
+  if (LeavesNoNames(error) && !directory.IsOpen()) return {nullptr, error};
   Fail(MessageForErrno(error), place);
 }
 
@@ -95,7 +82,7 @@ void SplitHost(const std::string& path, std::string& dir, std::string& name) {
 }  // namespace
 
 std::span<const std::string> DirectoryNames(const std::string& hostDir, std::string_view place) {
-  const Listing* listing = CurrentListing(hostDir, place);
+  const Listing* listing = CurrentListing(hostDir, place).listing;
   return listing == nullptr ? std::span<const std::string>{} : std::span<const std::string>(listing->names);
 }
 
@@ -112,7 +99,7 @@ std::span<const std::string> NamesBeginningWith(const std::string& hostDir, std:
 }
 
 CaseMatch MatchIgnoringCase(const std::string& hostDir, std::string_view name, std::string_view place) {
-  const Listing* listing = CurrentListing(hostDir, place);
+  const Listing* listing = CurrentListing(hostDir, place).listing;
   if (listing == nullptr) return {};
   const std::vector<std::string>& names = listing->names;
   // Among names equal without regard to case, the host spelling orders them: the first is the least.
@@ -123,37 +110,32 @@ CaseMatch MatchIgnoringCase(const std::string& hostDir, std::string_view name, s
   return {true, {}};
 }
 
-DirectoryChange::DirectoryChange(const std::string& hostPath) {
-  SplitHost(hostPath, dir_, name_);
-  const auto found = Cache().find(dir_);
-  Stamp now;
-  current_ = found != Cache().end() && StampOf(dir_, now) == 0 && found->second.stamp == now;
+int ListingError(const std::string& hostDir, std::string_view place) { return CurrentListing(hostDir, place).error; }
+
+const struct stat* ListedDirectoryLook(const std::string& hostDir, std::string_view place) {
+  const Listing* listing = CurrentListing(hostDir, place).listing;
+  return listing == nullptr ? nullptr : &listing->look;
 }
 
-// The listing to update in place after this process's own change, or null when it
-// was not current before the change (another process changed the directory too):
-// then it is dropped and read again at its next use.
-std::vector<std::string>* DirectoryChange::ListingToUpdate() const {
+void ForgetListings() { Cache().clear(); }
+
+DirectoryChange::DirectoryChange(const std::string& hostPath) { SplitHost(hostPath, dir_, name_); }
+
+std::vector<std::string>* DirectoryChange::KeptNames() const {
   auto& cache = Cache();
   const auto found = cache.find(dir_);
-  if (found == cache.end()) return nullptr;
-  Listing& listing = found->second;
-  if (!current_ || StampOf(dir_, listing.stamp) != 0) {
-    cache.erase(found);
-    return nullptr;
-  }
-  return &listing.names;
+  return found == cache.end() ? nullptr : &found->second.names;
 }
 
 void DirectoryChange::Added() {
-  std::vector<std::string>* names = ListingToUpdate();
+  std::vector<std::string>* names = KeptNames();
   if (names == nullptr) return;
   const auto at = std::lower_bound(names->begin(), names->end(), name_, ListedBefore);
   if (at == names->end() || *at != name_) names->insert(at, name_);
 }
 
 void DirectoryChange::Removed() {
-  std::vector<std::string>* names = ListingToUpdate();
+  std::vector<std::string>* names = KeptNames();
   if (names == nullptr) return;
   const auto at = std::lower_bound(names->begin(), names->end(), name_, ListedBefore);
   if (at != names->end() && *at == name_) names->erase(at);

@@ -1,18 +1,20 @@
-// The names in host directories, read once and kept while the directory stays as it was seen.
+// The names in host directories, read once and kept for the run, with the run's own changes.
 #pragma once
 
 #include <span>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <vector>
 
 namespace dos {
 
 /// The names in a host directory, "." and ".." left out, in upper-cased name order with
-/// the host spelling breaking ties. Kept in memory and read again only when the directory's
-/// stamp (its modification and change times) differs from the one seen last, so that a run
-/// that lists or resolves names in one directory many times reads it once. The names are
-/// valid until the next call into this cache.
+/// the host spelling breaking ties. Read at the first use and kept: the changes this process
+/// makes (DirectoryChange) show in it at once, those of another program after ForgetListings,
+/// which follows every run of another program. So a run lists and resolves names in each
+/// directory with one read of it, and a name that was there when it began is never missed.
+/// The names are valid until the next call into this cache.
 /// Empty when the directory is missing, is no directory, or may be passed through but not
 /// read; any other host error, and a read cut short, fails at `place`: a part of a listing
 /// is never given, nor kept, for the whole.
@@ -32,9 +34,19 @@ struct CaseMatch {
 };
 CaseMatch MatchIgnoringCase(const std::string& hostDir, std::string_view name, std::string_view place);
 
+/// Why a directory has no names to offer: 0 when it could be listed, else the host error of
+/// the attempt (ENOENT or ENOTDIR for one that is not there, EACCES for one that may not be read).
+int ListingError(const std::string& hostDir, std::string_view place);
+
+/// The directory's own look (lstat), taken when its names were read; null when it could not
+/// be listed. Kept with the names: the run's own changes leave its mode and owner as they were.
+const struct stat* ListedDirectoryLook(const std::string& hostDir, std::string_view place);
+
+/// Drops every kept listing, so that what another program changed shows at the next use.
+void ForgetListings();
+
 /// Wraps one change this process makes to a directory (a file created, deleted or renamed
-/// into place): made before the change, told after it, so that a listing that was current
-/// before is updated in place instead of read again.
+/// into place): made before the change, told after it, so that a kept listing shows it.
 class DirectoryChange {
  public:
   explicit DirectoryChange(const std::string& hostPath);
@@ -42,11 +54,10 @@ class DirectoryChange {
   void Removed();
 
  private:
-  std::vector<std::string>* ListingToUpdate() const;
+  std::vector<std::string>* KeptNames() const;
 
   std::string dir_;
   std::string name_;
-  bool current_ = false;
 };
 
 }  // namespace dos

@@ -55,12 +55,15 @@ TEST_F(DirectoryCacheTest, NamesBeginningWithAPrefixIgnoringCase) {
   EXPECT_EQ(beginning("").size(), 7u);
 }
 
-TEST_F(DirectoryCacheTest, ChangesByOthersAreSeenAtTheNextUse) {
+// A listing is kept for the run: another program's changes show once the kept listings are
+// dropped, as they are after every run of another program.
+TEST_F(DirectoryCacheTest, ChangesByOthersAreSeenOnceTheListingsAreDropped) {
   Touch("one");
   EXPECT_EQ(Names(), (std::vector<std::string>{"one"}));
   Touch("two");
-  EXPECT_EQ(Names(), (std::vector<std::string>{"one", "two"}));
   fs::remove(dir_ + "/one");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"one"}));
+  ForgetListings();
   EXPECT_EQ(Names(), (std::vector<std::string>{"two"}));
   EXPECT_EQ(MatchIgnoringCase(dir_, "ONE", kPlace).spelling, "");
 }
@@ -81,16 +84,6 @@ TEST_F(DirectoryCacheTest, OwnChangesUpdateTheListingInPlace) {
   }
   EXPECT_EQ(Names(), (std::vector<std::string>{"logo1.ANS"}));
   EXPECT_EQ(MatchIgnoringCase(dir_, "LOGO1.ANS", kPlace).spelling, "logo1.ANS");
-}
-
-TEST_F(DirectoryCacheTest, ChangeByOthersBeforeOwnChangeIsNotLost) {
-  Touch("one");
-  EXPECT_EQ(Names(), (std::vector<std::string>{"one"}));
-  Touch("other");  // not through the cache
-  DirectoryChange change(dir_ + "/two");
-  Touch("two");
-  change.Added();
-  EXPECT_EQ(Names(), (std::vector<std::string>{"one", "other", "two"}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "dos/directory_cache.h"
 #include "dos/dos_name.h"
 #include "dos/failure.h"
 #include "dos/terminal.h"
@@ -41,6 +42,8 @@ void RunExternalInterpreter(std::string_view program, std::string_view commandLi
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
+  // The program may have changed any directory: the listings kept so far are read again.
+  ForgetListings();
 }
 
 }  // namespace dos

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <sys/stat.h>
 
+#include "dos/directory_cache.h"
+
 namespace skorvel::testing {
 
 TempDrive::TempDrive() {
@@ -26,6 +28,7 @@ TempDrive::~TempDrive() {
     if (it->is_directory(ignored) && !it->is_symlink(ignored)) ::chmod(it->path().c_str(), 0755);
   }
   std::filesystem::remove_all(root_, ignored);
+  Changed();
 }
 
 std::string TempDrive::Path(std::string_view relative) const {
@@ -38,6 +41,7 @@ void TempDrive::Write(std::string_view relative, std::string_view bytes) const {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path.string());
+  Changed();
 }
 
 std::string TempDrive::Read(std::string_view relative) const {
@@ -51,9 +55,19 @@ bool TempDrive::Exists(std::string_view relative) const {
   return std::filesystem::exists(std::filesystem::symlink_status(Path(relative), ignored));
 }
 
-void TempDrive::MakeDir(std::string_view relative) const { std::filesystem::create_directories(Path(relative)); }
+void TempDrive::MakeDir(std::string_view relative) const {
+  std::filesystem::create_directories(Path(relative));
+  Changed();
+}
 
-void TempDrive::Chmod(std::string_view relative, unsigned mode) const { ::chmod(Path(relative).c_str(), mode); }
+void TempDrive::Chmod(std::string_view relative, unsigned mode) const {
+  ::chmod(Path(relative).c_str(), mode);
+  Changed();
+}
+
+// The test changes the drive as another program would: a run in this process sees the change
+// as it sees another program's, once the listings it keeps are read again.
+void TempDrive::Changed() { dos::ForgetListings(); }
 
 void TempDrive::WriteScript(std::string_view relative, std::string_view text) const {
   Write(relative, text);

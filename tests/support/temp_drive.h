@@ -33,6 +33,10 @@ class TempDrive {
   /// Every file below the root ('/'-separated name below it) with its bytes, to see what a run changed.
   std::map<std::string, std::string> Files() const;
 
+ protected:
+  /// After a change the test makes to the drive itself, not through the platform layer.
+  static void Changed();
+
  private:
   std::string root_;
 };
