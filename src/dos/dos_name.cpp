@@ -22,61 +22,29 @@ bool IsForbidden(unsigned char c) {
   }
 }
 
-// A name without a to z: among case twins, which differ only in those letters, it is the
-// least in byte order (capitals come first), so where it exists as written it is the one DOS sees.
-bool HasSmallLetter(std::string_view part) {
-  for (const char c : part)
-    if (c >= 'a' && c <= 'z') return true;
-  return false;
-}
-
 bool Exists(const std::string& host) {
   struct stat info;
   return lstat(host.c_str(), &info) == 0;
 }
 
-// The host spelling of `part` in the host directory `dir`: the first of its case twins in byte
-// order; empty when none exists. A directory that may be searched but not read gives the name
-// as written, where that exists.
-std::string SpellingIn(const std::string& dir, const std::string& part, std::string_view place) {
-  CaseMatch match = MatchIgnoringCase(dir, part, place);
-  if (match.listed) return std::move(match.spelling);
-  return Exists(JoinHost(dir, {part})) ? part : std::string{};
-}
-
-// Gives each part from `first` on the host spelling of the entry it names; the first part that
-// names nothing and all after it are upper-cased, as DOS stores a new name.
+// Gives each part from `first` on the host spelling of the entry it names, from the kept listing
+// of its directory (or, in a directory that may be searched but not read, the name as written
+// where that exists); the first part that names nothing and all after it are upper-cased, as DOS
+// stores a new name.
 void SpellParts(const std::string& root, std::size_t first, ResolvedName& name, std::string_view place) {
   std::vector<std::string>& parts = name.parts;
-  std::size_t capitals = first;
-  while (capitals < parts.size() && !HasSmallLetter(parts[capitals])) ++capitals;
-  // Most names exist as written in capitals: one look at the host settles them.
-  if (capitals == parts.size()) {
-    name.host = JoinHost(root, parts);
-    if (lstat(name.host.c_str(), &name.status) == 0) {
-      name.looked = true;
-      return;
-    }
-  }
-  // Most others are a file in a directory so written: the directory's listing settles them.
-  if (capitals + 1 >= parts.size() && parts.size() > first) {
-    const std::string parent = JoinHost(root, {parts.begin(), parts.end() - 1});
-    CaseMatch match = MatchIgnoringCase(parent, parts.back(), place);
-    if (match.listed) {
-      parts.back() = match.spelling.empty() ? UpperLetters(parts.back()) : std::move(match.spelling);
-      name.host = JoinHost(parent, {parts.back()});
-      return;
-    }
-  }
   std::string dir = JoinHost(root, {parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(first)});
+  name.found = true;
   for (std::size_t i = first; i < parts.size(); ++i) {
-    std::string spelled = SpellingIn(dir, parts[i], place);
-    if (spelled.empty()) {
+    CaseMatch match = MatchIgnoringCase(dir, parts[i], place);
+    if (!match.listed && Exists(JoinHost(dir, {parts[i]}))) match.spelling = parts[i];
+    if (match.spelling.empty()) {
+      name.found = false;
       for (; i < parts.size(); ++i) parts[i] = UpperLetters(parts[i]);
       break;
     }
-    parts[i] = std::move(spelled);
-    dir = JoinHost(dir, {parts[i]});
+    parts[i] = std::move(match.spelling);
+    if (i + 1 < parts.size()) dir = JoinHost(dir, {parts[i]});
   }
   name.host = JoinHost(root, parts);
 }

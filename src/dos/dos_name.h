@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string>
-#include <sys/stat.h>
 #include <string_view>
 #include <vector>
 
@@ -14,8 +13,7 @@ struct ResolvedName {
   int drive = 2;
   std::vector<std::string> parts;  // below the drive's root, each in its host spelling where it exists
   std::string host;                // the full host path
-  bool looked = false;             // the whole name was looked at and found: `status` is its lstat
-  struct stat status {};
+  bool found = false;              // every part names an entry: the name is there, as a file or directory
 };
 
 /// Resolves a DOS name as DOS does: optional "X:", "\" or "/" between parts,
@@ -23,8 +21,9 @@ struct ResolvedName {
 /// "." and ".." as usual. Each part takes the host spelling of the entry it names
 /// without regard to case, the first in byte order where case twins exist; a part
 /// that names nothing, and every part after it, is upper-cased, as DOS stores a
-/// new name. Fails with "Bad file name"
-/// for a forbidden character and "Path not found" for a drive with no directory.
+/// new name. The parts are looked up in the kept listings of their directories, so
+/// that a name costs no look at the host once its directories are listed. Fails with
+/// "Bad file name" for a forbidden character and "Path not found" for a drive with no directory.
 ResolvedName Resolve(std::string_view dosName, std::string_view place);
 
 /// Resolve(...).host.

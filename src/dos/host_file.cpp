@@ -40,9 +40,15 @@ bool IsDirectory(const std::string& host) {
 // A file missing from a directory that is there: what the "if present" operations pass over.
 bool OnlyFileMissing(int error, const std::string& host) { return error == ENOENT && IsDirectory(ParentOf(host)); }
 
-// The read-only rule of IsReadOnly on a file already looked at.
+// The read-only rule of IsReadOnly on a file already looked at. Where the look settles that
+// the process may write it (root, or the owner with the owner's write bit) the host is not
+// asked again: what it could still refuse (a write-protected disk, an immutable file) it
+// refuses at the write itself.
 bool IsReadOnly(const std::string& hostPath, const struct stat& info) {
-  return (info.st_mode & 0222) == 0 || access(hostPath.c_str(), W_OK) != 0;
+  if ((info.st_mode & 0222) == 0) return true;
+  static const uid_t user = geteuid();
+  if (user == 0 || (info.st_uid == user && (info.st_mode & S_IWUSR) != 0)) return false;
+  return access(hostPath.c_str(), W_OK) != 0;
 }
 
 // Writing refused on a read-only file or directory: "Permission denied" where the whole
@@ -53,19 +59,30 @@ std::string_view RefusalOf(const std::string& hostPath) {
   return writeProtected ? kPermissionDenied : kAccessError;
 }
 
+// The look at a directory that its kept listing took, or a fresh one where it has none (one
+// that may be searched but not read); false when it is no directory.
+bool LookAtDirectory(const std::string& dir, std::string_view place, struct stat& info) {
+  if (const struct stat* listed = ListedDirectoryLook(dir, place)) {
+    info = *listed;
+    return true;
+  }
+  return stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 // A new file may be made only in a directory that exists and is not read-only.
 void CheckCreatable(const std::string& host, std::string_view place) {
   const std::string parent = ParentOf(host);
   struct stat info;
-  if (stat(parent.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) Fail(kPathNotFound, place);
+  if (!LookAtDirectory(parent, place, info)) Fail(kPathNotFound, place);
   if (IsReadOnly(parent, info)) Fail(RefusalOf(parent), place);
 }
 
-// stat of a resolved name, taken from the look resolution already had when that needs no link followed.
+// stat of a resolved name; false, with errno set, when there is nothing to look at. A name the
+// kept listings do not hold is not looked for again.
 bool LookAt(const ResolvedName& name, struct stat& info) {
-  if (name.looked && !S_ISLNK(name.status.st_mode)) {
-    info = name.status;
-    return true;
+  if (!name.found) {
+    errno = ENOENT;
+    return false;
   }
   return stat(name.host.c_str(), &info) == 0;
 }
@@ -95,22 +112,28 @@ struct Opening {
 };
 
 // Everything an open in `mode` refuses before the host open itself; with `missingIsNone`
-// a file to read that is missing from a directory that is there passes, as not existing.
-Opening CheckOpening(std::string_view dosName, OpenMode mode, const std::string& place, bool missingIsNone = false) {
+// a file to read that is missing from a directory that is there passes, as not existing;
+// with `lookAgain` the file is looked at also where the kept listing does not hold it.
+// A file to read is not looked at first: the open and the read refuse what they must (a
+// directory: "Path/File access error" at the read).
+Opening CheckOpening(std::string_view dosName, OpenMode mode, const std::string& place, bool missingIsNone = false,
+                     bool lookAgain = false) {
   Opening opening{Resolve(dosName, place)};
   const std::string& host = opening.resolved.host;
+  if (lookAgain) opening.resolved.found = true;
+  if (mode == OpenMode::kRead) {
+    opening.exists = opening.resolved.found;
+    if (!opening.exists && !(missingIsNone && IsDirectory(ParentOf(host)))) FailMissing(host, place);
+    return opening;
+  }
   struct stat info;
   const bool exists = opening.exists = LookAt(opening.resolved, info);
   // A name the host cannot even look at (a directory on the way without search permission,
   // a loop of links) fails as that, not as a missing file.
   if (!exists && errno != ENOENT) FailErrno(errno, host, place);
   if (exists && S_ISDIR(info.st_mode)) Fail(kAccessError, place);
-  if (mode == OpenMode::kRead) {
-    if (!exists && !(missingIsNone && IsDirectory(ParentOf(host)))) FailMissing(host, place);
-  } else {
-    if (exists && IsReadOnly(host, info)) Fail(RefusalOf(host), place);
-    if (!exists) CheckCreatable(host, place);
-  }
+  if (exists && IsReadOnly(host, info)) Fail(RefusalOf(host), place);
+  if (!exists) CheckCreatable(host, place);
   return opening;
 }
 
@@ -150,7 +173,15 @@ HostFile HostFile::Open(std::string_view dosName, OpenMode mode) {
   file.place_ = place;
   std::optional<DirectoryChange> change;
   if (!opening.exists) change.emplace(host);
-  file.fd_ = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
+  // A file the listing does not hold is made anew; one that another program made since the
+  // listing was read is refused or opened as any file that is there.
+  const int fresh = opening.exists || mode == OpenMode::kRead ? 0 : O_EXCL;
+  file.fd_ = ::open(host.c_str(), flags | fresh | O_CLOEXEC, 0666);
+  if (file.fd_ < 0 && errno == EEXIST && fresh != 0) {
+    CheckOpening(dosName, mode, place, false, true);
+    change.reset();
+    file.fd_ = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
+  }
   if (file.fd_ < 0) FailErrno(errno, host, place);
   if (change) change->Added();
   return file;
@@ -171,6 +202,16 @@ std::optional<HostFile> HostFile::OpenIfPresent(std::string_view dosName) {
   }
   return file;
 }
+
+HostFile HostFile::OpenResolved(const ResolvedName& name, std::string_view place) {
+  HostFile file;
+  file.place_ = place;
+  file.fd_ = ::open(name.host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file.fd_ < 0) FailErrno(errno, name.host, place);
+  return file;
+}
+
+bool HostFile::LookAt(struct stat& info) const { return fd_ >= 0 && fstat(fd_, &info) == 0; }
 
 bool CheckAppendable(std::string_view dosName) {
   const std::string place = Place(kOpenOperations[static_cast<int>(OpenMode::kAppend)], dosName);
@@ -248,16 +289,18 @@ bool Delete(std::string_view dosName, bool missingIsNone) {
   const std::string place = Place("KILL", dosName);
   const ResolvedName resolved = Resolve(dosName, place);
   const std::string& host = resolved.host;
-  struct stat info = resolved.status;
-  if (!resolved.looked && lstat(host.c_str(), &info) != 0) {
-    const int error = errno;
+  struct stat info;
+  if (!resolved.found || lstat(host.c_str(), &info) != 0) {
+    const int error = resolved.found ? errno : ENOENT;
     if (missingIsNone && OnlyFileMissing(error, host)) return false;
     FailErrno(error, host, place);
   }
   const bool readOnly = S_ISLNK(info.st_mode) ? dos::IsReadOnly(host) : IsReadOnly(host, info);
   if (S_ISDIR(info.st_mode)) Fail(kAccessError, place);
   if (readOnly) Fail(RefusalOf(host), place);
-  if (dos::IsReadOnly(ParentOf(host))) Fail(RefusalOf(ParentOf(host)), place);
+  struct stat directory;
+  const std::string parent = ParentOf(host);
+  if (LookAtDirectory(parent, place, directory) && IsReadOnly(parent, directory)) Fail(RefusalOf(parent), place);
   DirectoryChange change(host);
   if (::unlink(host.c_str()) != 0) {
     // Another process may have deleted it since the look: then it is gone all the same.
@@ -281,9 +324,17 @@ bool DeleteFileIfPresent(std::string_view dosName) { return Delete(dosName, true
 void ReplaceFile(std::string_view dosName, std::string_view bytes, const timespec* times) {
   const std::string place = Place("OPEN FOR OUTPUT", dosName);
   const ResolvedName resolved = Resolve(dosName, place);
-  const std::string& host = resolved.host;
   struct stat info;
   const bool exists = LookAt(resolved, info);
+  ReplaceResolvedFile(resolved, exists ? &info : nullptr, bytes, times, place);
+}
+
+void ReplaceResolvedFile(const ResolvedName& resolved, const struct stat* look, std::string_view bytes,
+                         const timespec* times, std::string_view place) {
+  const std::string& host = resolved.host;
+  struct stat info {};
+  if (look != nullptr) info = *look;
+  const bool exists = look != nullptr;
   if (exists && S_ISDIR(info.st_mode)) Fail(kAccessError, place);
   if (exists && IsReadOnly(host, info)) Fail(RefusalOf(host), place);
   CheckCreatable(host, place);
@@ -307,7 +358,16 @@ void ReplaceFile(std::string_view dosName, std::string_view bytes, const timespe
     }
     // The target takes its date in the same step as its content.
     if (times != nullptr && error == 0 && ::futimens(fd, times) != 0) error = errno;
-    if (error == 0) error = temporary.PutInPlace();
+    // A target the listing does not hold is not renamed over: one that another program made
+    // since is looked at first, as any target that is there.
+    if (error == 0) error = temporary.PutInPlace(exists);
+    if (error == EEXIST && !exists) {
+      if (stat(host.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) Fail(kAccessError, place);
+        if (IsReadOnly(host, info)) Fail(RefusalOf(host), place);
+      }
+      error = temporary.PutInPlace(true);
+    }
   }
   if (error != 0) Fail(MessageForErrno(error), place);
   change.Added();

@@ -6,7 +6,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <time.h>
+
+#include "dos/dos_name.h"
 
 namespace dos {
 
@@ -30,6 +33,11 @@ class HostFile {
   /// Open(dosName, kRead), but a file that is not there (also one that goes while it
   /// is opened) gives none instead of a failure; nothing is created.
   static std::optional<HostFile> OpenIfPresent(std::string_view dosName);
+  /// Open(kRead) of a name resolved already; failures name `place`.
+  static HostFile OpenResolved(const ResolvedName& name, std::string_view place);
+
+  /// The host's look (fstat) at the open file; false when it cannot be had.
+  bool LookAt(struct stat& info) const;
 
   /// Every byte of a file opened for reading.
   std::string ReadAll();
@@ -73,6 +81,11 @@ bool DeleteFileIfPresent(std::string_view dosName);
 /// failure leaves the old file as it was. A read-only target is refused. With `times`
 /// (access and modification, as futimens takes them) the new content carries those.
 void ReplaceFile(std::string_view dosName, std::string_view bytes, const timespec* times = nullptr);
+
+/// ReplaceFile of a name resolved already, with the look at it that was taken just before
+/// (null for a name that is not there); failures name `place`.
+void ReplaceResolvedFile(const ResolvedName& name, const struct stat* look, std::string_view bytes,
+                         const timespec* times, std::string_view place);
 
 /// The DOS read-only mark on a host file: the process may not write it, or it
 /// has no write permission bit at all (so that root honours the mark too).

@@ -174,11 +174,17 @@ TemporaryFile::~TemporaryFile() {
   ::close(lock_);
 }
 
-int TemporaryFile::PutInPlace() {
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0 && errno != EINTR) return errno;
-  if (::rename(path_.c_str(), target_.c_str()) != 0) return errno;
+int TemporaryFile::PutInPlace(bool overOther) {
+  if (fd_ >= 0) {
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) return errno;
+  }
+  int renamed = overOther ? ::rename(path_.c_str(), target_.c_str())
+                          : ::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE);
+  // A file system that cannot keep a target from being replaced: as it is done everywhere else.
+  if (renamed != 0 && !overOther && errno == EINVAL) renamed = ::rename(path_.c_str(), target_.c_str());
+  if (renamed != 0) return errno;
   placed_ = true;
   return 0;
 }

@@ -32,7 +32,8 @@ class TemporaryFile {
   int Descriptor() const { return fd_; }
   /// Closes the written descriptor (a full disk may show itself only there) and renames the
   /// file over the target; 0, or the host error, after which the file is still to be removed.
-  int PutInPlace();
+  /// Without `overOther` a target that is there is left alone: EEXIST, and it may be called again.
+  int PutInPlace(bool overOther = true);
 
  private:
   std::string path_;

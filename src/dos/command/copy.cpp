@@ -1,6 +1,8 @@
 // copy: one file byte for byte onto a target that is either wholly written or left as it was.
 #include <sys/stat.h>
 
+#include <optional>
+
 #include "dos/command/commands.h"
 #include "dos/dos_name.h"
 #include "dos/failure.h"
@@ -50,16 +52,24 @@ void RunCopy(const CommandLine& line, CommandOutput& output) {
   // Without a target the file comes into the current directory.
   std::string target = line.names.size() == 2 ? line.names[1] : std::string(".");
 
-  struct stat sourceInfo;
   ResolvedName from;
   try {
     from = Resolve(source, "COPY " + source);
   } catch (const Failure&) {
   }
-  const bool sourceSeen = from.looked && !S_ISLNK(from.status.st_mode);
-  if (sourceSeen) sourceInfo = from.status;
-  if (from.host.empty() || (!sourceSeen && stat(from.host.c_str(), &sourceInfo) != 0) ||
-      !S_ISREG(sourceInfo.st_mode)) {
+  // One open of the source gives its kind, its date and its bytes; what keeps it from being
+  // read is told after the target's own refusals, as DOS told them.
+  std::optional<HostFile> input;
+  std::optional<Failure> unreadable;
+  struct stat sourceInfo {};
+  if (from.found) {
+    try {
+      input = HostFile::OpenResolved(from, "COPY " + source);
+    } catch (const Failure& failure) {
+      if (failure.message != kFileNotFound && failure.message != kPathNotFound) unreadable = failure;
+    }
+  }
+  if (!unreadable && (!input || !input->LookAt(sourceInfo) || !S_ISREG(sourceInfo.st_mode))) {
     NotCopied(std::string(kFileNotFound) + source, output);
     return;
   }
@@ -74,14 +84,14 @@ void RunCopy(const CommandLine& line, CommandOutput& output) {
     return;
   }
   // A directory receives the file under its own name.
-  bool targetExists = stat(to.host.c_str(), &targetInfo) == 0;
+  bool targetExists = to.found && stat(to.host.c_str(), &targetInfo) == 0;
   if (targetExists && S_ISDIR(targetInfo.st_mode)) {
     target += '\\';
     target += LastPart(from);
     to = Resolve(target, "COPY " + target);
-    targetExists = stat(to.host.c_str(), &targetInfo) == 0;
+    targetExists = to.found && stat(to.host.c_str(), &targetInfo) == 0;
   }
-  if (targetExists && targetInfo.st_dev == sourceInfo.st_dev && targetInfo.st_ino == sourceInfo.st_ino) {
+  if (targetExists && !unreadable && targetInfo.st_dev == sourceInfo.st_dev && targetInfo.st_ino == sourceInfo.st_ino) {
     NotCopied(kOntoItself, output);
     return;
   }
@@ -89,8 +99,10 @@ void RunCopy(const CommandLine& line, CommandOutput& output) {
   // DOS keeps the source's date and time on the copy.
   const timespec times[2] = {sourceInfo.st_atim, sourceInfo.st_mtim};
   try {
-    const std::string bytes = HostFile::Open(source, OpenMode::kRead).ReadAll();
-    ReplaceFile(target, bytes, times);
+    if (unreadable) throw *unreadable;
+    const std::string bytes = input->ReadAll();
+    input->Close();
+    ReplaceResolvedFile(to, targetExists ? &targetInfo : nullptr, bytes, times, "OPEN FOR OUTPUT " + target);
   } catch (const Failure& failure) {
     NotCopied(CreationMessage(failure.message), output);
     output.Keep(failure);
