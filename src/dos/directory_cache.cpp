@@ -24,8 +24,9 @@ struct Listing {
   std::vector<std::string> names;
 };
 
+// Never destroyed: objects that outlive the run's end may still tell it of changes.
 std::unordered_map<std::string, Listing>& Cache() {
-  static std::unordered_map<std::string, Listing> cache;
+  static auto& cache = *new std::unordered_map<std::string, Listing>;
   return cache;
 }
 
