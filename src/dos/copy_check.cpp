@@ -2,6 +2,7 @@
 #include "dos/copy_check.h"
 
 #include <optional>
+#include <string>
 
 #include "dos/failure.h"
 #include "dos/host_file.h"
@@ -9,22 +10,24 @@
 namespace dos {
 namespace {
 
-bool operator<(const timespec& a, const timespec& b) {
-  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+// One file open at a time: each is read whole and closed before the other is opened.
+std::optional<std::string> BytesOf(std::string_view dosName) {
+  std::optional<HostFile> file = HostFile::OpenIfPresent(dosName);
+  if (!file) return std::nullopt;
+  return file->ReadAll();
 }
-
-bool operator==(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
 }  // namespace
 
-// The host stamps files from its coarse clock: a file written after this reading is never dated before it.
-CopyStart::CopyStart() { clock_gettime(CLOCK_REALTIME_COARSE, &time_); }
-
-bool IsWholeCopy(std::string_view source, std::string_view target, const CopyStart& start) {
-  const std::optional<FileDetails> from = LookAtFile(source);
-  const std::optional<FileDetails> to = LookAtFile(target);
-  if (!from || !to || from->size != to->size) return false;
-  return to->modified == from->modified || !(to->modified < start.Time());
+bool IsWholeCopy(std::string_view source, std::string_view target) {
+  try {
+    if (!FileExists(target)) return false;
+    const std::optional<std::string> from = BytesOf(source);
+    return from && BytesOf(target) == from;
+  } catch (const Failure&) {
+    // What cannot be read was not put in place whole; FailCopy tells why.
+    return false;
+  }
 }
 
 void FailCopy(std::string_view source, std::string_view target, std::string_view place) {

@@ -1,24 +1,14 @@
 // Whether a copy put its source in place, told from what it left on disk, and why not.
 #pragma once
 
-#include <ctime>
 #include <string_view>
 
 namespace dos {
 
-/// The moment a copy starts, on the clock that the host dates files by.
-class CopyStart {
- public:
-  CopyStart();
-  const timespec& Time() const { return time_; }
-
- private:
-  timespec time_{};
-};
-
-/// True when `target` has the size of `source` and either its date (which copy keeps)
-/// or one from after `start`: a copy that failed leaves the old target, none, or a part.
-bool IsWholeCopy(std::string_view source, std::string_view target, const CopyStart& start);
+/// True when `target` holds every byte of `source` and nothing else. Size and date
+/// cannot tell: an old screen that is an earlier copy of a variant dated like this one
+/// and of its size looks the same, and a copy that failed leaves the old target.
+bool IsWholeCopy(std::string_view source, std::string_view target);
 
 /// Ends the run for a copy of `source` that did not put it in place, with the cause that
 /// fits what is on disk: what opening the source for reading, or the target for writing,

@@ -34,14 +34,13 @@ CopyResult CopyFile(std::string_view source, std::string_view target) {
   line += target;
   const std::string place = "COPY" + line.substr(4);
   line += ">nul";
-  const dos::CopyStart start;
   const dos::command::BuiltInResult result = Run(line);
   if (result.failure) dos::Fail(result.failure->message, place);
   // The built-in copy knows it put the whole source in place; another program's copy is
   // judged by what it left on disk.
   if (result.done) return CopyResult::kCopied;
   if (!dos::FileExists(source)) return CopyResult::kSourceMissing;
-  if (dos::IsWholeCopy(source, target, start)) return CopyResult::kCopied;
+  if (dos::IsWholeCopy(source, target)) return CopyResult::kCopied;
   dos::FailCopy(source, target, place);
 }
 

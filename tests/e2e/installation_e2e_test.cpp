@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -153,6 +154,16 @@ void UnreadableVariant(SiteFixture& site) {
   ASSERT_EQ(symlink("/proc/self/mem", site.Path("RA/TXT/LOGO2.ans").c_str()), 0);
 }
 
+// The old screen is an earlier copy of LOGO1, which LOGO2 matches in size and date: only
+// the bytes tell that the copy of LOGO2 never happened.
+void OldScreenLikeTheVariant(SiteFixture& site) {
+  ASSERT_EQ(site.Read("RA/TXT/LOGO1.ans").size(), site.Read("RA/TXT/LOGO2.ans").size());
+  site.Write("RA/TXT/WELCOME.ans", site.Read("RA/TXT/LOGO1.ans"));
+  const auto date = std::filesystem::last_write_time(site.Path("RA/TXT/LOGO2.ans"));
+  for (const char* name : {"RA/TXT/LOGO1.ans", "RA/TXT/WELCOME.ans"})
+    std::filesystem::last_write_time(site.Path(name), date);
+}
+
 std::vector<CopyFault> CopyFaults() {
   std::vector<CopyFault> faults;
   for (const Interpreter interpreter : kCopyingInterpreters) {
@@ -167,6 +178,8 @@ std::vector<CopyFault> CopyFaults() {
   }
   faults.push_back({"nothing to see but the old screen", Interpreter::kSkipsCopies, [](SiteFixture&) {}, "WELCOME.ans",
                     "General failure"});
+  faults.push_back({"an old screen of the variant's size and date", Interpreter::kSkipsCopies, OldScreenLikeTheVariant,
+                    "WELCOME.ans", "General failure"});
   return faults;
 }
 
