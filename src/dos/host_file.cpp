@@ -104,6 +104,9 @@ std::string Place(std::string_view operation, std::string_view dosName) {
   return place;
 }
 
+// A replacement whose temporary file another run took away is written again, a few times at most.
+constexpr int kWriteAttempts = 3;
+
 constexpr std::string_view kOpenOperations[] = {"OPEN FOR INPUT", "OPEN FOR APPEND", "OPEN FOR OUTPUT"};
 
 struct Opening {
@@ -347,14 +350,16 @@ void ReplaceResolvedFile(const ResolvedName& resolved, const struct stat* look, 
   // where the process's file mode mask takes some away.
   const mode_t mode = exists ? info.st_mode & 07777 : 0666;
   int error = 0;
-  {
+  for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
+    error = 0;
+    std::string_view rest = bytes;
     TemporaryFile temporary(host, mode, place);
     const int fd = temporary.Descriptor();
     if (exists && (mode & (CreationMask() | 07000)) != 0) (void)fchmod(fd, mode);
-    while (!bytes.empty() && error == 0) {
-      const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    while (!rest.empty() && error == 0) {
+      const ssize_t put = ::write(fd, rest.data(), rest.size());
       if (put < 0 && errno != EINTR) error = errno;
-      if (put > 0) bytes.remove_prefix(static_cast<std::size_t>(put));
+      if (put > 0) rest.remove_prefix(static_cast<std::size_t>(put));
     }
     // The target takes its date in the same step as its content.
     if (times != nullptr && error == 0 && ::futimens(fd, times) != 0) error = errno;
@@ -368,6 +373,7 @@ void ReplaceResolvedFile(const ResolvedName& resolved, const struct stat* look, 
       }
       error = temporary.PutInPlace(true);
     }
+    if (error == 0 || !temporary.WriteAgain()) break;
   }
   if (error != 0) Fail(MessageForErrno(error), place);
   change.Added();

@@ -1,4 +1,5 @@
-// Temporary files held by a lock for as long as their run lives: a file nobody holds is a dead run's.
+// Temporary files that stand under their name only when whole, or held by a lock for as long as
+// their run lives: a file nobody holds is a dead run's.
 #include "dos/temporary_file.h"
 
 #include <cerrno>
@@ -116,12 +117,17 @@ std::string Join(const std::string& dir, std::string_view name) {
 
 }  // namespace
 
-std::string TemporaryNameFor(std::string_view targetName) {
+std::string TemporaryNameFor(std::string_view targetName, std::string_view runNumber) {
   // Upper-cased, as DOS sees the name: every spelling of one target shares one temporary file.
   std::string middle = UpperLetters(targetName);
-  if (kPrefix.size() + middle.size() + kSuffix.size() > NAME_MAX) middle = Fingerprint(middle);
+  const std::size_t numbered = runNumber.empty() ? 0 : runNumber.size() + 1;
+  if (kPrefix.size() + middle.size() + numbered + kSuffix.size() > NAME_MAX) middle = Fingerprint(middle);
   std::string name(kPrefix);
   name += middle;
+  if (!runNumber.empty()) {
+    name += '.';
+    name += runNumber;
+  }
   name += kSuffix;
   return name;
 }
@@ -139,42 +145,101 @@ void RemoveDeadTemporaries(const std::string& hostDir, std::string_view place) {
 }
 
 TemporaryFile::TemporaryFile(const std::string& targetHost, unsigned mode, std::string_view place)
-    : path_(Join(DirectoryOf(targetHost), TemporaryNameFor(NameOf(targetHost)))), target_(targetHost) {
+    : target_(targetHost), place_(place) {
+  const std::string dir = DirectoryOf(targetHost);
+  const std::string name = NameOf(targetHost);
+  // Made without a name where the host can: nothing of it stands while it is written, so no
+  // hold is needed and a run killed meanwhile leaves nothing behind. It is named for the moment
+  // before the rename with this run's number in the name, so that no other run ever writes to
+  // that name: what stands under it is this run's whole content or nothing.
+  if (UnnamedFilesWork()) {
+    fd_ = ::open(dir.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (fd_ >= 0) {
+      path_ = Join(dir, TemporaryNameFor(name, RunNumber()));
+      return;
+    }
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) Fail(MessageForErrno(errno), place);
+  }
+  path_ = Join(dir, TemporaryNameFor(name));
+  MakeNamed(mode);
+}
+
+bool& TemporaryFile::UnnamedFilesWork() {
+  // An unnamed file is given its name through /proc, which the process may lack.
+  static bool work = ::access("/proc/self/fd", X_OK) == 0;
+  return work;
+}
+
+void TemporaryFile::UseNamedFilesOnly(bool yes) {
+  UnnamedFilesWork() = !yes && ::access("/proc/self/fd", X_OK) == 0;
+}
+
+const std::string& TemporaryFile::RunNumber() {
+  static const std::string number = std::to_string(::getpid());
+  return number;
+}
+
+void TemporaryFile::MakeNamed(unsigned mode) {
   for (int attempt = 0;; ++attempt) {
     fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd_ < 0) {
       // Another run's file of this name: removed when that run is dead, waited for while it lives.
       const int error = errno == EEXIST && attempt < kMostAttempts ? RemoveWhenFree(path_, true) : errno;
-      if (error == EWOULDBLOCK || error == EEXIST) Fail(kPermissionDenied, place);
-      if (error != 0) Fail(MessageForErrno(error), place);
+      if (error == EWOULDBLOCK || error == EEXIST) Fail(kPermissionDenied, place_);
+      if (error != 0) Fail(MessageForErrno(error), place_);
       continue;
     }
     const int held = Hold(fd_, true);
     if (held != 0 && held != ENOLCK) {
       ::close(fd_);
-      Fail(held == EWOULDBLOCK ? kPermissionDenied : MessageForErrno(held), place);
+      Fail(held == EWOULDBLOCK ? kPermissionDenied : MessageForErrno(held), place_);
     }
     // Between the creation and the hold, another run may have taken this one for a dead run's.
     if (StillNamed(fd_, path_)) break;
     ::close(fd_);
     fd_ = -1;
   }
+  named_ = true;
   lock_ = ::dup(fd_);
   if (lock_ < 0) {
     const int error = errno;
     ::unlink(path_.c_str());
     ::close(fd_);
-    Fail(MessageForErrno(error), place);
+    Fail(MessageForErrno(error), place_);
   }
 }
 
 TemporaryFile::~TemporaryFile() {
-  if (!placed_) ::unlink(path_.c_str());
+  if (named_ && !placed_) ::unlink(path_.c_str());
   if (fd_ >= 0) ::close(fd_);
-  ::close(lock_);
+  if (lock_ >= 0) ::close(lock_);
+}
+
+// An unnamed file gets the temporary name only once it is whole, for the moment before the rename.
+int TemporaryFile::GiveName() {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  for (int attempt = 0;; ++attempt) {
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path_.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
+    const int error = errno == EEXIST && attempt < kMostAttempts ? RemoveWhenFree(path_, true) : errno;
+    if (error == EWOULDBLOCK || error == EEXIST) return EBUSY;
+    if (error != 0) {
+      // No way to name it here after all: this one and the next are made with a name from the start.
+      if (error == ENOENT || error == EPERM || error == EOPNOTSUPP || error == EXDEV || error == EACCES) {
+        UnnamedFilesWork() = false;
+        writeAgain_ = true;
+      }
+      return error;
+    }
+  }
+  named_ = true;
+  return 0;
 }
 
 int TemporaryFile::PutInPlace(bool overOther) {
+  const bool unnamed = !named_;
+  if (unnamed && fd_ >= 0) {
+    if (const int error = GiveName(); error != 0) return error;
+  }
   if (fd_ >= 0) {
     const int fd = fd_;
     fd_ = -1;
@@ -184,7 +249,12 @@ int TemporaryFile::PutInPlace(bool overOther) {
                           : ::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE);
   // A file system that cannot keep a target from being replaced: as it is done everywhere else.
   if (renamed != 0 && !overOther && errno == EINVAL) renamed = ::rename(path_.c_str(), target_.c_str());
-  if (renamed != 0) return errno;
+  if (renamed != 0) {
+    // Named only for this moment, without a hold: another run may have taken it for a dead
+    // run's and removed it. No other run writes to its name, so the content is written again.
+    if (errno == ENOENT && unnamed) writeAgain_ = true;
+    return errno;
+  }
   placed_ = true;
   return 0;
 }

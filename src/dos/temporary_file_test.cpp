@@ -51,6 +51,8 @@ TEST_F(TemporaryFileTest, OneNamePerTargetWhateverItsSpelling) {
   EXPECT_LE(longTemporary.size(), static_cast<std::size_t>(NAME_MAX));
   EXPECT_EQ(longTemporary, TemporaryNameFor(std::string(NAME_MAX - 4, 'w')));
   EXPECT_NE(longTemporary, TemporaryNameFor(std::string(NAME_MAX - 5, 'W')));
+  EXPECT_EQ(TemporaryNameFor("welcome1.ans", "4711"), ".skorvel-WELCOME1.ANS.4711.tmp");
+  EXPECT_LE(TemporaryNameFor(std::string(NAME_MAX - 10, 'W'), "4711").size(), static_cast<std::size_t>(NAME_MAX));
 }
 
 // What a dead run left goes, whatever it is (a file, a link, a pipe that would block a
@@ -76,7 +78,20 @@ TEST_F(TemporaryFileTest, DeadRunsFilesGoLiveRunsStay) {
 
 // A dead run's file of the target's own name is taken over; a live run's is waited for
 // until that run has put it in place.
-TEST_F(TemporaryFileTest, OwnNameTakenFromADeadRunWaitedForFromALiveOne) {
+// Where the host cannot make a file without a name, as on some network file systems.
+class NamedTemporaryFileTest : public TemporaryFileTest {
+ protected:
+  void SetUp() override {
+    TemporaryFileTest::SetUp();
+    TemporaryFile::UseNamedFilesOnly(true);
+  }
+  void TearDown() override {
+    TemporaryFile::UseNamedFilesOnly(false);
+    TemporaryFileTest::TearDown();
+  }
+};
+
+TEST_F(NamedTemporaryFileTest, OwnNameTakenFromADeadRunWaitedForFromALiveOne) {
   const auto replace = [&](const std::string& bytes) {
     TemporaryFile temporary(PathOf("WELCOME.ans"), 0666, kPlace);
     struct stat info;
@@ -105,10 +120,34 @@ TEST_F(TemporaryFileTest, OwnNameTakenFromADeadRunWaitedForFromALiveOne) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "after the live run");
 }
 
-TEST_F(TemporaryFileTest, NotPutInPlaceIsRemoved) {
+TEST_F(NamedTemporaryFileTest, NotPutInPlaceIsRemoved) {
   Write("WELCOME.ans", "old");
   { TemporaryFile temporary(PathOf("WELCOME.ans"), 0666, kPlace); }
   EXPECT_EQ(Names(), (std::set<std::string>{"WELCOME.ans"}));
+}
+
+// Made without a name, the new content shows nowhere until it is whole and in place; the
+// shared name of a run that holds it is no concern of this one's.
+TEST_F(TemporaryFileTest, UnnamedFileShowsOnlyWholeInPlace) {
+  Write("WELCOME.ans", "old");
+  Write(".skorvel-WELCOME.ANS.tmp", "a live run's copy");
+  const int live = open(PathOf(".skorvel-WELCOME.ANS.tmp").c_str(), O_RDONLY);
+  ASSERT_GE(live, 0);
+  ASSERT_EQ(flock(live, LOCK_EX), 0);
+  const std::set<std::string> before = Names();
+  {
+    TemporaryFile temporary(PathOf("WELCOME.ans"), 0666, kPlace);
+    const std::string bytes = "new";
+    ASSERT_EQ(write(temporary.Descriptor(), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    EXPECT_EQ(Names(), before) << "nothing of it stands while it is written";
+    EXPECT_EQ(temporary.PutInPlace(), 0);
+  }
+  EXPECT_EQ(Names(), before);
+  std::ifstream in(PathOf("WELCOME.ans"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
+  { TemporaryFile abandoned(PathOf("WELCOME.ans"), 0666, kPlace); }
+  EXPECT_EQ(Names(), before) << "one not put in place leaves nothing";
+  close(live);
 }
 
 }  // namespace

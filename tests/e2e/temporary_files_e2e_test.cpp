@@ -2,7 +2,9 @@
 // temporary file per target, and the next run that replaces a file beside it removes it.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <string>
 
 #include "support/injection.h"
 #include "support/rotation_site.h"
@@ -24,12 +26,24 @@ class KilledRunSite : public SiteFixture {
     Write("SKORVEL/skorvel.CTL", ControlFile("Y", "Y", "Y", {{"LOGO", "WELCOME"}}));
     Write("SKORVEL/skorvel.NUM", " 1 \r\n");
   }
-  // The files whose host name begins with a dot, anywhere on the drive.
-  std::set<std::string> HiddenFiles() const {
-    std::set<std::string> hidden;
+  // The files whose host name begins with a dot, anywhere on the drive, by name and bytes,
+  // each name without the run number that a file made without a name gets in it.
+  std::map<std::string, std::string> Hidden() const {
+    std::map<std::string, std::string> hidden;
     for (const auto& [name, bytes] : Files())
-      if (name.substr(name.rfind('/') + 1).starts_with(".")) hidden.insert(name);
+      if (name.substr(name.rfind('/') + 1).starts_with(".")) hidden[WithoutRunNumber(name)] = bytes;
     return hidden;
+  }
+  static std::string WithoutRunNumber(const std::string& name) {
+    if (!name.ends_with(".tmp")) return name;
+    const std::size_t digits = name.find_last_not_of("0123456789", name.size() - 5);
+    if (digits == name.size() - 5 || name[digits] != '.') return name;
+    return name.substr(0, digits) + ".tmp";
+  }
+  std::set<std::string> HiddenFiles() const {
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : Hidden()) names.insert(name);
+    return names;
   }
 };
 
@@ -44,7 +58,7 @@ TEST(TemporaryFilesEndToEnd, KilledRunsLeaveOneStrayPerTargetAtMostAndTheNextRun
   for (int again = 0; again < 3; ++again) {
     EXPECT_EQ(killedAtRename(1), kKilled);
     EXPECT_EQ(site.HiddenFiles(), std::set<std::string>{"RA/TXT/.skorvel-WELCOME.ANS.tmp"});
-    EXPECT_EQ(site.Read("RA/TXT/.skorvel-WELCOME.ANS.tmp"), VariantBytes("LOGO2.ans")) << "the whole copy, held back";
+    EXPECT_EQ(site.Hidden()["RA/TXT/.skorvel-WELCOME.ANS.tmp"], VariantBytes("LOGO2.ans")) << "the whole copy, held back";
   }
   EXPECT_EQ(killedAtRename(4), kKilled);
   EXPECT_EQ(site.HiddenFiles(), std::set<std::string>{"SKORVEL/.skorvel-SKORVEL.NUM.tmp"});
