@@ -9,8 +9,15 @@
 #include "dos/failure.h"
 #include "dos/host_directory.h"
 #include "dos/letter_case.h"
+#include "dos/listing_order.h"
 
 namespace dos {
+
+// A directory's names and keys in the listing order, and its own look when they were read.
+struct KeptListing : OrderedNames {
+  struct stat look {};
+};
+
 namespace {
 
 // The host errors after which a directory simply has no names to offer: it is not there
@@ -19,38 +26,23 @@ bool LeavesNoNames(int error) {
   return error == ENOENT || error == ENOTDIR || error == EACCES || error == EPERM;
 }
 
-struct Listing {
-  struct stat look {};
-  std::vector<std::string> names;
-};
-
 // Never destroyed: objects that outlive the run's end may still tell it of changes.
-std::unordered_map<std::string, Listing>& Cache() {
-  static auto& cache = *new std::unordered_map<std::string, Listing>;
+std::unordered_map<std::string, KeptListing>& Cache() {
+  static auto& cache = *new std::unordered_map<std::string, KeptListing>;
   return cache;
 }
 
-// The names in dir's order: upper-cased, the host spelling breaking ties. Each name's upper-cased
-// form is made once, so that the sort compares plain bytes.
-void SortNames(std::vector<DirectoryEntry>& entries, std::vector<std::string>& names) {
-  struct Keyed {
-    std::string key;
-    std::string* name;
-  };
-  std::vector<Keyed> keyed;
-  keyed.reserve(entries.size());
-  for (DirectoryEntry& entry : entries) keyed.push_back(Keyed{UpperLetters(entry.name), &entry.name});
-  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-    const int folded = a.key.compare(b.key);
-    return folded != 0 ? folded < 0 : *a.name < *b.name;
-  });
-  names.clear();
-  names.reserve(keyed.size());
-  for (Keyed& item : keyed) names.push_back(std::move(*item.name));
+// The place of a name in a listing by the listing order: the first key not below its key, then
+// past its case twins that the host spelling puts before it.
+std::size_t PlaceInListing(const KeptListing& listing, const std::string& key, const std::string& name) {
+  const auto& keys = listing.keys;
+  auto at = static_cast<std::size_t>(std::lower_bound(keys.begin(), keys.end(), key) - keys.begin());
+  while (at < keys.size() && keys[at] == key && listing.names[at] < name) ++at;
+  return at;
 }
 
 struct Found {
-  const Listing* listing = nullptr;
+  const KeptListing* listing = nullptr;
   int error = 0;  // why there is none
 };
 
@@ -61,12 +53,12 @@ Found CurrentListing(const std::string& dir, std::string_view place) {
   if (const auto found = cache.find(dir); found != cache.end()) return {&found->second};
   HostDirectory directory(dir, true);
   int error = directory.OpenError();
-  Listing fresh;
+  KeptListing fresh;
   if (error == 0 && fstat(directory.Descriptor(), &fresh.look) != 0) error = errno;
   std::vector<DirectoryEntry> entries;
   if (error == 0) error = directory.ReadEntries(entries);
   if (error == 0) {
-    SortNames(entries, fresh.names);
+    static_cast<OrderedNames&>(fresh) = InListingOrder(entries);
     return {&(cache[dir] = std::move(fresh))};
   }
   if (LeavesNoNames(error) && !directory.IsOpen()) return {nullptr, error};
@@ -83,38 +75,41 @@ void SplitHost(const std::string& path, std::string& dir, std::string& name) {
 }  // namespace
 
 std::span<const std::string> DirectoryNames(const std::string& hostDir, std::string_view place) {
-  const Listing* listing = CurrentListing(hostDir, place).listing;
+  const KeptListing* listing = CurrentListing(hostDir, place).listing;
   return listing == nullptr ? std::span<const std::string>{} : std::span<const std::string>(listing->names);
 }
 
 std::span<const std::string> NamesBeginningWith(const std::string& hostDir, std::string_view prefix,
                                                 std::string_view place) {
-  const std::span<const std::string> names = DirectoryNames(hostDir, place);
-  const auto first = std::lower_bound(names.begin(), names.end(), prefix, [&](const std::string& name, std::string_view p) {
-    return CompareIgnoringCase(name, p, p.size()) < 0;
+  const KeptListing* listing = CurrentListing(hostDir, place).listing;
+  if (listing == nullptr) return {};
+  const std::string wanted = UpperLetters(prefix);
+  const std::vector<std::string>& keys = listing->keys;
+  // The keys that begin with the wanted ones stand together: those whose first bytes equal them.
+  const auto first = std::lower_bound(keys.begin(), keys.end(), wanted, [](const std::string& key, const std::string& p) {
+    return key.compare(0, p.size(), p) < 0;
   });
-  const auto last = std::upper_bound(first, names.end(), prefix, [&](std::string_view p, const std::string& name) {
-    return CompareIgnoringCase(p, name, p.size()) < 0;
+  const auto last = std::upper_bound(first, keys.end(), wanted, [](const std::string& p, const std::string& key) {
+    return key.compare(0, p.size(), p) > 0;
   });
-  return {first, last};
+  return std::span<const std::string>(listing->names).subspan(first - keys.begin(), last - first);
 }
 
 CaseMatch MatchIgnoringCase(const std::string& hostDir, std::string_view name, std::string_view place) {
-  const Listing* listing = CurrentListing(hostDir, place).listing;
+  const KeptListing* listing = CurrentListing(hostDir, place).listing;
   if (listing == nullptr) return {};
-  const std::vector<std::string>& names = listing->names;
+  const std::string wanted = UpperLetters(name);
+  const std::vector<std::string>& keys = listing->keys;
   // Among names equal without regard to case, the host spelling orders them: the first is the least.
-  const auto found = std::lower_bound(names.begin(), names.end(), name, [](const std::string& listed, std::string_view wanted) {
-    return CompareIgnoringCase(listed, wanted) < 0;
-  });
-  if (found != names.end() && CompareIgnoringCase(*found, name) == 0) return {true, *found};
+  const auto found = std::lower_bound(keys.begin(), keys.end(), wanted);
+  if (found != keys.end() && *found == wanted) return {true, listing->names[found - keys.begin()]};
   return {true, {}};
 }
 
 int ListingError(const std::string& hostDir, std::string_view place) { return CurrentListing(hostDir, place).error; }
 
 const struct stat* ListedDirectoryLook(const std::string& hostDir, std::string_view place) {
-  const Listing* listing = CurrentListing(hostDir, place).listing;
+  const KeptListing* listing = CurrentListing(hostDir, place).listing;
   return listing == nullptr ? nullptr : &listing->look;
 }
 
@@ -122,24 +117,29 @@ void ForgetListings() { Cache().clear(); }
 
 DirectoryChange::DirectoryChange(const std::string& hostPath) { SplitHost(hostPath, dir_, name_); }
 
-std::vector<std::string>* DirectoryChange::KeptNames() const {
+KeptListing* DirectoryChange::Kept() const {
   auto& cache = Cache();
   const auto found = cache.find(dir_);
-  return found == cache.end() ? nullptr : &found->second.names;
+  return found == cache.end() ? nullptr : &found->second;
 }
 
 void DirectoryChange::Added() {
-  std::vector<std::string>* names = KeptNames();
-  if (names == nullptr) return;
-  const auto at = std::lower_bound(names->begin(), names->end(), name_, ListedBefore);
-  if (at == names->end() || *at != name_) names->insert(at, name_);
+  KeptListing* listing = Kept();
+  if (listing == nullptr) return;
+  const std::string key = UpperLetters(name_);
+  const std::size_t at = PlaceInListing(*listing, key, name_);
+  if (at < listing->names.size() && listing->names[at] == name_) return;
+  listing->names.insert(listing->names.begin() + static_cast<std::ptrdiff_t>(at), name_);
+  listing->keys.insert(listing->keys.begin() + static_cast<std::ptrdiff_t>(at), key);
 }
 
 void DirectoryChange::Removed() {
-  std::vector<std::string>* names = KeptNames();
-  if (names == nullptr) return;
-  const auto at = std::lower_bound(names->begin(), names->end(), name_, ListedBefore);
-  if (at != names->end() && *at == name_) names->erase(at);
+  KeptListing* listing = Kept();
+  if (listing == nullptr) return;
+  const std::size_t at = PlaceInListing(*listing, UpperLetters(name_), name_);
+  if (at == listing->names.size() || listing->names[at] != name_) return;
+  listing->names.erase(listing->names.begin() + static_cast<std::ptrdiff_t>(at));
+  listing->keys.erase(listing->keys.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 }  // namespace dos

@@ -45,6 +45,8 @@ const struct stat* ListedDirectoryLook(const std::string& hostDir, std::string_v
 /// Drops every kept listing, so that what another program changed shows at the next use.
 void ForgetListings();
 
+struct KeptListing;
+
 /// Wraps one change this process makes to a directory (a file created, deleted or renamed
 /// into place): made before the change, told after it, so that a kept listing shows it.
 class DirectoryChange {
@@ -54,7 +56,7 @@ class DirectoryChange {
   void Removed();
 
  private:
-  std::vector<std::string>* KeptNames() const;
+  KeptListing* Kept() const;  // null when the directory is not listed now
 
   std::string dir_;
   std::string name_;

@@ -84,6 +84,18 @@ TEST_F(DirectoryCacheTest, OwnChangesUpdateTheListingInPlace) {
   }
   EXPECT_EQ(Names(), (std::vector<std::string>{"logo1.ANS"}));
   EXPECT_EQ(MatchIgnoringCase(dir_, "LOGO1.ANS", kPlace).spelling, "logo1.ANS");
+  // Names added before and after the kept ones are found by their own spelling.
+  for (const char* name : {"Z.TXT", "a.txt"}) {
+    DirectoryChange change(dir_ + "/" + name);
+    Touch(name);
+    change.Added();
+  }
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "logo1.ANS", "Z.TXT"}));
+  EXPECT_EQ(MatchIgnoringCase(dir_, "A.TXT", kPlace).spelling, "a.txt");
+  EXPECT_EQ(MatchIgnoringCase(dir_, "z.txt", kPlace).spelling, "Z.TXT");
+  EXPECT_EQ(MatchIgnoringCase(dir_, "LOGO1.ANS", kPlace).spelling, "logo1.ANS");
+  const std::span<const std::string> logos = NamesBeginningWith(dir_, "Logo", kPlace);
+  EXPECT_EQ(std::vector<std::string>(logos.begin(), logos.end()), std::vector<std::string>{"logo1.ANS"});
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+// The listing order of whole directories: upper-cased names, the host spelling breaking ties,
+// also where names agree on more than their first 16 bytes.
+#include "dos/listing_order.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dos/letter_case.h"
+
+namespace dos {
+namespace {
+
+using Names = std::vector<std::string>;
+
+OrderedNames Order(const Names& names) {
+  std::vector<DirectoryEntry> entries;
+  for (const std::string& name : names) entries.push_back(DirectoryEntry{name, 0});
+  return InListingOrder(entries);
+}
+
+TEST(ListingOrder, PutsNamesInTheListingOrderWithTheirKeys) {
+  struct Case {
+    const char* label;
+    Names given;  // in the host's order
+    Names listed;
+  };
+  const Case cases[] = {
+      {"case folded, twins by host spelling", {"b.ans", "B.ANS", "a.asc", "B.ans"}, {"a.asc", "B.ANS", "B.ans", "b.ans"}},
+      {"a name before the longer ones it begins", {"logo1.ans", "LOGO", "LOG"}, {"LOG", "LOGO", "logo1.ans"}},
+      {"only a to z fold: '_' after the letters", {"_x", "a", "Z"}, {"a", "Z", "_x"}},
+      {"codes from 128 on as unsigned, unfolded", {"\xe9t\xe9", "\xc9T\xc9", "zz"}, {"zz", "\xc9T\xc9", "\xe9t\xe9"}},
+      {"alike in the first 16 bytes, apart after them",
+       {"screen-rotation-b.ans", "SCREEN-ROTATION-A.ANS", "Screen-Rotation-a.ans"},
+       {"SCREEN-ROTATION-A.ANS", "Screen-Rotation-a.ans", "screen-rotation-b.ans"}},
+      {"exactly 16 bytes before 17 that begin with them",
+       {"abcdefghijklmnopq", "ABCDEFGHIJKLMNOP", "abcdefghijklmnop"},
+       {"ABCDEFGHIJKLMNOP", "abcdefghijklmnop", "abcdefghijklmnopq"}},
+      {"twins longer than 16 bytes", {"a-long-screen-name.ANS", "A-LONG-SCREEN-NAME.ans"},
+       {"A-LONG-SCREEN-NAME.ans", "a-long-screen-name.ANS"}},
+      {"none", {}, {}},
+  };
+  for (const Case& c : cases) {
+    const OrderedNames ordered = Order(c.given);
+    EXPECT_EQ(ordered.names, c.listed) << c.label;
+    ASSERT_EQ(ordered.keys.size(), c.listed.size()) << c.label;
+    for (std::size_t i = 0; i < c.listed.size(); ++i) EXPECT_EQ(ordered.keys[i], UpperLetters(c.listed[i])) << c.label;
+  }
+}
+
+}  // namespace
+}  // namespace dos
