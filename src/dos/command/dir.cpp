@@ -3,7 +3,6 @@
 #include <sys/statvfs.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <ctime>
 
 #include "dos/command/commands.h"
@@ -35,50 +34,89 @@ struct Listed {
   time_t modified = 0;
 };
 
-// 12,345,678
-std::string WithSeparators(unsigned long long number) {
-  std::string digits = std::to_string(number);
-  std::string text;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
-    text += digits[i];
+// The number right-aligned in `width` columns, its thousands set apart by commas where
+// `separated` (12,345,678).
+void AppendNumber(std::string& line, unsigned long long number, std::size_t width, bool separated) {
+  char digits[32];
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number != 0);
+  const std::size_t length = separated ? count + (count - 1) / 3 : count;
+  if (length < width) line.append(width - length, ' ');
+  for (std::size_t i = count; i-- > 0;) {
+    line += digits[i];
+    if (separated && i > 0 && i % 3 == 0) line += ',';
   }
-  return text;
 }
 
-std::string RightAligned(std::string_view text, std::size_t width) {
-  std::string aligned(text.size() < width ? width - text.size() : 0, ' ');
-  aligned += text;
-  return aligned;
+void AppendLeftAligned(std::string& line, std::string_view text, std::size_t width) {
+  line += text;
+  if (text.size() < width) line.append(width - text.size(), ' ');
 }
 
-std::string LeftAligned(std::string_view text, std::size_t width) {
-  std::string aligned(text);
-  if (aligned.size() < width) aligned.resize(width, ' ');
-  return aligned;
+// As printf's %02d: 0 to 99 in two digits; anything else, a negative year of the century
+// too, as it is written.
+void AppendTwoDigits(std::string& text, int number) {
+  if (number < 0 || number > 99) {
+    text += std::to_string(number);
+    return;
+  }
+  text += static_cast<char>('0' + number / 10);
+  text += static_cast<char>('0' + number % 10);
 }
+
+// The local time of the entries' dates, converted once per distinct date: a listing's files
+// mostly share a few.
+class LocalTimes {
+ public:
+  const tm& Of(time_t when) {
+    if (!known_ || when != when_) {
+      local_ = tm{};
+      localtime_r(&when, &local_);
+      when_ = when;
+      known_ = true;
+    }
+    return local_;
+  }
+
+ private:
+  bool known_ = false;
+  time_t when_ = 0;
+  tm local_{};
+};
 
 // MM-DD-YY, two blanks, the time in 12-hour form right-aligned in 6 columns.
-std::string Stamp(time_t modified) {
-  tm local{};
-  localtime_r(&modified, &local);
+void AppendStamp(std::string& line, const tm& local) {
   const int hour = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d-%02d-%02d  %2d:%02d%c", local.tm_mon + 1, local.tm_mday,
-                local.tm_year % 100, hour, local.tm_min, local.tm_hour < 12 ? 'a' : 'p');
-  return text;
+  AppendTwoDigits(line, local.tm_mon + 1);
+  line += '-';
+  AppendTwoDigits(line, local.tm_mday);
+  line += '-';
+  AppendTwoDigits(line, local.tm_year % 100);
+  line += "  ";
+  line += hour < 10 ? ' ' : static_cast<char>('0' + hour / 10);
+  line += static_cast<char>('0' + hour % 10);
+  line += ':';
+  AppendTwoDigits(line, local.tm_min);
+  line += local.tm_hour < 12 ? 'a' : 'p';
 }
 
 // The base name in columns 1 to 8 and the extension in 10 to 12; longer ones are printed whole.
-std::string EntryLine(const Listed& entry) {
+void MakeEntryLine(const Listed& entry, LocalTimes& times, std::string& line) {
   const NameParts parts = SplitName(entry.name);
-  std::string line = LeftAligned(parts.base, 8);
+  line.clear();
+  AppendLeftAligned(line, parts.base, 8);
   line += ' ';
-  line += LeftAligned(parts.extension, 3);
-  line += entry.directory ? std::string(kDirectoryMark) : RightAligned(WithSeparators(entry.size), 14);
+  AppendLeftAligned(line, parts.extension, 3);
+  if (entry.directory) {
+    line += kDirectoryMark;
+  } else {
+    AppendNumber(line, entry.size, 14, true);
+  }
   line += ' ';
-  line += Stamp(entry.modified);
-  return line;
+  AppendStamp(line, times.Of(entry.modified));
 }
 
 void ShowHeader(const ResolvedName& directory, CommandOutput& output) {
@@ -152,8 +190,11 @@ void RunDir(const CommandLine& line, CommandOutput& output) {
   }
 
   unsigned long long files = 0, bytes = 0;
+  LocalTimes times;
+  std::string text;
   for (const Listed& entry : listed) {
-    output.Line(EntryLine(entry));
+    MakeEntryLine(entry, times, text);
+    output.Line(text);
     if (!entry.directory) {
       ++files;
       bytes += entry.size;
@@ -162,9 +203,16 @@ void RunDir(const CommandLine& line, CommandOutput& output) {
   struct statvfs space{};
   const unsigned long long free =
       fstatvfs(directory.Descriptor(), &space) == 0 ? static_cast<unsigned long long>(space.f_bavail) * space.f_frsize : 0;
-  output.Line(RightAligned(std::to_string(files), 9) + std::string(kFilesCounted) +
-              RightAligned(WithSeparators(bytes), 14) + std::string(kBytes));
-  output.Line(RightAligned(WithSeparators(free), 32) + std::string(kBytesFree));
+  text.clear();
+  AppendNumber(text, files, 9, false);
+  text += kFilesCounted;
+  AppendNumber(text, bytes, 14, true);
+  text += kBytes;
+  output.Line(text);
+  text.clear();
+  AppendNumber(text, free, 32, true);
+  text += kBytesFree;
+  output.Line(text);
 }
 
 }  // namespace dos::command
