@@ -3,6 +3,7 @@
 #include <sys/statvfs.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <ctime>
 
 #include "dos/command/commands.h"
@@ -129,7 +130,7 @@ void ShowHeader(const ResolvedName& directory, CommandOutput& output) {
 // The matching entries of the directory in dir's order; "File not found" is only ever
 // said of a directory that is not there or holds no match, never of one that could not
 // be read or of a name that could not be looked at.
-std::vector<Listed> MatchingEntries(const PatternPlace& place, const HostDirectory& directory, CommandOutput& output) {
+std::vector<Listed> MatchingEntries(const PatternPlace& place, CommandOutput& output) {
   const std::string dosDirectory = DosSpelling(place.directory);
   const std::string_view pattern = place.pattern;
   std::vector<Listed> listed;
@@ -138,16 +139,21 @@ std::vector<Listed> MatchingEntries(const PatternPlace& place, const HostDirecto
     // and looks only at the names that begin with the pattern's first letters.
     const std::span<const std::string> names = NamesBeginningWith(
         place.directory.host, pattern.substr(0, pattern.find_first_of("*?.")), ListingPlace("DIR", dosDirectory));
+    std::string path = place.directory.host;
+    if (path.back() != '/') path += '/';
+    const std::size_t directoryLength = path.size();
     const std::string* previous = nullptr;
     for (const std::string& name : names) {
       // Case twins are one DOS name, the first in byte order: the listing's order puts it first.
       const bool twin = previous != nullptr && EqualIgnoringCase(*previous, name);
       previous = &name;
       if (twin || IsHidden(name) || !MatchesWildcard(place.pattern, name)) continue;
+      path.resize(directoryLength);
+      path += name;
       struct stat info;
-      if (fstatat(directory.Descriptor(), name.c_str(), &info, 0) != 0) {
+      if (stat(path.c_str(), &info) != 0) {
         const int error = errno;
-        if (LeadsNowhere(directory.Descriptor(), name, error)) continue;
+        if (LeadsNowhere(AT_FDCWD, path, error)) continue;
         Fail(MessageForErrno(error), ListingPlace("DIR", dosDirectory, name));
       }
       if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) continue;
@@ -157,6 +163,21 @@ std::vector<Listed> MatchingEntries(const PatternPlace& place, const HostDirecto
     output.FailShort(failure.message, failure.place);
   }
   return listed;
+}
+
+// Why the directory has no entries to list: 0 when it has a listing; a directory that is not
+// there holds no files, as MS-DOS said, but one that is there and may not be read is no empty
+// one, and its failure is told.
+int ListingErrorTold(const PatternPlace& place, CommandOutput& output) {
+  const std::string listingPlace = ListingPlace("DIR", DosSpelling(place.directory));
+  int error = 0;
+  try {
+    error = ListingError(place.directory.host, listingPlace);
+  } catch (const Failure& failure) {
+    output.FailShort(failure.message, failure.place);
+  }
+  if (error != 0 && !IsMissingDirectory(error)) output.FailShort(MessageForErrno(error), listingPlace);
+  return error;
 }
 
 }  // namespace
@@ -177,13 +198,8 @@ void RunDir(const CommandLine& line, CommandOutput& output) {
   }
   ShowHeader(place.directory, output);
 
-  HostDirectory directory(place.directory.host, true);
-  // A directory that is not there holds no files, as MS-DOS said; one that is there but may not
-  // be read is no empty one.
-  if (!directory.IsOpen() && !IsMissingDirectory(directory.OpenError()))
-    output.FailShort(MessageForErrno(directory.OpenError()), ListingPlace("DIR", DosSpelling(place.directory)));
   const std::vector<Listed> listed =
-      directory.IsOpen() ? MatchingEntries(place, directory, output) : std::vector<Listed>{};
+      ListingErrorTold(place, output) == 0 ? MatchingEntries(place, output) : std::vector<Listed>{};
   if (listed.empty()) {
     output.Line(kFileNotFound);
     return;
@@ -202,7 +218,7 @@ void RunDir(const CommandLine& line, CommandOutput& output) {
   }
   struct statvfs space{};
   const unsigned long long free =
-      fstatvfs(directory.Descriptor(), &space) == 0 ? static_cast<unsigned long long>(space.f_bavail) * space.f_frsize : 0;
+      statvfs(place.directory.host.c_str(), &space) == 0 ? static_cast<unsigned long long>(space.f_bavail) * space.f_frsize : 0;
   text.clear();
   AppendNumber(text, files, 9, false);
   text += kFilesCounted;
