@@ -113,9 +113,25 @@ const struct stat* ListedDirectoryLook(const std::string& hostDir, std::string_v
   return listing == nullptr ? nullptr : &listing->look;
 }
 
-void ForgetListings() { Cache().clear(); }
+// The files made anew by this process since another program last ran, by host path, with their
+// permissions. Never destroyed, as the listings.
+std::unordered_map<std::string, mode_t>& MadeHere() {
+  static auto& made = *new std::unordered_map<std::string, mode_t>;
+  return made;
+}
 
-DirectoryChange::DirectoryChange(const std::string& hostPath) { SplitHost(hostPath, dir_, name_); }
+std::optional<mode_t> ModeOfFileMadeHere(const std::string& hostPath) {
+  const auto found = MadeHere().find(hostPath);
+  if (found == MadeHere().end()) return std::nullopt;
+  return found->second;
+}
+
+void ForgetListings() {
+  Cache().clear();
+  MadeHere().clear();
+}
+
+DirectoryChange::DirectoryChange(const std::string& hostPath) : path_(hostPath) { SplitHost(hostPath, dir_, name_); }
 
 KeptListing* DirectoryChange::Kept() const {
   auto& cache = Cache();
@@ -123,7 +139,14 @@ KeptListing* DirectoryChange::Kept() const {
   return found == cache.end() ? nullptr : &found->second;
 }
 
+void DirectoryChange::MadeAnew(mode_t mode) {
+  Added();
+  MadeHere()[path_] = mode;
+}
+
 void DirectoryChange::Added() {
+  // Whatever stands under the name now may differ from what this process made there before.
+  if (!MadeHere().empty()) MadeHere().erase(path_);
   KeptListing* listing = Kept();
   if (listing == nullptr) return;
   const std::string key = UpperLetters(name_);
@@ -134,6 +157,7 @@ void DirectoryChange::Added() {
 }
 
 void DirectoryChange::Removed() {
+  if (!MadeHere().empty()) MadeHere().erase(path_);
   KeptListing* listing = Kept();
   if (listing == nullptr) return;
   const std::size_t at = PlaceInListing(*listing, UpperLetters(name_), name_);

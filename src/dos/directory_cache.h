@@ -1,6 +1,7 @@
 // The names in host directories, read once and kept for the run, with the run's own changes.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,6 +43,11 @@ int ListingError(const std::string& hostDir, std::string_view place);
 /// be listed. Kept with the names: the run's own changes leave its mode and owner as they were.
 const struct stat* ListedDirectoryLook(const std::string& hostDir, std::string_view place);
 
+/// The permissions of a plain file that this process made anew at `hostPath` (MadeAnew) and
+/// has not changed since; none for any other, and for every file once another program ran.
+/// A file made anew and then deleted needs no look at it between.
+std::optional<mode_t> ModeOfFileMadeHere(const std::string& hostPath);
+
 /// Drops every kept listing, so that what another program changed shows at the next use.
 void ForgetListings();
 
@@ -53,11 +59,14 @@ class DirectoryChange {
  public:
   explicit DirectoryChange(const std::string& hostPath);
   void Added();
+  /// Added, for a plain file this process made anew (O_EXCL) with the permissions `mode`.
+  void MadeAnew(mode_t mode);
   void Removed();
 
  private:
   KeptListing* Kept() const;  // null when the directory is not listed now
 
+  std::string path_;
   std::string dir_;
   std::string name_;
 };

@@ -44,9 +44,15 @@ bool OnlyFileMissing(int error, const std::string& host) { return error == ENOEN
 // the process may write it (root, or the owner with the owner's write bit) the host is not
 // asked again: what it could still refuse (a write-protected disk, an immutable file) it
 // refuses at the write itself.
+// Asked once: it does not change while a run lasts.
+uid_t EffectiveUser() {
+  static const uid_t user = geteuid();
+  return user;
+}
+
 bool IsReadOnly(const std::string& hostPath, const struct stat& info) {
   if ((info.st_mode & 0222) == 0) return true;
-  static const uid_t user = geteuid();
+  const uid_t user = EffectiveUser();
   if (user == 0 || (info.st_uid == user && (info.st_mode & S_IWUSR) != 0)) return false;
   return access(hostPath.c_str(), W_OK) != 0;
 }
@@ -186,7 +192,8 @@ HostFile HostFile::Open(std::string_view dosName, OpenMode mode) {
     file.fd_ = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
   }
   if (file.fd_ < 0) FailErrno(errno, host, place);
-  if (change) change->Added();
+  // Made anew, the file has the permissions that the creation gave it until this process changes it.
+  if (change) change->MadeAnew(0666 & ~CreationMask());
   return file;
 }
 
@@ -292,8 +299,13 @@ bool Delete(std::string_view dosName, bool missingIsNone) {
   const std::string place = Place("KILL", dosName);
   const ResolvedName resolved = Resolve(dosName, place);
   const std::string& host = resolved.host;
-  struct stat info;
-  if (!resolved.found || lstat(host.c_str(), &info) != 0) {
+  struct stat info {};
+  // A file this process made is known without a look (the scratch file of every listing).
+  const std::optional<mode_t> made = resolved.found ? ModeOfFileMadeHere(host) : std::nullopt;
+  if (made) {
+    info.st_mode = S_IFREG | *made;
+    info.st_uid = EffectiveUser();
+  } else if (!resolved.found || lstat(host.c_str(), &info) != 0) {
     const int error = resolved.found ? errno : ENOENT;
     if (missingIsNone && OnlyFileMissing(error, host)) return false;
     FailErrno(error, host, place);
