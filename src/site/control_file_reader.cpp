@@ -1,6 +1,7 @@
 // The control file: the three options and the screen entries, one setting per line.
 #include "site/control_file_reader.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,16 +89,21 @@ void CheckNames(const RunContext& context) {
 
 void ReadControlFile(RunContext& context) {
   std::vector<std::string> pathsFound;  // by the searches of this run
+  std::optional<TextFile> found;
   for (;;) {
     context.controlFileName = InProgramDir(context, context.controlFileName);
     ProbedFile probed = FileProbe(context.controlFileName);
+    // The probe has the whole file open for reading: the lines are read from it.
+    if (!probed.empty) {
+      found.emplace(std::move(probed.file));
+      break;
+    }
     probed.file.Close();
-    if (!probed.empty) break;
     DeleteFile(context.controlFileName);
     SearchControlFile(context, pathsFound);
   }
 
-  TextFile file = TextFile::OpenForReading(context.controlFileName);
+  TextFile& file = *found;
   context.entryCount = 0;
   Reading reading;
   context.controlFileLoneLineFeeds = false;
