@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace dos {
 namespace {
@@ -96,6 +100,28 @@ TEST_F(DirectoryCacheTest, OwnChangesUpdateTheListingInPlace) {
   EXPECT_EQ(MatchIgnoringCase(dir_, "LOGO1.ANS", kPlace).spelling, "logo1.ANS");
   const std::span<const std::string> logos = NamesBeginningWith(dir_, "Logo", kPlace);
   EXPECT_EQ(std::vector<std::string>(logos.begin(), logos.end()), std::vector<std::string>{"logo1.ANS"});
+}
+
+// What this process made is known until it changes the name again or another program runs.
+TEST_F(DirectoryCacheTest, FilesMadeHereAreKnownUntilChanged) {
+  const std::string scratch = dir_ + "/X.LAX";
+  const auto made = [&] {
+    DirectoryChange change(scratch);
+    Touch("X.LAX");
+    change.MadeAnew(0644);
+  };
+  const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+      {"deleted", [&] { DirectoryChange(scratch).Removed(); }},
+      {"replaced", [&] { DirectoryChange(scratch).Added(); }},
+      {"another program ran", [] { ForgetListings(); }},
+  };
+  for (const auto& [label, change] : changes) {
+    made();
+    EXPECT_EQ(ModeOfFileMadeHere(scratch), std::optional<mode_t>(0644)) << label;
+    EXPECT_EQ(ModeOfFileMadeHere(dir_ + "/x.lax"), std::nullopt) << "only the host name it was made under";
+    change();
+    EXPECT_EQ(ModeOfFileMadeHere(scratch), std::nullopt) << label;
+  }
 }
 
 }  // namespace
