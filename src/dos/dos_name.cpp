@@ -27,26 +27,45 @@ bool Exists(const std::string& host) {
   return lstat(host.c_str(), &info) == 0;
 }
 
+// Where the first DOS separator, a backslash or "/", stands in the text; npos for none.
+std::size_t FindSeparator(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '\\' || text[i] == '/') return i;
+  return std::string_view::npos;
+}
+
 // Gives each part from `first` on the host spelling of the entry it names, from the kept listing
 // of its directory (or, in a directory that may be searched but not read, the name as written
 // where that exists); the first part that names nothing and all after it are upper-cased, as DOS
-// stores a new name.
+// stores a new name. The host path grows part by part: at each step it is the directory that
+// the next part is looked up in.
 void SpellParts(const std::string& root, std::size_t first, ResolvedName& name, std::string_view place) {
   std::vector<std::string>& parts = name.parts;
-  std::string dir = JoinHost(root, {parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(first)});
+  std::string& path = name.host;
+  std::size_t length = root.size();
+  for (const std::string& part : parts) length += part.size() + 1;
+  path.reserve(length);
+  path = root;
+  std::size_t i = 0;
+  for (; i < first; ++i) AppendHostPart(path, parts[i]);
   name.found = true;
-  for (std::size_t i = first; i < parts.size(); ++i) {
-    CaseMatch match = MatchIgnoringCase(dir, parts[i], place);
-    if (!match.listed && Exists(JoinHost(dir, {parts[i]}))) match.spelling = parts[i];
-    if (match.spelling.empty()) {
-      name.found = false;
-      for (; i < parts.size(); ++i) parts[i] = UpperLetters(parts[i]);
-      break;
+  for (; i < parts.size(); ++i) {
+    CaseMatch match = MatchIgnoringCase(path, parts[i], place);
+    if (!match.listed) {
+      std::string host = path;
+      AppendHostPart(host, parts[i]);
+      if (Exists(host)) match.spelling = parts[i];
     }
+    if (match.spelling.empty()) break;
     parts[i] = std::move(match.spelling);
-    if (i + 1 < parts.size()) dir = JoinHost(dir, {parts[i]});
+    AppendHostPart(path, parts[i]);
   }
-  name.host = JoinHost(root, parts);
+  if (i == parts.size()) return;
+  name.found = false;
+  for (; i < parts.size(); ++i) {
+    parts[i] = UpperLetters(parts[i]);
+    AppendHostPart(path, parts[i]);
+  }
 }
 
 }  // namespace
@@ -57,12 +76,14 @@ bool HasForbiddenCharacter(std::string_view text) {
   return false;
 }
 
+void AppendHostPart(std::string& path, std::string_view part) {
+  if (path.empty() || path.back() != '/') path += '/';
+  path += part;
+}
+
 std::string JoinHost(const std::string& root, const std::vector<std::string>& parts) {
   std::string path = root;
-  for (const std::string& part : parts) {
-    if (path.empty() || path.back() != '/') path += '/';
-    path += part;
-  }
+  for (const std::string& part : parts) AppendHostPart(path, part);
   return path;
 }
 
@@ -79,6 +100,7 @@ ResolvedName Resolve(std::string_view dosName, std::string_view place) {
     rest.remove_prefix(2);
   }
   const std::string& root = drives.roots[name.drive];
+  name.parts.reserve(8);
   if (root.empty()) Fail(kPathNotFound, place);
 
   const bool absolute = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
@@ -94,7 +116,7 @@ ResolvedName Resolve(std::string_view dosName, std::string_view place) {
   // The current directory's parts are the host's own spelling; `..` may take some of them away.
   std::size_t hostSpelled = name.parts.size();
   while (!rest.empty()) {
-    const std::size_t cut = rest.find_first_of("\\/");
+    const std::size_t cut = FindSeparator(rest);
     const std::string_view part = rest.substr(0, cut);
     rest = cut == std::string_view::npos ? std::string_view{} : rest.substr(cut + 1);
     if (part.empty() || part == ".") continue;

@@ -36,6 +36,9 @@ std::string DosSpelling(const ResolvedName& name);
 /// a code below 32 or one of " + , ; < = > [ ] |.
 bool HasForbiddenCharacter(std::string_view text);
 
+/// Adds a part to a host path, with a "/" between them unless the path ends in one.
+void AppendHostPart(std::string& path, std::string_view part);
+
 /// Host path of a drive's root joined with parts.
 std::string JoinHost(const std::string& root, const std::vector<std::string>& parts);
 
