@@ -24,27 +24,31 @@ void TakeArgument(std::string_view argument, CommandLine& line) {
 
 CommandLine ParseCommandLine(std::string_view text) {
   CommandLine line;
-  if (text.find_first_of("<|") != std::string_view::npos) {
-    line.refused = true;
-    return line;
-  }
+  for (const char c : text)
+    if (c == '<' || c == '|') {
+      line.refused = true;
+      return line;
+    }
 
   // The redirection: ">" or ">>", blanks, then the target up to the next blank;
   // whatever follows the target still belongs to the command, as DOS had it.
-  std::string rest(text);
-  const std::size_t arrow = rest.find('>');
-  if (arrow != std::string::npos) {
+  std::string rest;
+  const std::size_t arrow = text.find('>');
+  if (arrow == std::string_view::npos) {
+    rest = text;
+  } else {
     std::size_t at = arrow + 1;
     line.redirection = Redirection::kReplace;
-    if (at < rest.size() && rest[at] == '>') {
+    if (at < text.size() && text[at] == '>') {
       line.redirection = Redirection::kAppend;
       ++at;
     }
-    while (at < rest.size() && IsBlank(rest[at])) ++at;
+    while (at < text.size() && IsBlank(text[at])) ++at;
     std::size_t end = at;
-    while (end < rest.size() && !IsBlank(rest[end]) && rest[end] != '>') ++end;
-    line.target = rest.substr(at, end - at);
-    rest = rest.substr(0, arrow) + " " + rest.substr(end);
+    while (end < text.size() && !IsBlank(text[end]) && text[end] != '>') ++end;
+    line.target = text.substr(at, end - at);
+    rest.reserve(text.size() + 1);
+    rest.append(text.substr(0, arrow)).append(1, ' ').append(text.substr(end));
     // A second redirection leaves no valid target: the line is not run.
     if (const std::size_t second = rest.find('>'); second != std::string::npos) {
       line.target.clear();
@@ -56,7 +60,7 @@ CommandLine ParseCommandLine(std::string_view text) {
   while (at < rest.size() && IsBlank(rest[at])) ++at;
   std::size_t end = at;
   while (end < rest.size() && !IsBlank(rest[end]) && rest[end] != '/') ++end;
-  line.word = rest.substr(at, end - at);
+  line.word.assign(rest, at, end - at);
   at = end;
   while (at < rest.size()) {
     while (at < rest.size() && IsBlank(rest[at])) ++at;
