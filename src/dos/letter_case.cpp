@@ -12,12 +12,16 @@ std::string UpperLetters(std::string_view text) {
 }
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && CompareIgnoringCase(a, b) == 0;
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && UpperLetter(a[i]) != UpperLetter(b[i])) return false;
+  return true;
 }
 
 int CompareIgnoringCase(std::string_view a, std::string_view b, std::size_t limit) {
   const std::size_t length = std::min({a.size(), b.size(), limit});
   for (std::size_t i = 0; i < length; ++i) {
+    if (a[i] == b[i]) continue;  // most characters of names compared are the same, as written
     const auto x = static_cast<unsigned char>(UpperLetter(a[i]));
     const auto y = static_cast<unsigned char>(UpperLetter(b[i]));
     if (x != y) return x < y ? -1 : 1;

@@ -15,7 +15,7 @@ bool MatchPart(std::string_view pattern, std::string_view text) {
     if (p < pattern.size() && pattern[p] == '*') {
       starP = p++;
       starT = t;
-    } else if (p < pattern.size() && (pattern[p] == '?' || UpperLetter(pattern[p]) == UpperLetter(text[t]))) {
+    } else if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == text[t] || UpperLetter(pattern[p]) == UpperLetter(text[t]))) {
       ++p;
       ++t;
     } else if (starP != std::string_view::npos) {
