@@ -10,6 +10,7 @@
 namespace dos::command {
 namespace {
 constexpr std::size_t kBlock = 1 << 16;
+constexpr std::size_t kFirstBlock = 1 << 12;
 }
 
 CommandOutput CommandOutput::ToFile(HostFile file) {
@@ -35,6 +36,8 @@ CommandOutput::~CommandOutput() {
 
 void CommandOutput::Text(std::string_view text) {
   if (sink_ == Sink::kNowhere) return;
+  // A listing mostly fits in the first block: the held text grows once, not by doubling.
+  if (pending_.capacity() < kFirstBlock) pending_.reserve(kFirstBlock);
   pending_.append(text);
   if (pending_.size() >= kBlock) Flush();
 }
@@ -46,14 +49,18 @@ void CommandOutput::Line(std::string_view text) {
 
 void CommandOutput::Flush() {
   if (pending_.empty()) return;
-  std::string block;
-  block.swap(pending_);
+  // What is held goes whether the write goes through or fails, so that it is never written
+  // twice; the room it took is kept for what comes next.
+  struct Emptied {
+    std::string& held;
+    ~Emptied() { held.clear(); }
+  } emptied{pending_};
   if (sink_ == Sink::kFile) {
     failed_ = true;  // until the write has gone through
-    file_.Write(block);
+    file_.Write(pending_);
     failed_ = false;
   } else if (sink_ == Sink::kStandardOutput) {
-    WriteStandardOutput(block);
+    WriteStandardOutput(pending_);
     FlushStandardOutput();
   }
 }
