@@ -28,11 +28,10 @@ dos::command::BuiltInResult Run(std::string_view commandLine) {
 void RunCommand(std::string_view commandLine) { Run(commandLine); }
 
 CopyResult CopyFile(std::string_view source, std::string_view target) {
-  std::string line = "copy ";
-  line += source;
-  line += ' ';
-  line += target;
-  const std::string place = "COPY" + line.substr(4);
+  std::string line;
+  line.reserve(source.size() + target.size() + 10);
+  line.append("copy ").append(source).append(1, ' ').append(target);
+  const std::string place = std::string(line).replace(0, 4, "COPY");
   line += ">nul";
   const dos::command::BuiltInResult result = Run(line);
   if (result.failure) dos::Fail(result.failure->message, place);

@@ -52,9 +52,10 @@ void RunCopy(const CommandLine& line, CommandOutput& output) {
   // Without a target the file comes into the current directory.
   std::string target = line.names.size() == 2 ? line.names[1] : std::string(".");
 
+  const std::string sourcePlace = "COPY " + source;
   ResolvedName from;
   try {
-    from = Resolve(source, "COPY " + source);
+    from = Resolve(source, sourcePlace);
   } catch (const Failure&) {
   }
   // One open of the source gives its kind, its date and its bytes; what keeps it from being
@@ -64,7 +65,7 @@ void RunCopy(const CommandLine& line, CommandOutput& output) {
   struct stat sourceInfo {};
   if (from.found) {
     try {
-      input = HostFile::OpenResolved(from, "COPY " + source);
+      input = HostFile::OpenResolved(from, sourcePlace);
     } catch (const Failure& failure) {
       if (failure.message != kFileNotFound && failure.message != kPathNotFound) unreadable = failure;
     }
