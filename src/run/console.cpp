@@ -1,6 +1,8 @@
 // Screen model: wrapping at column 80, rows 1 to 24 scrolling, row 25 reached only by positioning.
 #include "run/console.h"
 
+#include <algorithm>
+
 #include "dos/code_page.h"
 #include "dos/failure.h"
 #include "dos/terminal.h"
@@ -54,18 +56,19 @@ void Console::MoveTerminalCursor(int row, int column) {
   terminalColumn_ = column;
 }
 
-void Console::Put(char c) {
-  if (column_ > kScreenColumns) NextRow();
-  cells_[row_ - 1][column_ - 1] = c;
+void Console::PutInRow(std::string_view piece) {
+  std::copy(piece.begin(), piece.end(), cells_[row_ - 1].begin() + (column_ - 1));
   if (output_ == Output::kTerminal) {
     MoveTerminalCursor(row_, column_);
-    DrawCell(c);
-    terminalColumn_ = column_ < kScreenColumns ? column_ + 1 : 0;
+    for (const char c : piece) DrawCell(c);
+    // Past column 80 the terminal may wrap on its own: where its cursor is is not known.
+    const int next = column_ + static_cast<int>(piece.size());
+    terminalColumn_ = next <= kScreenColumns ? next : 0;
     if (terminalColumn_ == 0) terminalRow_ = 0;
   } else {
-    output_bytes_ += c;
+    output_bytes_ += piece;
   }
-  ++column_;
+  column_ += static_cast<int>(piece.size());
 }
 
 // A control code shows as a blank and the codes 128 to 255 as the DOS font draws them,
@@ -79,7 +82,12 @@ void Console::DrawCell(char c) {
 void Console::Show(std::string_view text) {
   const auto room = static_cast<std::size_t>(kScreenColumns - column_ + 1);
   if (!text.empty() && column_ != 1 && (column_ > kScreenColumns || text.size() > room)) NextRow();
-  for (const char c : text) Put(c);
+  while (!text.empty()) {
+    if (column_ > kScreenColumns) NextRow();
+    const std::string_view piece = text.substr(0, static_cast<std::size_t>(kScreenColumns - column_ + 1));
+    PutInRow(piece);
+    text.remove_prefix(piece.size());
+  }
 }
 
 void Console::LineEnd() {
@@ -106,7 +114,12 @@ Console& TheConsole() {
   return console;
 }
 
-void Emit() { dos::WriteStandardOutput(TheConsole().TakeOutput()); }
+// The console keeps the room its output took, for the next text.
+void Emit() {
+  Console& console = TheConsole();
+  dos::WriteStandardOutput(console.PendingOutput());
+  console.DropOutput();
+}
 
 }  // namespace
 

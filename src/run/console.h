@@ -31,6 +31,9 @@ class Console {
 
   /// The bytes for standard output produced since the last call.
   std::string TakeOutput();
+  /// The same bytes without taking them: DropOutput forgets them and keeps their room.
+  std::string_view PendingOutput() const { return output_bytes_; }
+  void DropOutput() { output_bytes_.clear(); }
 
   Output Kind() const { return output_; }
   char Cell(int row, int column) const { return cells_[row - 1][column - 1]; }
@@ -40,7 +43,7 @@ class Console {
 
  private:
   void NextRow();
-  void Put(char c);
+  void PutInRow(std::string_view piece);  // text that fits in the rest of the cursor's row
   void DrawCell(char c);  // one cell's character as the terminal gets it
   void MoveTerminalCursor(int row, int column);
 
