@@ -3,6 +3,7 @@
 #include <sys/statvfs.h>
 
 #include <cerrno>
+#include <charconv>
 #include <fcntl.h>
 #include <ctime>
 
@@ -36,20 +37,20 @@ struct Listed {
 };
 
 // The number right-aligned in `width` columns, its thousands set apart by commas where
-// `separated` (12,345,678).
+// `separated` (12,345,678). Written from the last digit back into a buffer, appended at once.
 void AppendNumber(std::string& line, unsigned long long number, std::size_t width, bool separated) {
-  char digits[32];
-  std::size_t count = 0;
+  char text[32];
+  char* first = text + sizeof text;
+  int digits = 0;
   do {
-    digits[count++] = static_cast<char>('0' + number % 10);
+    if (separated && digits > 0 && digits % 3 == 0) *--first = ',';
+    *--first = static_cast<char>('0' + number % 10);
     number /= 10;
+    ++digits;
   } while (number != 0);
-  const std::size_t length = separated ? count + (count - 1) / 3 : count;
+  const auto length = static_cast<std::size_t>(text + sizeof text - first);
   if (length < width) line.append(width - length, ' ');
-  for (std::size_t i = count; i-- > 0;) {
-    line += digits[i];
-    if (separated && i > 0 && i % 3 == 0) line += ',';
-  }
+  line.append(first, length);
 }
 
 void AppendLeftAligned(std::string& line, std::string_view text, std::size_t width) {
@@ -59,13 +60,11 @@ void AppendLeftAligned(std::string& line, std::string_view text, std::size_t wid
 
 // As printf's %02d: 0 to 99 in two digits; anything else, a negative year of the century
 // too, as it is written.
-void AppendTwoDigits(std::string& text, int number) {
-  if (number < 0 || number > 99) {
-    text += std::to_string(number);
-    return;
-  }
-  text += static_cast<char>('0' + number / 10);
-  text += static_cast<char>('0' + number % 10);
+char* TwoDigits(char* at, int number) {
+  if (number < 0 || number > 99) return std::to_chars(at, at + 12, number).ptr;
+  *at++ = static_cast<char>('0' + number / 10);
+  *at++ = static_cast<char>('0' + number % 10);
+  return at;
 }
 
 // The local time of the entries' dates, converted once per distinct date: a listing's files
@@ -91,17 +90,20 @@ class LocalTimes {
 // MM-DD-YY, two blanks, the time in 12-hour form right-aligned in 6 columns.
 void AppendStamp(std::string& line, const tm& local) {
   const int hour = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
-  AppendTwoDigits(line, local.tm_mon + 1);
-  line += '-';
-  AppendTwoDigits(line, local.tm_mday);
-  line += '-';
-  AppendTwoDigits(line, local.tm_year % 100);
-  line += "  ";
-  line += hour < 10 ? ' ' : static_cast<char>('0' + hour / 10);
-  line += static_cast<char>('0' + hour % 10);
-  line += ':';
-  AppendTwoDigits(line, local.tm_min);
-  line += local.tm_hour < 12 ? 'a' : 'p';
+  char text[64];
+  char* at = TwoDigits(text, local.tm_mon + 1);
+  *at++ = '-';
+  at = TwoDigits(at, local.tm_mday);
+  *at++ = '-';
+  at = TwoDigits(at, local.tm_year % 100);
+  *at++ = ' ';
+  *at++ = ' ';
+  *at++ = hour < 10 ? ' ' : static_cast<char>('0' + hour / 10);
+  *at++ = static_cast<char>('0' + hour % 10);
+  *at++ = ':';
+  at = TwoDigits(at, local.tm_min);
+  *at++ = local.tm_hour < 12 ? 'a' : 'p';
+  line.append(text, at);
 }
 
 // The base name in columns 1 to 8 and the extension in 10 to 12; longer ones are printed whole.
@@ -121,9 +123,13 @@ void MakeEntryLine(const Listed& entry, LocalTimes& times, std::string& line) {
 }
 
 void ShowHeader(const ResolvedName& directory, CommandOutput& output) {
+  const char letter = DriveLetter(directory.drive);
   output.Line("");
-  output.Line(std::string(kVolumeLine) + DriveLetter(directory.drive) + std::string(kNoLabel));
-  output.Line(std::string(kDirectoryLine) + DosSpelling(directory));
+  output.Text(kVolumeLine);
+  output.Text(std::string_view(&letter, 1));
+  output.Line(kNoLabel);
+  output.Text(kDirectoryLine);
+  output.Line(DosSpelling(directory));
   output.Line("");
 }
 
