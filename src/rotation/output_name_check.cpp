@@ -3,6 +3,7 @@
 #include "rotation/output_name_check.h"
 
 #include <string>
+#include <vector>
 
 #include "rotation/variant_census.h"
 #include "run/console.h"
@@ -27,10 +28,14 @@ std::string EntryNumber(int position) { return " (entry " + NumberText(static_ca
 }  // namespace
 
 void RefuseOutputNamesOfVariants(const RunContext& context) {
+  // Every output name against every input name: each input name is trimmed once.
+  std::vector<std::string> inputNames(static_cast<std::size_t>(context.entryCount) + 1);
+  for (int in = 1; in <= context.entryCount; ++in)
+    inputNames[static_cast<std::size_t>(in)] = Trim(context.entries[static_cast<std::size_t>(in)].inputName);
   for (int out = 1; out <= context.entryCount; ++out) {
     const std::string outputName = Trim(context.entries[static_cast<std::size_t>(out)].outputName);
     for (int in = 1; in <= context.entryCount; ++in) {
-      const std::string inputName = Trim(context.entries[static_cast<std::size_t>(in)].inputName);
+      const std::string& inputName = inputNames[static_cast<std::size_t>(in)];
       if (IsVariantName(outputName, inputName)) EndOnVariantOutput(outputName, out, inputName, in);
     }
   }

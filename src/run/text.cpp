@@ -20,7 +20,11 @@ std::string TrimRight(std::string_view text) {
   return last == std::string_view::npos ? std::string{} : std::string(text.substr(0, last + 1));
 }
 
-std::string Trim(std::string_view text) { return TrimLeft(TrimRight(text)); }
+std::string Trim(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
 
 std::string LeftPart(std::string_view text, int count) {
   if (count < 0) dos::Fail(dos::kIllegalFunctionCall, "LEFT$");
