@@ -10,6 +10,7 @@
 #include "dos/host_directory.h"
 #include "dos/letter_case.h"
 #include "dos/listing_order.h"
+#include "dos/spelled_directory.h"
 
 namespace dos {
 
@@ -129,6 +130,7 @@ std::optional<mode_t> ModeOfFileMadeHere(const std::string& hostPath) {
 void ForgetListings() {
   Cache().clear();
   MadeHere().clear();
+  DropSpellings();
 }
 
 DirectoryChange::DirectoryChange(const std::string& hostPath) : path_(hostPath) { SplitHost(hostPath, dir_, name_); }
@@ -147,6 +149,7 @@ void DirectoryChange::MadeAnew(mode_t mode) {
 void DirectoryChange::Added() {
   // Whatever stands under the name now may differ from what this process made there before.
   if (!MadeHere().empty()) MadeHere().erase(path_);
+  DropSpellingsBelow(dir_);
   KeptListing* listing = Kept();
   if (listing == nullptr) return;
   const std::string key = UpperLetters(name_);
@@ -158,6 +161,7 @@ void DirectoryChange::Added() {
 
 void DirectoryChange::Removed() {
   if (!MadeHere().empty()) MadeHere().erase(path_);
+  DropSpellingsBelow(dir_);
   KeptListing* listing = Kept();
   if (listing == nullptr) return;
   const std::size_t at = PlaceInListing(*listing, UpperLetters(name_), name_);

@@ -8,6 +8,7 @@
 #include "dos/directory_cache.h"
 #include "dos/drives.h"
 #include "dos/failure.h"
+#include "dos/spelled_directory.h"
 
 namespace dos {
 namespace {
@@ -34,11 +35,59 @@ std::size_t FindSeparator(std::string_view text) {
   return std::string_view::npos;
 }
 
-// Gives each part from `first` on the host spelling of the entry it names, from the kept listing
-// of its directory (or, in a directory that may be searched but not read, the name as written
-// where that exists); the first part that names nothing and all after it are upper-cased, as DOS
-// stores a new name. The host path grows part by part: at each step it is the directory that
-// the next part is looked up in.
+struct Spelling {
+  std::size_t named;  // the parts named, from the first given on
+  bool listed;        // every one of them found in a listing, none by a look at the host
+};
+
+// Gives the parts from `from` to `to` the host spelling of the entry each names, from the kept
+// listing of its directory (or, in a directory that may be searched but not read, the name as
+// written where that exists), the host path growing by each; stops at the first that names
+// nothing.
+Spelling SpellRange(std::vector<std::string>& parts, std::size_t from, std::size_t to, std::string& path,
+                    std::string_view place) {
+  bool listed = true;
+  for (std::size_t i = from; i < to; ++i) {
+    CaseMatch match = MatchIgnoringCase(path, parts[i], place);
+    if (!match.listed) {
+      listed = false;
+      std::string host = path;
+      AppendHostPart(host, parts[i]);
+      if (Exists(host)) match.spelling = parts[i];
+    }
+    if (match.spelling.empty()) return {i, listed};
+    parts[i] = std::move(match.spelling);
+    AppendHostPart(path, parts[i]);
+  }
+  return {to, listed};
+}
+
+// The directory parts from `first` to `last`: as the kept spelling of the same directory has
+// them, else spelled through the listings and kept when every one was found there. The host
+// path is the directory's; the result is the first part that names nothing (`last` for none).
+std::size_t SpellDirectory(const std::string& root, std::size_t first, std::size_t last, ResolvedName& name,
+                           std::string_view place) {
+  std::vector<std::string>& parts = name.parts;
+  const auto given = parts.begin() + static_cast<std::ptrdiff_t>(last);
+  if (const SpelledDirectory* kept = LastSpelledDirectory();
+      kept != nullptr && kept->hostSpelled == first && kept->root == root &&
+      std::equal(parts.begin(), given, kept->given.begin(), kept->given.end())) {
+    std::copy(kept->spelled.begin(), kept->spelled.end(), parts.begin());
+    name.host = kept->host;
+    return last;
+  }
+  SpelledDirectory fresh{root, first, {parts.begin(), given}, {}, {}};
+  const Spelling spelling = SpellRange(parts, first, last, name.host, place);
+  if (spelling.named == last && spelling.listed) {
+    fresh.spelled.assign(parts.begin(), given);
+    fresh.host = name.host;
+    KeepSpelledDirectory(std::move(fresh));
+  }
+  return spelling.named;
+}
+
+// Gives each part from `first` on its host spelling, the directory's parts then the last; the
+// first part that names nothing and all after it are upper-cased, as DOS stores a new name.
 void SpellParts(const std::string& root, std::size_t first, ResolvedName& name, std::string_view place) {
   std::vector<std::string>& parts = name.parts;
   std::string& path = name.host;
@@ -46,23 +95,12 @@ void SpellParts(const std::string& root, std::size_t first, ResolvedName& name, 
   for (const std::string& part : parts) length += part.size() + 1;
   path.reserve(length);
   path = root;
-  std::size_t i = 0;
-  for (; i < first; ++i) AppendHostPart(path, parts[i]);
-  name.found = true;
-  for (; i < parts.size(); ++i) {
-    CaseMatch match = MatchIgnoringCase(path, parts[i], place);
-    if (!match.listed) {
-      std::string host = path;
-      AppendHostPart(host, parts[i]);
-      if (Exists(host)) match.spelling = parts[i];
-    }
-    if (match.spelling.empty()) break;
-    parts[i] = std::move(match.spelling);
-    AppendHostPart(path, parts[i]);
-  }
-  if (i == parts.size()) return;
-  name.found = false;
-  for (; i < parts.size(); ++i) {
+  for (std::size_t i = 0; i < first; ++i) AppendHostPart(path, parts[i]);
+  const std::size_t last = parts.size() > first ? parts.size() - 1 : first;
+  std::size_t named = last > first ? SpellDirectory(root, first, last, name, place) : first;
+  if (named == last) named = SpellRange(parts, last, parts.size(), path, place).named;
+  name.found = named == parts.size();
+  for (std::size_t i = named; i < parts.size(); ++i) {
     parts[i] = UpperLetters(parts[i]);
     AppendHostPart(path, parts[i]);
   }

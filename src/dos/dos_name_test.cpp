@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <string>
 
+#include "dos/directory_cache.h"
 #include "dos/drives.h"
 #include "dos/failure.h"
 #include "support/failure_of.h"
@@ -81,6 +85,28 @@ TEST_F(DosNameTest, Resolves) {
       {"another drive, absolute", "D:\\SUB\\FILE.TXT", D("SUB/FILE.TXT")},
   };
   for (const Case& c : cases) EXPECT_EQ(HostPath(c.name, "TEST"), c.host) << c.label << ": " << c.name;
+}
+
+// Names resolved one after another in one directory: a change this process makes above the
+// directory shows in the next name, one in the directory itself leaves the path as it was.
+TEST_F(DosNameTest, ChangesAboveADirectoryShowInTheNextName) {
+  EXPECT_EQ(HostPath("C:\\RA\\TXT\\LOGO1.ANS", "TEST"), C("RA/Txt/logo1.ANS"));
+  {
+    DirectoryChange change(C("RA/Txt/LOGO7.ANS"));
+    ::close(::open(C("RA/Txt/LOGO7.ANS").c_str(), O_CREAT | O_WRONLY, 0644));
+    change.Added();
+  }
+  EXPECT_EQ(HostPath("C:\\RA\\TXT\\logo7.ans", "TEST"), C("RA/Txt/LOGO7.ANS"));
+  // A file "RA" sorts before the directory "ra" of the other drive: DOS takes it, and finds
+  // nothing below it.
+  other_.MakeDir("ra/txt");
+  EXPECT_EQ(HostPath("D:\\RA\\TXT\\X.ANS", "TEST"), D("ra/txt/X.ANS"));
+  {
+    DirectoryChange change(D("RA"));
+    ::close(::open(D("RA").c_str(), O_CREAT | O_WRONLY, 0644));
+    change.Added();
+  }
+  EXPECT_EQ(HostPath("D:\\RA\\TXT\\X.ANS", "TEST"), D("RA/TXT/X.ANS"));
 }
 
 TEST_F(DosNameTest, DosSpellingUsesTheHostSpelling) {
