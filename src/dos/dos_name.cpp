@@ -62,18 +62,23 @@ Spelling SpellRange(std::vector<std::string>& parts, std::size_t from, std::size
   return {to, listed};
 }
 
-// The directory parts from `first` to `last`: as the kept spelling of the same directory has
-// them, else spelled through the listings and kept when every one was found there. The host
-// path is the directory's; the result is the first part that names nothing (`last` for none).
+// The directory parts from `first` to `last`: as the kept spelling of the same directory, or of
+// one below it, has them; else spelled through the listings and kept when every one was found
+// there. The host path is the directory's; the result is the first part that names nothing
+// (`last` for none).
 std::size_t SpellDirectory(const std::string& root, std::size_t first, std::size_t last, ResolvedName& name,
                            std::string_view place) {
   std::vector<std::string>& parts = name.parts;
   const auto given = parts.begin() + static_cast<std::ptrdiff_t>(last);
   if (const SpelledDirectory* kept = LastSpelledDirectory();
-      kept != nullptr && kept->hostSpelled == first && kept->root == root &&
-      std::equal(parts.begin(), given, kept->given.begin(), kept->given.end())) {
-    std::copy(kept->spelled.begin(), kept->spelled.end(), parts.begin());
-    name.host = kept->host;
+      kept != nullptr && kept->hostSpelled == first && kept->root == root && kept->given.size() >= last &&
+      std::equal(parts.begin(), given, kept->given.begin())) {
+    std::copy(kept->spelled.begin(), kept->spelled.begin() + static_cast<std::ptrdiff_t>(last), parts.begin());
+    if (kept->given.size() == last) {
+      name.host = kept->host;
+    } else {
+      for (std::size_t i = first; i < last; ++i) AppendHostPart(name.host, parts[i]);
+    }
     return last;
   }
   SpelledDirectory fresh{root, first, {parts.begin(), given}, {}, {}};

@@ -91,6 +91,8 @@ TEST_F(DosNameTest, Resolves) {
 // directory shows in the next name, one in the directory itself leaves the path as it was.
 TEST_F(DosNameTest, ChangesAboveADirectoryShowInTheNextName) {
   EXPECT_EQ(HostPath("C:\\RA\\TXT\\LOGO1.ANS", "TEST"), C("RA/Txt/logo1.ANS"));
+  EXPECT_EQ(HostPath("C:\\RA\\TXT", "TEST"), C("RA/Txt"));
+  EXPECT_EQ(HostPath("C:\\RA\\new.txt", "TEST"), C("RA/NEW.TXT"));
   {
     DirectoryChange change(C("RA/Txt/LOGO7.ANS"));
     ::close(::open(C("RA/Txt/LOGO7.ANS").c_str(), O_CREAT | O_WRONLY, 0644));

@@ -20,7 +20,8 @@ struct SpelledDirectory {
 };
 
 /// The spelling kept last, or null. Names resolve one after another in the same few
-/// directories: the kept spelling spares a search of each listing above the name.
+/// directories: the kept spelling spares a search of each listing above a name in the
+/// directory, or in one above it (its first parts).
 const SpelledDirectory* LastSpelledDirectory();
 void KeepSpelledDirectory(SpelledDirectory directory);
 
