@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 
 #include "dos/directory_cache.h"
 #include "dos/drives.h"
@@ -13,26 +14,31 @@
 namespace dos {
 namespace {
 
-bool IsForbidden(unsigned char c) {
-  if (c < 32) return true;
-  switch (c) {
-    case '"': case '+': case ',': case ';': case '<': case '=': case '>': case '[': case ']': case '|':
-      return true;
-    default:
-      return false;
-  }
-}
+// The codes DOS forbids in a file name, one flag per code: a name is checked a character at a
+// time, and a look in a table is the cheapest test.
+constexpr std::array<bool, 256> kForbidden = [] {
+  std::array<bool, 256> forbidden{};
+  for (int c = 0; c < 32; ++c) forbidden[c] = true;
+  for (const unsigned char c : std::string_view("\"+,;<=>[]|")) forbidden[c] = true;
+  return forbidden;
+}();
+
+bool IsForbidden(unsigned char c) { return kForbidden[c]; }
 
 bool Exists(const std::string& host) {
   struct stat info;
   return lstat(host.c_str(), &info) == 0;
 }
 
-// Where the first DOS separator, a backslash or "/", stands in the text; npos for none.
-std::size_t FindSeparator(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (text[i] == '\\' || text[i] == '/') return i;
-  return std::string_view::npos;
+// The length of the part the text begins with, up to the first DOS separator (a backslash or
+// "/"); fails with "Bad file name" at a character DOS forbids in a part.
+std::size_t PartLength(std::string_view text, std::string_view place) {
+  std::size_t i = 0;
+  for (; i < text.size() && text[i] != '\\' && text[i] != '/'; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (IsForbidden(c) || c == ':') Fail(kBadFileName, place);
+  }
+  return i;
 }
 
 struct Spelling {
@@ -159,12 +165,10 @@ ResolvedName Resolve(std::string_view dosName, std::string_view place) {
   // The current directory's parts are the host's own spelling; `..` may take some of them away.
   std::size_t hostSpelled = name.parts.size();
   while (!rest.empty()) {
-    const std::size_t cut = FindSeparator(rest);
+    const std::size_t cut = PartLength(rest, place);
     const std::string_view part = rest.substr(0, cut);
-    rest = cut == std::string_view::npos ? std::string_view{} : rest.substr(cut + 1);
+    rest.remove_prefix(cut == rest.size() ? cut : cut + 1);
     if (part.empty() || part == ".") continue;
-    for (const char c : part)
-      if (IsForbidden(static_cast<unsigned char>(c)) || c == ':') Fail(kBadFileName, place);
     if (part == "..") {
       if (!name.parts.empty()) name.parts.pop_back();
       hostSpelled = std::min(hostSpelled, name.parts.size());
