@@ -11,12 +11,36 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 // One blank-separated argument: a name, then any switches glued to it.
 void TakeArgument(std::string_view argument, CommandLine& line) {
   std::size_t slash = argument.find('/');
+  // Room for a copy's source and target at once.
+  if (line.names.empty()) line.names.reserve(2);
   if (slash != 0) line.names.emplace_back(argument.substr(0, slash));
   while (slash != std::string_view::npos) {
     const std::size_t next = argument.find('/', slash + 1);
     const std::size_t length = next == std::string_view::npos ? next : next - slash - 1;
     line.switches.push_back(UpperLetters(argument.substr(slash + 1, length)));
     slash = next;
+  }
+}
+
+// The words of a piece of the line: the command word first, up to a blank or "/", where none
+// was taken before; then the arguments, each up to a blank.
+void TakeWords(std::string_view piece, CommandLine& line, bool& wordTaken) {
+  std::size_t at = 0;
+  while (at < piece.size() && IsBlank(piece[at])) ++at;
+  if (!wordTaken) {
+    if (at == piece.size()) return;
+    std::size_t end = at;
+    while (end < piece.size() && !IsBlank(piece[end]) && piece[end] != '/') ++end;
+    line.word = piece.substr(at, end - at);
+    wordTaken = true;
+    at = end;
+  }
+  while (at < piece.size()) {
+    while (at < piece.size() && IsBlank(piece[at])) ++at;
+    std::size_t end = at;
+    while (end < piece.size() && !IsBlank(piece[end])) ++end;
+    if (end > at) TakeArgument(piece.substr(at, end - at), line);
+    at = end;
   }
 }
 
@@ -31,12 +55,11 @@ CommandLine ParseCommandLine(std::string_view text) {
     }
 
   // The redirection: ">" or ">>", blanks, then the target up to the next blank;
-  // whatever follows the target still belongs to the command, as DOS had it.
-  std::string rest;
-  const std::size_t arrow = text.find('>');
-  if (arrow == std::string_view::npos) {
-    rest = text;
-  } else {
+  // whatever follows the target still belongs to the command, as DOS had it. The
+  // redirection parts the line in two, as a blank would.
+  std::string_view before = text;
+  std::string_view after;
+  if (const std::size_t arrow = text.find('>'); arrow != std::string_view::npos) {
     std::size_t at = arrow + 1;
     line.redirection = Redirection::kReplace;
     if (at < text.size() && text[at] == '>') {
@@ -47,28 +70,17 @@ CommandLine ParseCommandLine(std::string_view text) {
     std::size_t end = at;
     while (end < text.size() && !IsBlank(text[end]) && text[end] != '>') ++end;
     line.target = text.substr(at, end - at);
-    rest.reserve(text.size() + 1);
-    rest.append(text.substr(0, arrow)).append(1, ' ').append(text.substr(end));
+    before = text.substr(0, arrow);
+    after = text.substr(end);
     // A second redirection leaves no valid target: the line is not run.
-    if (const std::size_t second = rest.find('>'); second != std::string::npos) {
+    if (const std::size_t second = after.find('>'); second != std::string_view::npos) {
       line.target.clear();
-      rest.resize(second);
+      after = after.substr(0, second);
     }
   }
-
-  std::size_t at = 0;
-  while (at < rest.size() && IsBlank(rest[at])) ++at;
-  std::size_t end = at;
-  while (end < rest.size() && !IsBlank(rest[end]) && rest[end] != '/') ++end;
-  line.word.assign(rest, at, end - at);
-  at = end;
-  while (at < rest.size()) {
-    while (at < rest.size() && IsBlank(rest[at])) ++at;
-    end = at;
-    while (end < rest.size() && !IsBlank(rest[end])) ++end;
-    if (end > at) TakeArgument(std::string_view(rest).substr(at, end - at), line);
-    at = end;
-  }
+  bool wordTaken = false;
+  TakeWords(before, line, wordTaken);
+  TakeWords(after, line, wordTaken);
   return line;
 }
 
