@@ -34,17 +34,16 @@ CommandOutput::~CommandOutput() {
   }
 }
 
-void CommandOutput::Text(std::string_view text) {
+void CommandOutput::Text(std::string_view text) { Hold(text, {}); }
+
+void CommandOutput::Line(std::string_view text) { Hold(text, "\r\n"); }
+
+void CommandOutput::Hold(std::string_view text, std::string_view end) {
   if (sink_ == Sink::kNowhere) return;
   // A listing mostly fits in the first block: the held text grows once, not by doubling.
   if (pending_.capacity() < kFirstBlock) pending_.reserve(kFirstBlock);
-  pending_.append(text);
+  pending_.append(text).append(end);
   if (pending_.size() >= kBlock) Flush();
-}
-
-void CommandOutput::Line(std::string_view text) {
-  Text(text);
-  Text("\r\n");
 }
 
 void CommandOutput::Flush() {

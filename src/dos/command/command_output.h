@@ -48,6 +48,8 @@ class CommandOutput {
   bool Done() const { return done_; }
 
  private:
+  void Hold(std::string_view text, std::string_view end);  // the text and what ends it, for the next write
+
   enum class Sink { kStandardOutput, kFile, kNowhere };
   Sink sink_ = Sink::kStandardOutput;
   HostFile file_;
