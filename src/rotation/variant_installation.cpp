@@ -15,6 +15,25 @@ constexpr std::string_view kUsingFile = " Using file  : ";
 constexpr std::string_view kMissingFile = " Missing file: ";
 constexpr std::string_view kScreensKept = " - screens left as they were";
 
+// A screen's name with each format's extension in turn, made in one buffer.
+class ScreenName {
+ public:
+  ScreenName(std::string_view directory, std::string_view name, std::string_view number = {}) {
+    text_.reserve(directory.size() + name.size() + number.size() + 4);
+    text_.append(directory).append(name).append(number);
+    stem_ = text_.size();
+  }
+  const std::string& With(std::string_view extension) {
+    text_.resize(stem_);
+    text_ += extension;
+    return text_;
+  }
+
+ private:
+  std::string text_;
+  std::size_t stem_ = 0;
+};
+
 // An ASCII variant that is missing or empty gives way to the entry's default screen. The
 // probe creates nothing, so that a node beside this one never finds a file of this run's
 // making; an empty variant left on disk is deleted, unless such a node deleted it first.
@@ -32,13 +51,14 @@ std::string AsciiSource(const RunContext& context, int position, const std::stri
 void InstallVariant(const RunContext& context, int position, const std::string& inputName,
                     const std::string& outputName, float variant) {
   const std::string number = NumberText(variant);
-  const std::string variantName = context.textPath + inputName + number;
-  const std::string output = context.textPath + outputName;
+  ScreenName variantName(context.textPath, inputName, number);
+  ScreenName output(context.textPath, outputName);
   // A variant without its ANSI file (a gap in the numbers) changes none of the entry's
   // screens, so that they stay one design; the choice is recorded all the same.
-  const bool found = CopyFile(variantName + ".ans", output + ".ans") == CopyResult::kCopied;
-  if (found && context.asciiOption == "Y") CopyFile(AsciiSource(context, position, variantName + ".asc"), output + ".asc");
-  if (found && context.avatarOption == "Y") CopyFile(variantName + ".avt", output + ".avt");
+  const bool found = CopyFile(variantName.With(".ans"), output.With(".ans")) == CopyResult::kCopied;
+  if (found && context.asciiOption == "Y")
+    CopyFile(AsciiSource(context, position, variantName.With(".asc")), output.With(".asc"));
+  if (found && context.avatarOption == "Y") CopyFile(variantName.With(".avt"), output.With(".avt"));
 
   ShowLine();
   Show(found ? kUsingFile : kMissingFile);
