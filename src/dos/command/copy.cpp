@@ -20,6 +20,8 @@ constexpr std::string_view kAccessDenied = "Access denied";
 constexpr std::string_view kFileCreationError = "File creation error";
 constexpr std::string_view kRequiredParameter = "Required parameter missing";
 constexpr std::string_view kTooManyParameters = "Too many parameters - ";
+constexpr std::string_view kCopyOperation = "COPY ";
+constexpr std::string_view kOpenForOutput = "OPEN FOR OUTPUT ";
 
 // The last part of a resolved name, as the host spells it.
 std::string LastPart(const ResolvedName& name) { return name.parts.empty() ? std::string() : name.parts.back(); }
@@ -52,10 +54,15 @@ void RunCopy(const CommandLine& line, CommandOutput& output) {
   // Without a target the file comes into the current directory.
   std::string target = line.names.size() == 2 ? line.names[1] : std::string(".");
 
-  const std::string sourcePlace = "COPY " + source;
+  // Where a failure is told: the operation and a name, made in one buffer for each in turn.
+  std::string place;
+  place.reserve(kOpenForOutput.size() + source.size() + target.size() + 1);
+  const auto placeOf = [&place](std::string_view operation, std::string_view name) -> const std::string& {
+    return place.assign(operation).append(name);
+  };
   ResolvedName from;
   try {
-    from = Resolve(source, sourcePlace);
+    from = Resolve(source, placeOf(kCopyOperation, source));
   } catch (const Failure&) {
   }
   // One open of the source gives its kind, its date and its bytes; what keeps it from being
@@ -65,7 +72,7 @@ void RunCopy(const CommandLine& line, CommandOutput& output) {
   struct stat sourceInfo {};
   if (from.found) {
     try {
-      input = HostFile::OpenResolved(from, sourcePlace);
+      input = HostFile::OpenResolved(from, placeOf(kCopyOperation, source));
     } catch (const Failure& failure) {
       if (failure.message != kFileNotFound && failure.message != kPathNotFound) unreadable = failure;
     }
@@ -78,7 +85,7 @@ void RunCopy(const CommandLine& line, CommandOutput& output) {
   struct stat targetInfo;
   ResolvedName to;
   try {
-    to = Resolve(target, "COPY " + target);
+    to = Resolve(target, placeOf(kCopyOperation, target));
   } catch (const Failure& failure) {
     NotCopied(CreationMessage(failure.message), output);
     output.Keep(failure);
@@ -89,7 +96,7 @@ void RunCopy(const CommandLine& line, CommandOutput& output) {
   if (targetExists && S_ISDIR(targetInfo.st_mode)) {
     target += '\\';
     target += LastPart(from);
-    to = Resolve(target, "COPY " + target);
+    to = Resolve(target, placeOf(kCopyOperation, target));
     targetExists = to.found && stat(to.host.c_str(), &targetInfo) == 0;
   }
   if (targetExists && !unreadable && targetInfo.st_dev == sourceInfo.st_dev && targetInfo.st_ino == sourceInfo.st_ino) {
@@ -103,7 +110,7 @@ void RunCopy(const CommandLine& line, CommandOutput& output) {
     if (unreadable) throw *unreadable;
     const std::string bytes = input->ReadAll();
     input->Close();
-    ReplaceResolvedFile(to, targetExists ? &targetInfo : nullptr, bytes, times, "OPEN FOR OUTPUT " + target);
+    ReplaceResolvedFile(to, targetExists ? &targetInfo : nullptr, bytes, times, placeOf(kOpenForOutput, target));
   } catch (const Failure& failure) {
     NotCopied(CreationMessage(failure.message), output);
     output.Keep(failure);

@@ -145,6 +145,7 @@ std::vector<Listed> MatchingEntries(const PatternPlace& place, CommandOutput& ou
     // and looks only at the names that begin with the pattern's first letters.
     const std::span<const std::string> names = NamesBeginningWith(
         place.directory.host, pattern.substr(0, pattern.find_first_of("*?.")), ListingPlace("DIR", dosDirectory));
+    listed.reserve(names.size());
     std::string path = place.directory.host;
     if (path.back() != '/') path += '/';
     const std::size_t directoryLength = path.size();
