@@ -115,6 +115,21 @@ std::string Join(const std::string& dir, std::string_view name) {
   return path;
 }
 
+// Gives the open file `fd` the name `path`: by its descriptor where the process may (it takes
+// the right to read any file, as root has), else through /proc. Which way works is learnt at
+// the first file; 0 or the host error.
+int LinkOpenFile(int fd, const std::string& path) {
+  static bool byDescriptor = true;
+  if (byDescriptor) {
+    if (::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (errno != ENOENT && errno != EPERM) return errno;
+  }
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) return errno;
+  byDescriptor = false;
+  return 0;
+}
+
 }  // namespace
 
 std::string TemporaryNameFor(std::string_view targetName, std::string_view runNumber) {
@@ -217,10 +232,10 @@ TemporaryFile::~TemporaryFile() {
 
 // An unnamed file gets the temporary name only once it is whole, for the moment before the rename.
 int TemporaryFile::GiveName() {
-  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
   for (int attempt = 0;; ++attempt) {
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path_.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
-    const int error = errno == EEXIST && attempt < kMostAttempts ? RemoveWhenFree(path_, true) : errno;
+    const int linked = LinkOpenFile(fd_, path_);
+    if (linked == 0) break;
+    const int error = linked == EEXIST && attempt < kMostAttempts ? RemoveWhenFree(path_, true) : linked;
     if (error == EWOULDBLOCK || error == EEXIST) return EBUSY;
     if (error != 0) {
       // No way to name it here after all: this one and the next are made with a name from the start.

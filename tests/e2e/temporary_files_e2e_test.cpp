@@ -2,13 +2,19 @@
 // temporary file per target, and the next run that replaces a file beside it removes it.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/injection.h"
 #include "support/rotation_site.h"
 #include "support/site_fixture.h"
+#include "support/unprivileged.h"
 
 namespace skorvel::testing {
 namespace {
@@ -70,6 +76,36 @@ TEST(TemporaryFilesEndToEnd, KilledRunsLeaveOneStrayPerTargetAtMostAndTheNextRun
   EXPECT_EQ(site.Read("SKORVEL/skorvel.NUM"), " 2 \r\n");
   for (const char* extension : {".ans", ".asc", ".avt"})
     EXPECT_EQ(site.Read(std::string("RA/TXT/WELCOME") + extension), VariantBytes(std::string("LOGO2") + extension));
+}
+
+// Where a new file cannot be named by its descriptor (a run without the right to read every
+// file, on an older kernel), it is named through /proc; either way the screens are put in place
+// whole and nothing is left beside them.
+TEST(TemporaryFilesEndToEnd, EveryWayOfNamingANewFileReplacesTheScreensAndLeavesNothing) {
+  const std::vector<std::pair<std::string, std::function<std::optional<std::vector<std::string>>(const TempDrive&)>>>
+      ways = {
+          {"as another user", UnprivilegedWrapper},
+          {"by descriptor refused",
+           [](const TempDrive&) -> std::optional<std::vector<std::string>> {
+             if (!StraceAvailable()) return std::nullopt;
+             return StraceWrapper({"--inject=linkat:error=ENOENT:when=1"});
+           }},
+      };
+  for (const auto& [way, wrapperFor] : ways) {
+    KilledRunSite site;
+    const std::optional<std::vector<std::string>> wrapper = wrapperFor(site);
+    if (!wrapper) {
+      std::cout << "not tried here: " << way << "\n";
+      continue;
+    }
+    const ProgramResult result = site.RunUnder(*wrapper);
+    EXPECT_NE(result.out.find(EntryReport("LOGO", "WELCOME", "LOGO2")), std::string::npos) << way << result.out;
+    for (const char* extension : {".ans", ".asc", ".avt"})
+      EXPECT_EQ(site.Read(std::string("RA/TXT/WELCOME") + extension), VariantBytes(std::string("LOGO2") + extension))
+          << way;
+    EXPECT_EQ(site.Read("SKORVEL/skorvel.NUM"), " 2 \r\n") << way;
+    EXPECT_EQ(site.HiddenFiles(), std::set<std::string>{}) << way;
+  }
 }
 
 }  // namespace
