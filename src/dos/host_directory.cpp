@@ -1,6 +1,7 @@
 // Directory reading with getdents64 into one reused buffer: no per-entry system call.
 #include "dos/host_directory.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -56,6 +57,10 @@ int HostDirectory::ReadEntries(std::vector<DirectoryEntry>& entries) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return errno;  // a directory that fails half way: what was read is not the listing
     if (got == 0) return 0;
+    // No entry takes fewer than 24 bytes: room for all of this block's at once, growing by
+    // doubling at least, as it would one entry at a time.
+    const std::size_t needed = entries.size() + static_cast<std::size_t>(got) / 24;
+    if (needed > entries.capacity()) entries.reserve(std::max(needed, 2 * entries.capacity()));
     for (long at = 0; at < got;) {
       const auto* entry = reinterpret_cast<const LinuxDirent64*>(buffer + at);
       at += entry->d_reclen;
