@@ -29,7 +29,7 @@ struct DirectoryId {
 // One walk over a directory tree; the host and DOS paths grow and shrink as it goes down and up.
 class Walk {
  public:
-  Walk(std::string_view pattern, bool below, CommandOutput& output) : pattern_(pattern), below_(below), output_(output) {}
+  Walk(std::string_view pattern, bool below, CommandOutput& output) : wildcard_(pattern), below_(below), output_(output) {}
 
   /// Lists the directory at `host` (spelled `dos` for DOS), then with /S every directory below it.
   void Run(std::string host, std::string dos) {
@@ -67,7 +67,7 @@ class Walk {
       // What is listed or walked, and the case twins of it: a twin of a matching name matches too.
       std::size_t kept = 0;
       for (DirectoryEntry& entry : entries_) {
-        const bool matches = MatchesWildcard(pattern_, entry.name);
+        const bool matches = wildcard_.Matches(entry.name);
         entry.type = KindOf(directory.Descriptor(), entry, matches);
         if (!matches && !(entry.type == DT_DIR && below_)) continue;
         if (&entries_[kept] != &entry) entries_[kept] = std::move(entry);
@@ -146,7 +146,7 @@ class Walk {
     dos_.resize(dosLength);
   }
 
-  std::string_view pattern_;
+  Wildcard wildcard_;
   bool below_;
   CommandOutput& output_;
   bool found_ = false;

@@ -149,12 +149,13 @@ std::vector<Listed> MatchingEntries(const PatternPlace& place, CommandOutput& ou
     std::string path = place.directory.host;
     if (path.back() != '/') path += '/';
     const std::size_t directoryLength = path.size();
+    const Wildcard wildcard(pattern);
     const std::string* previous = nullptr;
     for (const std::string& name : names) {
       // Case twins are one DOS name, the first in byte order: the listing's order puts it first.
       const bool twin = previous != nullptr && EqualIgnoringCase(*previous, name);
       previous = &name;
-      if (twin || IsHidden(name) || !MatchesWildcard(place.pattern, name)) continue;
+      if (twin || IsHidden(name) || !wildcard.Matches(name)) continue;
       path.resize(directoryLength);
       path += name;
       struct stat info;

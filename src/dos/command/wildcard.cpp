@@ -33,17 +33,20 @@ bool MatchPart(std::string_view pattern, std::string_view text) {
 }  // namespace
 
 NameParts SplitName(std::string_view name) {
-  const std::size_t dot = name.find_last_of('.');
-  if (dot == std::string_view::npos || dot == 0) return NameParts{name, {}, false};
-  return NameParts{name.substr(0, dot), name.substr(dot + 1), true};
+  // From the end: the extension is short, the base name often long.
+  std::size_t afterDot = name.size();
+  while (afterDot > 0 && name[afterDot - 1] != '.') --afterDot;
+  if (afterDot <= 1) return NameParts{name, {}, false};  // no dot, or only a leading one
+  return NameParts{name.substr(0, afterDot - 1), name.substr(afterDot), true};
 }
 
-bool MatchesWildcard(std::string_view pattern, std::string_view name) {
-  const NameParts want = SplitName(pattern);
+bool Wildcard::Matches(std::string_view name) const {
   const NameParts have = SplitName(name);
-  if (!MatchPart(want.base, have.base)) return false;
-  return !want.hasDot || MatchPart(want.extension, have.extension);
+  if (!MatchPart(pattern_.base, have.base)) return false;
+  return !pattern_.hasDot || MatchPart(pattern_.extension, have.extension);
 }
+
+bool MatchesWildcard(std::string_view pattern, std::string_view name) { return Wildcard(pattern).Matches(name); }
 
 bool HasWildcard(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
 

@@ -18,6 +18,17 @@ NameParts SplitName(std::string_view name);
 /// end of the part; a pattern without a dot matches any extension.
 bool MatchesWildcard(std::string_view pattern, std::string_view name);
 
+/// A pattern split into its parts once, for matching it against many names as
+/// MatchesWildcard does. It keeps a view of the pattern, which must outlive it.
+class Wildcard {
+ public:
+  explicit Wildcard(std::string_view pattern) : pattern_(SplitName(pattern)) {}
+  bool Matches(std::string_view name) const;
+
+ private:
+  NameParts pattern_;
+};
+
 /// True when the text holds "*" or "?".
 bool HasWildcard(std::string_view text);
 
