@@ -31,16 +31,18 @@ CopyResult CopyFile(std::string_view source, std::string_view target) {
   std::string line;
   line.reserve(source.size() + target.size() + 10);
   line.append("copy ").append(source).append(1, ' ').append(target);
-  const std::string place = std::string(line).replace(0, 4, "COPY");
+  const std::size_t copyLength = line.size();
   line += ">nul";
   const dos::command::BuiltInResult result = Run(line);
-  if (result.failure) dos::Fail(result.failure->message, place);
+  // Where a failure is told: the copy command without its redirection, in capitals.
+  const auto place = [&line, copyLength] { return std::string(line, 0, copyLength).replace(0, 4, "COPY"); };
+  if (result.failure) dos::Fail(result.failure->message, place());
   // The built-in copy knows it put the whole source in place; another program's copy is
   // judged by what it left on disk.
   if (result.done) return CopyResult::kCopied;
   if (!dos::FileExists(source)) return CopyResult::kSourceMissing;
   if (dos::IsWholeCopy(source, target)) return CopyResult::kCopied;
-  dos::FailCopy(source, target, place);
+  dos::FailCopy(source, target, place());
 }
 
 }  // namespace skorvel

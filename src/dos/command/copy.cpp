@@ -52,7 +52,8 @@ void RunCopy(const CommandLine& line, CommandOutput& output) {
   }
   const std::string& source = line.names[0];
   // Without a target the file comes into the current directory.
-  std::string target = line.names.size() == 2 ? line.names[1] : std::string(".");
+  std::string_view target = line.names.size() == 2 ? std::string_view(line.names[1]) : std::string_view(".");
+  std::string intoDirectory;  // the target, where it is a directory, and the source's name in it
 
   // Where a failure is told: the operation and a name, made in one buffer for each in turn.
   std::string place;
@@ -94,8 +95,8 @@ void RunCopy(const CommandLine& line, CommandOutput& output) {
   // A directory receives the file under its own name.
   bool targetExists = to.found && stat(to.host.c_str(), &targetInfo) == 0;
   if (targetExists && S_ISDIR(targetInfo.st_mode)) {
-    target += '\\';
-    target += LastPart(from);
+    intoDirectory.append(target).append(1, '\\').append(LastPart(from));
+    target = intoDirectory;
     to = Resolve(target, placeOf(kCopyOperation, target));
     targetExists = to.found && stat(to.host.c_str(), &targetInfo) == 0;
   }
