@@ -23,7 +23,10 @@ bool IsVariantName(std::string_view line, std::string_view inputName) {
 
 int TakeCensus(const RunContext& context, const std::string& inputName) {
   int count = 0;
-  ReadCommandOutput("DIR " + context.textPath + inputName + "*.ans", context.scratchFileName, [&](TextFile& listing) {
+  std::string command;
+  command.reserve(4 + context.textPath.size() + inputName.size() + 5);
+  command.append("DIR ").append(context.textPath).append(inputName).append("*.ans");
+  ReadCommandOutput(command, context.scratchFileName, [&](TextFile& listing) {
     while (!listing.AtEnd())
       if (IsVariantName(listing.ReadLine(), inputName)) ++count;
   });

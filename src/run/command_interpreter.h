@@ -19,7 +19,10 @@ void RunCommand(std::string_view commandLine);
 /// `read`, then closes and deletes it: how every listing is taken.
 template <typename Reader>
 void ReadCommandOutput(std::string_view command, std::string_view scratchFile, Reader&& read) {
-  RunCommand(std::string(command) + ">" + std::string(scratchFile));
+  std::string line;
+  line.reserve(command.size() + 1 + scratchFile.size());
+  line.append(command).append(1, '>').append(scratchFile);
+  RunCommand(line);
   TextFile output = TextFile::OpenForReading(scratchFile);
   read(output);
   output.Close();
