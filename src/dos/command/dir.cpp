@@ -122,29 +122,29 @@ void MakeEntryLine(const Listed& entry, LocalTimes& times, std::string& line) {
   AppendStamp(line, times.Of(entry.modified));
 }
 
-void ShowHeader(const ResolvedName& directory, CommandOutput& output) {
+void ShowHeader(const ResolvedName& directory, std::string_view dosDirectory, CommandOutput& output) {
   const char letter = DriveLetter(directory.drive);
   output.Line("");
   output.Text(kVolumeLine);
   output.Text(std::string_view(&letter, 1));
   output.Line(kNoLabel);
   output.Text(kDirectoryLine);
-  output.Line(DosSpelling(directory));
+  output.Line(dosDirectory);
   output.Line("");
 }
 
 // The matching entries of the directory in dir's order; "File not found" is only ever
 // said of a directory that is not there or holds no match, never of one that could not
 // be read or of a name that could not be looked at.
-std::vector<Listed> MatchingEntries(const PatternPlace& place, CommandOutput& output) {
-  const std::string dosDirectory = DosSpelling(place.directory);
+std::vector<Listed> MatchingEntries(const PatternPlace& place, std::string_view dosDirectory,
+                                    std::string_view listingPlace, CommandOutput& output) {
   const std::string_view pattern = place.pattern;
   std::vector<Listed> listed;
   try {
     // The names come from the listing the run keeps: a census per screen reads the directory once,
     // and looks only at the names that begin with the pattern's first letters.
     const std::span<const std::string> names = NamesBeginningWith(
-        place.directory.host, pattern.substr(0, pattern.find_first_of("*?.")), ListingPlace("DIR", dosDirectory));
+        place.directory.host, pattern.substr(0, pattern.find_first_of("*?.")), listingPlace);
     listed.reserve(names.size());
     std::string path = place.directory.host;
     if (path.back() != '/') path += '/';
@@ -176,8 +176,7 @@ std::vector<Listed> MatchingEntries(const PatternPlace& place, CommandOutput& ou
 // Why the directory has no entries to list: 0 when it has a listing; a directory that is not
 // there holds no files, as MS-DOS said, but one that is there and may not be read is no empty
 // one, and its failure is told.
-int ListingErrorTold(const PatternPlace& place, CommandOutput& output) {
-  const std::string listingPlace = ListingPlace("DIR", DosSpelling(place.directory));
+int ListingErrorTold(const PatternPlace& place, std::string_view listingPlace, CommandOutput& output) {
   int error = 0;
   try {
     error = ListingError(place.directory.host, listingPlace);
@@ -204,10 +203,13 @@ void RunDir(const CommandLine& line, CommandOutput& output) {
     struct stat info;
     if (stat(named.host.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) place = PatternPlace{named, "*.*"};
   }
-  ShowHeader(place.directory, output);
+  const std::string dosDirectory = DosSpelling(place.directory);
+  const std::string listingPlace = ListingPlace("DIR", dosDirectory);
+  ShowHeader(place.directory, dosDirectory, output);
 
   const std::vector<Listed> listed =
-      ListingErrorTold(place, output) == 0 ? MatchingEntries(place, output) : std::vector<Listed>{};
+      ListingErrorTold(place, listingPlace, output) == 0 ? MatchingEntries(place, dosDirectory, listingPlace, output)
+                                                         : std::vector<Listed>{};
   if (listed.empty()) {
     output.Line(kFileNotFound);
     return;
