@@ -79,6 +79,8 @@ void GiveNodeCharacter(RunContext& context) {
 void CheckNames(const RunContext& context) {
   for (int position = 1; position <= context.entryCount; ++position) {
     const ScreenEntry& entry = context.entries[static_cast<std::size_t>(position)];
+    if (IsScreenName(entry.inputName) && IsScreenName(entry.outputName)) continue;
+    // A name refused: the failure names its line.
     const std::string where = " " + NumberText(static_cast<float>(position)) + " OF " + context.controlFileName;
     RequireScreenName(entry.inputName, std::string(kInputName) + where);
     RequireScreenName(entry.outputName, std::string(kOutputName) + where);

@@ -10,9 +10,12 @@ void RequireFileNameCharacters(std::string_view name, std::string_view place) {
   if (dos::HasForbiddenCharacter(name)) dos::Fail(dos::kBadFileName, place);
 }
 
+bool IsScreenName(std::string_view name) {
+  return !dos::HasForbiddenCharacter(name) && name.find_first_of("\\/:") == std::string_view::npos;
+}
+
 void RequireScreenName(std::string_view name, std::string_view place) {
-  RequireFileNameCharacters(name, place);
-  if (name.find_first_of("\\/:") != std::string_view::npos) dos::Fail(dos::kBadFileName, place);
+  if (!IsScreenName(name)) dos::Fail(dos::kBadFileName, place);
 }
 
 }  // namespace skorvel

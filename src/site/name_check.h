@@ -16,4 +16,7 @@ void RequireFileNameCharacters(std::string_view name, std::string_view place);
 /// another directory ("..\..\X", "\X", "C:X"), so it ends the run too.
 void RequireScreenName(std::string_view name, std::string_view place);
 
+/// True for a name that RequireScreenName lets pass.
+bool IsScreenName(std::string_view name);
+
 }  // namespace skorvel
