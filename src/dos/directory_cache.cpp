@@ -80,8 +80,7 @@ std::span<const std::string> DirectoryNames(const std::string& hostDir, std::str
   return listing == nullptr ? std::span<const std::string>{} : std::span<const std::string>(listing->names);
 }
 
-std::span<const std::string> NamesBeginningWith(const std::string& hostDir, std::string_view prefix,
-                                                std::string_view place) {
+KeyedNames KeyedNamesBeginningWith(const std::string& hostDir, std::string_view prefix, std::string_view place) {
   const KeptListing* listing = CurrentListing(hostDir, place).listing;
   if (listing == nullptr) return {};
   const std::string wanted = UpperLetters(prefix);
@@ -93,7 +92,15 @@ std::span<const std::string> NamesBeginningWith(const std::string& hostDir, std:
   const auto last = std::upper_bound(first, keys.end(), wanted, [](const std::string& p, const std::string& key) {
     return key.compare(0, p.size(), p) > 0;
   });
-  return std::span<const std::string>(listing->names).subspan(first - keys.begin(), last - first);
+  const auto from = static_cast<std::size_t>(first - keys.begin());
+  const auto count = static_cast<std::size_t>(last - first);
+  return {std::span<const std::string>(listing->names).subspan(from, count),
+          std::span<const std::string>(keys).subspan(from, count)};
+}
+
+std::span<const std::string> NamesBeginningWith(const std::string& hostDir, std::string_view prefix,
+                                                std::string_view place) {
+  return KeyedNamesBeginningWith(hostDir, prefix, place).names;
 }
 
 CaseMatch MatchIgnoringCase(const std::string& hostDir, std::string_view name, std::string_view place) {

@@ -25,6 +25,13 @@ std::span<const std::string> DirectoryNames(const std::string& hostDir, std::str
 std::span<const std::string> NamesBeginningWith(const std::string& hostDir, std::string_view prefix,
                                                 std::string_view place);
 
+/// The same names, each with its upper-cased form at the same place: case twins have equal keys.
+struct KeyedNames {
+  std::span<const std::string> names;
+  std::span<const std::string> keys;
+};
+KeyedNames KeyedNamesBeginningWith(const std::string& hostDir, std::string_view prefix, std::string_view place);
+
 /// How a name stands in a host directory: whether the directory could be listed at all (as
 /// DirectoryNames, failing at `place` as it does), and the first name in byte order that equals
 /// it without regard to letter case (empty for none). Among case twins that first one is the

@@ -57,6 +57,14 @@ TEST_F(DirectoryCacheTest, NamesBeginningWithAPrefixIgnoringCase) {
   EXPECT_EQ(beginning("LOGO1"), (std::vector<std::string>{"logo1.ans", "LOGO12.ANS"}));
   EXPECT_EQ(beginning("LOGOX"), std::vector<std::string>{});
   EXPECT_EQ(beginning("").size(), 7u);
+  // The keys beside them tell case twins apart from other names.
+  Touch("logo");
+  ForgetListings();
+  const KeyedNames keyed = KeyedNamesBeginningWith(dir_, "LOGO", kPlace);
+  EXPECT_EQ(std::vector<std::string>(keyed.names.begin(), keyed.names.end()),
+            (std::vector<std::string>{"LOGO", "logo", "logo1.ans", "LOGO12.ANS", "LOGOTYPE.ANS"}));
+  EXPECT_EQ(std::vector<std::string>(keyed.keys.begin(), keyed.keys.end()),
+            (std::vector<std::string>{"LOGO", "LOGO", "LOGO1.ANS", "LOGO12.ANS", "LOGOTYPE.ANS"}));
 }
 
 // A listing is kept for the run: another program's changes show once the kept listings are

@@ -14,7 +14,6 @@
 #include "dos/dos_name.h"
 #include "dos/drives.h"
 #include "dos/failure.h"
-#include "dos/letter_case.h"
 
 namespace dos::command {
 namespace {
@@ -143,18 +142,17 @@ std::vector<Listed> MatchingEntries(const PatternPlace& place, std::string_view 
   try {
     // The names come from the listing the run keeps: a census per screen reads the directory once,
     // and looks only at the names that begin with the pattern's first letters.
-    const std::span<const std::string> names = NamesBeginningWith(
-        place.directory.host, pattern.substr(0, pattern.find_first_of("*?.")), listingPlace);
-    listed.reserve(names.size());
+    const KeyedNames names = KeyedNamesBeginningWith(place.directory.host,
+                                                     pattern.substr(0, pattern.find_first_of("*?.")), listingPlace);
+    listed.reserve(names.names.size());
     std::string path = place.directory.host;
     if (path.back() != '/') path += '/';
     const std::size_t directoryLength = path.size();
     const Wildcard wildcard(pattern);
-    const std::string* previous = nullptr;
-    for (const std::string& name : names) {
+    for (std::size_t i = 0; i < names.names.size(); ++i) {
+      const std::string& name = names.names[i];
       // Case twins are one DOS name, the first in byte order: the listing's order puts it first.
-      const bool twin = previous != nullptr && EqualIgnoringCase(*previous, name);
-      previous = &name;
+      const bool twin = i > 0 && names.keys[i] == names.keys[i - 1];
       if (twin || IsHidden(name) || !wildcard.Matches(name)) continue;
       path.resize(directoryLength);
       path += name;
