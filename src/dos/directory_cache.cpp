@@ -35,9 +35,10 @@ std::unordered_map<std::string, KeptListing>& Cache() {
 
 // The place of a name in a listing by the listing order: the first key not below its key, then
 // past its case twins that the host spelling puts before it.
-std::size_t PlaceInListing(const KeptListing& listing, const std::string& key, const std::string& name) {
+std::size_t PlaceInListing(const KeptListing& listing, PackedPrefix prefix, const std::string& key,
+                           const std::string& name) {
   const auto& keys = listing.keys;
-  auto at = static_cast<std::size_t>(std::lower_bound(keys.begin(), keys.end(), key) - keys.begin());
+  std::size_t at = FirstKeyNotBelow(listing, prefix, key);
   while (at < keys.size() && keys[at] == key && listing.names[at] < name) ++at;
   return at;
 }
@@ -107,10 +108,9 @@ CaseMatch MatchIgnoringCase(const std::string& hostDir, std::string_view name, s
   const KeptListing* listing = CurrentListing(hostDir, place).listing;
   if (listing == nullptr) return {};
   const std::string wanted = UpperLetters(name);
-  const std::vector<std::string>& keys = listing->keys;
   // Among names equal without regard to case, the host spelling orders them: the first is the least.
-  const auto found = std::lower_bound(keys.begin(), keys.end(), wanted);
-  if (found != keys.end() && *found == wanted) return {true, listing->names[found - keys.begin()]};
+  const std::size_t at = FirstKeyNotBelow(*listing, PackedPrefixOf(wanted), wanted);
+  if (at < listing->keys.size() && listing->keys[at] == wanted) return {true, listing->names[at]};
   return {true, {}};
 }
 
@@ -160,10 +160,12 @@ void DirectoryChange::Added() {
   KeptListing* listing = Kept();
   if (listing == nullptr) return;
   const std::string key = UpperLetters(name_);
-  const std::size_t at = PlaceInListing(*listing, key, name_);
+  const PackedPrefix prefix = PackedPrefixOf(key);
+  const std::size_t at = PlaceInListing(*listing, prefix, key, name_);
   if (at < listing->names.size() && listing->names[at] == name_) return;
   listing->names.insert(listing->names.begin() + static_cast<std::ptrdiff_t>(at), name_);
   listing->keys.insert(listing->keys.begin() + static_cast<std::ptrdiff_t>(at), key);
+  listing->prefixes.insert(listing->prefixes.begin() + static_cast<std::ptrdiff_t>(at), prefix);
 }
 
 void DirectoryChange::Removed() {
@@ -171,10 +173,12 @@ void DirectoryChange::Removed() {
   DropSpellingsBelow(dir_);
   KeptListing* listing = Kept();
   if (listing == nullptr) return;
-  const std::size_t at = PlaceInListing(*listing, UpperLetters(name_), name_);
+  const std::string key = UpperLetters(name_);
+  const std::size_t at = PlaceInListing(*listing, PackedPrefixOf(key), key, name_);
   if (at == listing->names.size() || listing->names[at] != name_) return;
   listing->names.erase(listing->names.begin() + static_cast<std::ptrdiff_t>(at));
   listing->keys.erase(listing->keys.begin() + static_cast<std::ptrdiff_t>(at));
+  listing->prefixes.erase(listing->prefixes.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 }  // namespace dos

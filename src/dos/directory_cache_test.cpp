@@ -47,6 +47,17 @@ TEST_F(DirectoryCacheTest, ListsNamesInUpperCasedOrder) {
   EXPECT_FALSE(MatchIgnoringCase(dir_ + "/missing", "c.ans", kPlace).listed);
 }
 
+// Names alike in their first 16 characters are told apart by the rest.
+TEST_F(DirectoryCacheTest, LongNamesAlikeInTheirFirstCharacters) {
+  for (const char* name : {"Screen-Rotation-B.ANS", "screen-rotation-a.ans", "SCREEN-ROTATION", "screen-rotation-aa"})
+    Touch(name);
+  EXPECT_EQ(MatchIgnoringCase(dir_, "SCREEN-ROTATION-A.ANS", kPlace).spelling, "screen-rotation-a.ans");
+  EXPECT_EQ(MatchIgnoringCase(dir_, "screen-rotation-b.ans", kPlace).spelling, "Screen-Rotation-B.ANS");
+  EXPECT_EQ(MatchIgnoringCase(dir_, "screen-rotation", kPlace).spelling, "SCREEN-ROTATION");
+  EXPECT_EQ(MatchIgnoringCase(dir_, "SCREEN-ROTATION-C.ANS", kPlace).spelling, "");
+  EXPECT_EQ(MatchIgnoringCase(dir_, "SCREEN-ROTATION-", kPlace).spelling, "");
+}
+
 TEST_F(DirectoryCacheTest, NamesBeginningWithAPrefixIgnoringCase) {
   for (const char* name : {"LOG", "LOGO", "logo1.ans", "LOGO12.ANS", "LOGOTYPE.ANS", "LOGP", "NEWS.TXT"}) Touch(name);
   const auto beginning = [&](std::string_view prefix) {

@@ -45,7 +45,11 @@ TEST(ListingOrder, PutsNamesInTheListingOrderWithTheirKeys) {
     const OrderedNames ordered = Order(c.given);
     EXPECT_EQ(ordered.names, c.listed) << c.label;
     ASSERT_EQ(ordered.keys.size(), c.listed.size()) << c.label;
-    for (std::size_t i = 0; i < c.listed.size(); ++i) EXPECT_EQ(ordered.keys[i], UpperLetters(c.listed[i])) << c.label;
+    ASSERT_EQ(ordered.prefixes.size(), c.listed.size()) << c.label;
+    for (std::size_t i = 0; i < c.listed.size(); ++i) {
+      EXPECT_EQ(ordered.keys[i], UpperLetters(c.listed[i])) << c.label;
+      EXPECT_EQ(ordered.prefixes[i], PackedPrefixOf(c.listed[i])) << c.label;
+    }
   }
 }
 
