@@ -9,7 +9,14 @@ namespace {
 // Greedy matching with one backtrack point for the last "*": linear for the
 // patterns DOS users write, and never recursive.
 bool MatchPart(std::string_view pattern, std::string_view text) {
-  std::size_t p = 0, t = 0;
+  // Up to the first "*" or "?" each character matches its own, with nothing to go back to;
+  // a pattern part that ends in its only "*" then matches whatever follows.
+  std::size_t p = 0;
+  for (; p < pattern.size() && pattern[p] != '*' && pattern[p] != '?'; ++p)
+    if (p == text.size() || (pattern[p] != text[p] && UpperLetter(pattern[p]) != UpperLetter(text[p]))) return false;
+  if (p == pattern.size()) return p == text.size();
+  if (p + 1 == pattern.size() && pattern[p] == '*') return true;
+  std::size_t t = p;
   std::size_t starP = std::string_view::npos, starT = 0;
   while (t < text.size()) {
     if (p < pattern.size() && pattern[p] == '*') {
