@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const command::CommandLine line = command::ParseCommandLine(text);
   if (text.find_first_of("<|") != std::string::npos) Require(line.refused, "pipes and input redirection are refused");
   Require(line.word.find_first_of(" \t/>") == std::string::npos, "the command word ends at a blank, / or >");
-  for (const std::string& name : line.names) {
+  for (const std::string_view name : line.names) {
     Require(!name.empty(), "no empty name");
     Require(name.find_first_of(" \t/>") == std::string::npos, "a name holds no blank, switch or redirection");
   }

@@ -160,13 +160,13 @@ class Walk {
 void RunAttrib(const CommandLine& line, CommandOutput& output) {
   if (!SwitchesKnown(line, {"S"}, output)) return;
   std::vector<std::string> names;
-  for (const std::string& name : line.names) {
+  for (const std::string_view name : line.names) {
     // Setting attributes is not something this host's files can take.
     if (name[0] == '+' || name[0] == '-') {
-      output.Line(std::string(kInvalidSwitch) + name);
+      output.Line(std::string(kInvalidSwitch).append(name));
       return;
     }
-    names.push_back(name);
+    names.emplace_back(name);
   }
   if (names.size() > 1) {
     output.Line(std::string(kTooManyParameters) + names[1]);

@@ -17,7 +17,7 @@ bool IsDriveOnly(std::string_view name) { return name.size() == 2 && name[1] == 
 void RunCd(const CommandLine& line, CommandOutput& output) {
   if (!SwitchesKnown(line, {}, output)) return;
   // "." resolves to the current directory of the drive named, or of the current drive.
-  const std::string name = line.names.empty() ? std::string(".") : line.names.front();
+  const std::string name(line.names.empty() ? std::string_view(".") : line.names.front());
   ResolvedName resolved;
   try {
     resolved = Resolve(IsDriveOnly(name) ? name + "." : name, "CHDIR " + name);

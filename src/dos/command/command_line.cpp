@@ -74,7 +74,7 @@ CommandLine ParseCommandLine(std::string_view text) {
     after = text.substr(end);
     // A second redirection leaves no valid target: the line is not run.
     if (const std::size_t second = after.find('>'); second != std::string_view::npos) {
-      line.target.clear();
+      line.target = {};
       after = after.substr(0, second);
     }
   }

@@ -13,16 +13,17 @@ enum class Redirection {
   kAppend,   // ">>NAME": created when missing, else added to
 };
 
+/// The word, names and target are views of the line that was split: valid while it is.
 struct CommandLine {
-  bool refused = false;               // "<" or "|": DOS pipes and input redirection are not supported
-  std::string word;                   // the command word as written
-  std::vector<std::string> names;     // the arguments that are not switches, in order
-  std::vector<std::string> switches;  // the text after each "/", upper-cased ("S" for "/s")
+  bool refused = false;                 // "<" or "|": DOS pipes and input redirection are not supported
+  std::string_view word;                // the command word as written
+  std::vector<std::string_view> names;  // the arguments that are not switches, in order
+  std::vector<std::string> switches;    // the text after each "/", upper-cased ("S" for "/s")
   Redirection redirection = Redirection::kNone;
-  std::string target;                 // the redirection's file name as written
+  std::string_view target;              // the redirection's file name as written
 };
 
-/// Splits a line: the command word ends at the first blank, tab, "/" or ">";
+/// Splits a line, which must outlive the result: the command word ends at the first blank, tab, "/" or ">";
 /// arguments are separated by blanks or tabs; a "/" always begins a switch, also
 /// right after a name ("C:\skorvel*.ctl/s" is a name and the switch S); one
 /// ">NAME" or ">>NAME" with blanks allowed around it redirects the output.

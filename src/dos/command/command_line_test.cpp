@@ -48,7 +48,7 @@ TEST(ParseCommandLine, Cases) {
     const CommandLine line = ParseCommandLine(c.line);
     EXPECT_EQ(line.refused, c.refused) << c.label;
     EXPECT_EQ(line.word, c.word) << c.label;
-    EXPECT_EQ(line.names, c.names) << c.label;
+    EXPECT_EQ(std::vector<std::string>(line.names.begin(), line.names.end()), c.names) << c.label;
     EXPECT_EQ(line.switches, c.switches) << c.label;
     EXPECT_EQ(line.redirection, c.redirection) << c.label;
     EXPECT_EQ(line.target, c.target) << c.label;

@@ -47,12 +47,12 @@ void RunCopy(const CommandLine& line, CommandOutput& output) {
     return;
   }
   if (line.names.size() > 2) {
-    output.Line(std::string(kTooManyParameters) + line.names[2]);
+    output.Line(std::string(kTooManyParameters).append(line.names[2]));
     return;
   }
-  const std::string& source = line.names[0];
+  const std::string_view source = line.names[0];
   // Without a target the file comes into the current directory.
-  std::string_view target = line.names.size() == 2 ? std::string_view(line.names[1]) : std::string_view(".");
+  std::string_view target = line.names.size() == 2 ? line.names[1] : std::string_view(".");
   std::string intoDirectory;  // the target, where it is a directory, and the source's name in it
 
   // Where a failure is told: the operation and a name, made in one buffer for each in turn.
@@ -79,7 +79,7 @@ void RunCopy(const CommandLine& line, CommandOutput& output) {
     }
   }
   if (!unreadable && (!input || !input->LookAt(sourceInfo) || !S_ISREG(sourceInfo.st_mode))) {
-    NotCopied(std::string(kFileNotFound) + source, output);
+    NotCopied(std::string(kFileNotFound).append(source), output);
     return;
   }
 

@@ -190,10 +190,10 @@ int ListingErrorTold(const PatternPlace& place, std::string_view listingPlace, C
 void RunDir(const CommandLine& line, CommandOutput& output) {
   if (!SwitchesKnown(line, {}, output)) return;
   if (line.names.size() > 1) {
-    output.Line(std::string(kTooManyParameters) + line.names[1]);
+    output.Line(std::string(kTooManyParameters).append(line.names[1]));
     return;
   }
-  const std::string argument = line.names.empty() ? std::string() : line.names.front();
+  const std::string argument(line.names.empty() ? std::string_view() : line.names.front());
   PatternPlace place = PlaceOfPattern(argument);
   // A name that is a directory lists that directory.
   if (!argument.empty() && !HasWildcard(argument)) {

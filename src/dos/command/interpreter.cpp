@@ -42,7 +42,7 @@ std::optional<CommandOutput> OpenOutput(const CommandLine& line) {
   }
 }
 
-void RemoveRedirected(const std::string& target) {
+void RemoveRedirected(std::string_view target) {
   try {
     DeleteFile(target);
   } catch (const Failure&) {
