@@ -55,6 +55,10 @@ bool Wildcard::Matches(std::string_view name) const {
 
 bool MatchesWildcard(std::string_view pattern, std::string_view name) { return Wildcard(pattern).Matches(name); }
 
-bool HasWildcard(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
+bool HasWildcard(std::string_view text) {
+  for (const char c : text)
+    if (c == '*' || c == '?') return true;
+  return false;
+}
 
 }  // namespace dos::command
