@@ -1,12 +1,20 @@
 // The command-line grammar of the built-in interpreter: pure text work, no file system.
 #include "dos/command/command_line.h"
 
+#include <algorithm>
+
 #include "dos/dos_name.h"
 
 namespace dos::command {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Where the first blank or tab from `from` on stands, or the end of the text: two searches of
+// the memory for one character each cost less than a test of every character.
+std::size_t BlankFrom(std::string_view text, std::size_t from) {
+  return std::min({text.find(' ', from), text.find('\t', from), text.size()});
+}
 
 // One blank-separated argument: a name, then any switches glued to it.
 void TakeArgument(std::string_view argument, CommandLine& line) {
@@ -37,8 +45,7 @@ void TakeWords(std::string_view piece, CommandLine& line, bool& wordTaken) {
   }
   while (at < piece.size()) {
     while (at < piece.size() && IsBlank(piece[at])) ++at;
-    std::size_t end = at;
-    while (end < piece.size() && !IsBlank(piece[end])) ++end;
+    const std::size_t end = BlankFrom(piece, at);
     if (end > at) TakeArgument(piece.substr(at, end - at), line);
     at = end;
   }
@@ -48,11 +55,10 @@ void TakeWords(std::string_view piece, CommandLine& line, bool& wordTaken) {
 
 CommandLine ParseCommandLine(std::string_view text) {
   CommandLine line;
-  for (const char c : text)
-    if (c == '<' || c == '|') {
-      line.refused = true;
-      return line;
-    }
+  if (text.find('<') != std::string_view::npos || text.find('|') != std::string_view::npos) {
+    line.refused = true;
+    return line;
+  }
 
   // The redirection: ">" or ">>", blanks, then the target up to the next blank;
   // whatever follows the target still belongs to the command, as DOS had it. The
@@ -87,8 +93,10 @@ CommandLine ParseCommandLine(std::string_view text) {
 bool IsNullDevice(std::string_view name) {
   // DOS device names may carry a colon: NUL: is NUL.
   if (!name.empty() && name.back() == ':') name.remove_suffix(1);
-  const std::size_t cut = name.find_last_of("\\/:");
-  std::string_view last = cut == std::string_view::npos ? name : name.substr(cut + 1);
+  // The last part: after the last backslash, "/" or drive colon.
+  std::size_t start = name.size();
+  while (start > 0 && name[start - 1] != '\\' && name[start - 1] != '/' && name[start - 1] != ':') --start;
+  std::string_view last = name.substr(start);
   last = last.substr(0, last.find('.'));
   return EqualIgnoringCase(last, "NUL");
 }
