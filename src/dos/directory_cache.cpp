@@ -14,7 +14,7 @@
 
 namespace dos {
 
-// A directory's names and keys in the listing order, and its own look when they were read.
+// A directory's names and their packed prefixes in the listing order, and its own look when they were read.
 struct KeptListing : OrderedNames {
   struct stat look {};
 };
@@ -33,13 +33,13 @@ std::unordered_map<std::string, KeptListing>& Cache() {
   return cache;
 }
 
-// The place of a name in a listing by the listing order: the first key not below its key, then
-// past its case twins that the host spelling puts before it.
-std::size_t PlaceInListing(const KeptListing& listing, PackedPrefix prefix, const std::string& key,
-                           const std::string& name) {
-  const auto& keys = listing.keys;
-  std::size_t at = FirstKeyNotBelow(listing, prefix, key);
-  while (at < keys.size() && keys[at] == key && listing.names[at] < name) ++at;
+// The place of a name in a listing by the listing order: past the names below it without
+// regard to case, then past its case twins that the host spelling puts before it.
+std::size_t PlaceInListing(const KeptListing& listing, PackedPrefix prefix, const std::string& name) {
+  std::size_t at = FirstNotBelow(listing, prefix, name);
+  while (at < listing.names.size() && listing.prefixes[at] == prefix && EqualIgnoringCase(listing.names[at], name) &&
+         listing.names[at] < name)
+    ++at;
   return at;
 }
 
@@ -84,19 +84,9 @@ std::span<const std::string> DirectoryNames(const std::string& hostDir, std::str
 KeyedNames KeyedNamesBeginningWith(const std::string& hostDir, std::string_view prefix, std::string_view place) {
   const KeptListing* listing = CurrentListing(hostDir, place).listing;
   if (listing == nullptr) return {};
-  const std::string wanted = UpperLetters(prefix);
-  const std::vector<std::string>& keys = listing->keys;
-  // The keys that begin with the wanted ones stand together: those whose first bytes equal them.
-  const auto first = std::lower_bound(keys.begin(), keys.end(), wanted, [](const std::string& key, const std::string& p) {
-    return key.compare(0, p.size(), p) < 0;
-  });
-  const auto last = std::upper_bound(first, keys.end(), wanted, [](const std::string& p, const std::string& key) {
-    return key.compare(0, p.size(), p) > 0;
-  });
-  const auto from = static_cast<std::size_t>(first - keys.begin());
-  const auto count = static_cast<std::size_t>(last - first);
-  return {std::span<const std::string>(listing->names).subspan(from, count),
-          std::span<const std::string>(keys).subspan(from, count)};
+  const auto [first, last] = PlacesBeginningWith(*listing, prefix);
+  return {std::span<const std::string>(listing->names).subspan(first, last - first),
+          std::span<const PackedPrefix>(listing->prefixes).subspan(first, last - first)};
 }
 
 std::span<const std::string> NamesBeginningWith(const std::string& hostDir, std::string_view prefix,
@@ -107,10 +97,11 @@ std::span<const std::string> NamesBeginningWith(const std::string& hostDir, std:
 CaseMatch MatchIgnoringCase(const std::string& hostDir, std::string_view name, std::string_view place) {
   const KeptListing* listing = CurrentListing(hostDir, place).listing;
   if (listing == nullptr) return {};
-  const std::string wanted = UpperLetters(name);
   // Among names equal without regard to case, the host spelling orders them: the first is the least.
-  const std::size_t at = FirstKeyNotBelow(*listing, PackedPrefixOf(wanted), wanted);
-  if (at < listing->keys.size() && listing->keys[at] == wanted) return {true, listing->names[at]};
+  const PackedPrefix prefix = PackedPrefixOf(name);
+  const std::size_t at = FirstNotBelow(*listing, prefix, name);
+  if (at < listing->names.size() && listing->prefixes[at] == prefix && EqualIgnoringCase(listing->names[at], name))
+    return {true, listing->names[at]};
   return {true, {}};
 }
 
@@ -159,12 +150,10 @@ void DirectoryChange::Added() {
   DropSpellingsBelow(dir_);
   KeptListing* listing = Kept();
   if (listing == nullptr) return;
-  const std::string key = UpperLetters(name_);
-  const PackedPrefix prefix = PackedPrefixOf(key);
-  const std::size_t at = PlaceInListing(*listing, prefix, key, name_);
+  const PackedPrefix prefix = PackedPrefixOf(name_);
+  const std::size_t at = PlaceInListing(*listing, prefix, name_);
   if (at < listing->names.size() && listing->names[at] == name_) return;
   listing->names.insert(listing->names.begin() + static_cast<std::ptrdiff_t>(at), name_);
-  listing->keys.insert(listing->keys.begin() + static_cast<std::ptrdiff_t>(at), key);
   listing->prefixes.insert(listing->prefixes.begin() + static_cast<std::ptrdiff_t>(at), prefix);
 }
 
@@ -173,11 +162,9 @@ void DirectoryChange::Removed() {
   DropSpellingsBelow(dir_);
   KeptListing* listing = Kept();
   if (listing == nullptr) return;
-  const std::string key = UpperLetters(name_);
-  const std::size_t at = PlaceInListing(*listing, PackedPrefixOf(key), key, name_);
+  const std::size_t at = PlaceInListing(*listing, PackedPrefixOf(name_), name_);
   if (at == listing->names.size() || listing->names[at] != name_) return;
   listing->names.erase(listing->names.begin() + static_cast<std::ptrdiff_t>(at));
-  listing->keys.erase(listing->keys.begin() + static_cast<std::ptrdiff_t>(at));
   listing->prefixes.erase(listing->prefixes.begin() + static_cast<std::ptrdiff_t>(at));
 }
 

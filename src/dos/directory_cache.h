@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "dos/listing_order.h"
+
 namespace dos {
 
 /// The names in a host directory, "." and ".." left out, in upper-cased name order with
@@ -25,10 +27,10 @@ std::span<const std::string> DirectoryNames(const std::string& hostDir, std::str
 std::span<const std::string> NamesBeginningWith(const std::string& hostDir, std::string_view prefix,
                                                 std::string_view place);
 
-/// The same names, each with its upper-cased form at the same place: case twins have equal keys.
+/// The same names, each with its packed prefix at the same place (PackedPrefixOf(names[i])).
 struct KeyedNames {
   std::span<const std::string> names;
-  std::span<const std::string> keys;
+  std::span<const PackedPrefix> prefixes;
 };
 KeyedNames KeyedNamesBeginningWith(const std::string& hostDir, std::string_view prefix, std::string_view place);
 

@@ -68,14 +68,13 @@ TEST_F(DirectoryCacheTest, NamesBeginningWithAPrefixIgnoringCase) {
   EXPECT_EQ(beginning("LOGO1"), (std::vector<std::string>{"logo1.ans", "LOGO12.ANS"}));
   EXPECT_EQ(beginning("LOGOX"), std::vector<std::string>{});
   EXPECT_EQ(beginning("").size(), 7u);
-  // The keys beside them tell case twins apart from other names.
+  // The prefixes beside them are their own.
   Touch("logo");
   ForgetListings();
   const KeyedNames keyed = KeyedNamesBeginningWith(dir_, "LOGO", kPlace);
   EXPECT_EQ(std::vector<std::string>(keyed.names.begin(), keyed.names.end()),
             (std::vector<std::string>{"LOGO", "logo", "logo1.ans", "LOGO12.ANS", "LOGOTYPE.ANS"}));
-  EXPECT_EQ(std::vector<std::string>(keyed.keys.begin(), keyed.keys.end()),
-            (std::vector<std::string>{"LOGO", "LOGO", "LOGO1.ANS", "LOGO12.ANS", "LOGOTYPE.ANS"}));
+  for (std::size_t i = 0; i < keyed.names.size(); ++i) EXPECT_EQ(keyed.prefixes[i], PackedPrefixOf(keyed.names[i]));
 }
 
 // A listing is kept for the run: another program's changes show once the kept listings are

@@ -45,33 +45,64 @@ OrderedNames InListingOrder(std::vector<DirectoryEntry>& entries) {
     // The same first 16 bytes: the whole names decide, then the host spelling.
     return ListedBefore(entries[a.index].name, entries[b.index].name);
   });
-  // The keys are made in the listing's order, beside the names they stand for.
   OrderedNames ordered;
   ordered.names.reserve(packed.size());
-  ordered.keys.reserve(packed.size());
   ordered.prefixes.reserve(packed.size());
   for (const PackedKey& item : packed) {
     ordered.names.push_back(std::move(entries[item.index].name));
-    ordered.keys.push_back(UpperLetters(ordered.names.back()));
     ordered.prefixes.push_back(item.prefix);
   }
   return ordered;
 }
 
-std::size_t FirstKeyNotBelow(const OrderedNames& ordered, PackedPrefix prefix, const std::string& key) {
-  std::size_t low = 0, high = ordered.keys.size();
+std::size_t FirstNotBelow(const OrderedNames& ordered, PackedPrefix prefix, std::string_view name) {
+  std::size_t low = 0, high = ordered.names.size();
   while (low < high) {
     const std::size_t middle = low + (high - low) / 2;
     const PackedPrefix& at = ordered.prefixes[middle];
     const bool below = at.high != prefix.high ? at.high < prefix.high
                        : at.low != prefix.low ? at.low < prefix.low
-                                              : ordered.keys[middle] < key;
+                                              : CompareIgnoringCase(ordered.names[middle], name) < 0;
     if (below)
       low = middle + 1;
     else
       high = middle;
   }
   return low;
+}
+
+bool SameIgnoringCase(const OrderedNames& ordered, std::size_t a, std::size_t b) {
+  return ordered.prefixes[a] == ordered.prefixes[b] && EqualIgnoringCase(ordered.names[a], ordered.names[b]);
+}
+
+std::pair<std::size_t, std::size_t> PlacesBeginningWith(const OrderedNames& ordered, std::string_view prefix) {
+  if (prefix.size() > 16 || prefix.find('\0') != std::string_view::npos) {
+    // Beyond what the packed prefixes hold, or a character no name has: the names themselves.
+    const auto& names = ordered.names;
+    const auto first = std::lower_bound(names.begin(), names.end(), prefix, [](const std::string& name, std::string_view p) {
+      return CompareIgnoringCase(name, p, p.size()) < 0;
+    });
+    const auto last = std::upper_bound(first, names.end(), prefix, [](std::string_view p, const std::string& name) {
+      return CompareIgnoringCase(p, name, p.size()) < 0;
+    });
+    return {static_cast<std::size_t>(first - names.begin()), static_cast<std::size_t>(last - names.begin())};
+  }
+  // A name's first characters, as many as the prefix has, are its packed prefix with the rest
+  // masked off; a shorter name has zeros there, below any character of the prefix.
+  const PackedPrefix wanted = PackedPrefixOf(prefix);
+  const std::size_t length = prefix.size();
+  const std::uint64_t highMask = length >= 8 ? ~std::uint64_t{0} : ~(~std::uint64_t{0} >> (8 * length));
+  const std::uint64_t lowMask = length <= 8 ? 0 : length >= 16 ? ~std::uint64_t{0} : ~(~std::uint64_t{0} >> (8 * (length - 8)));
+  const auto order = [&](const PackedPrefix& at) {
+    const std::uint64_t high = at.high & highMask, low = at.low & lowMask;
+    if (high != wanted.high) return high < wanted.high ? -1 : 1;
+    if (low != wanted.low) return low < wanted.low ? -1 : 1;
+    return 0;
+  };
+  const auto& prefixes = ordered.prefixes;
+  const auto first = std::partition_point(prefixes.begin(), prefixes.end(), [&](const PackedPrefix& at) { return order(at) < 0; });
+  const auto last = std::partition_point(first, prefixes.end(), [&](const PackedPrefix& at) { return order(at) == 0; });
+  return {static_cast<std::size_t>(first - prefixes.begin()), static_cast<std::size_t>(last - prefixes.begin())};
 }
 
 }  // namespace dos

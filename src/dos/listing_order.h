@@ -1,9 +1,11 @@
-// A directory's names put in the listing order once, with the upper-cased form of each.
+// A directory's names put in the listing order once, with the folded prefix of each.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dos/host_directory.h"
@@ -12,7 +14,7 @@ namespace dos {
 
 /// The first 16 characters of a name upper-cased and packed into two numbers, the first the
 /// most significant, zero past the name's end: where the prefixes of two names differ, they
-/// order the names' keys, in two integer comparisons.
+/// order the names as CompareIgnoringCase does, in two integer comparisons.
 struct PackedPrefix {
   std::uint64_t high = 0;
   std::uint64_t low = 0;
@@ -20,20 +22,24 @@ struct PackedPrefix {
 };
 PackedPrefix PackedPrefixOf(std::string_view name);
 
-/// Names in the order of ListedBefore, each beside its upper-cased form (keys[i] is
-/// UpperLetters(names[i])) and that form's packed prefix (prefixes[i] is
-/// PackedPrefixOf(names[i])), so that a search among them compares numbers and plain bytes.
+/// Names in the order of ListedBefore, each beside its packed prefix (prefixes[i] is
+/// PackedPrefixOf(names[i])), so that a search among them mostly compares numbers.
 struct OrderedNames {
   std::vector<std::string> names;
-  std::vector<std::string> keys;
   std::vector<PackedPrefix> prefixes;
 };
 
 /// The entries' names in the listing order; the entries give up their names.
 OrderedNames InListingOrder(std::vector<DirectoryEntry>& entries);
 
-/// The first place whose key is not below `key` (an upper-cased name with `prefix` its packed
-/// prefix): where the prefixes are equal, the keys decide.
-std::size_t FirstKeyNotBelow(const OrderedNames& ordered, PackedPrefix prefix, const std::string& key);
+/// The first place whose name is not below `name` without regard to case, `prefix` being the
+/// name's packed prefix: where the prefixes are equal, the names decide.
+std::size_t FirstNotBelow(const OrderedNames& ordered, PackedPrefix prefix, std::string_view name);
+
+/// True when the names at two places are equal without regard to case: case twins.
+bool SameIgnoringCase(const OrderedNames& ordered, std::size_t a, std::size_t b);
+
+/// The places [first, last) of the names that begin with `prefix` without regard to case.
+std::pair<std::size_t, std::size_t> PlacesBeginningWith(const OrderedNames& ordered, std::string_view prefix);
 
 }  // namespace dos

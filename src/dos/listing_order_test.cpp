@@ -44,13 +44,42 @@ TEST(ListingOrder, PutsNamesInTheListingOrderWithTheirKeys) {
   for (const Case& c : cases) {
     const OrderedNames ordered = Order(c.given);
     EXPECT_EQ(ordered.names, c.listed) << c.label;
-    ASSERT_EQ(ordered.keys.size(), c.listed.size()) << c.label;
     ASSERT_EQ(ordered.prefixes.size(), c.listed.size()) << c.label;
-    for (std::size_t i = 0; i < c.listed.size(); ++i) {
-      EXPECT_EQ(ordered.keys[i], UpperLetters(c.listed[i])) << c.label;
-      EXPECT_EQ(ordered.prefixes[i], PackedPrefixOf(c.listed[i])) << c.label;
-    }
+    for (std::size_t i = 0; i < c.listed.size(); ++i) EXPECT_EQ(ordered.prefixes[i], PackedPrefixOf(c.listed[i])) << c.label;
   }
+}
+
+// The names a prefix begins, whatever its length against the 16 characters packed.
+TEST(ListingOrder, PlacesBeginningWithAPrefix) {
+  std::vector<DirectoryEntry> entries;
+  for (const char* name : {"LOG", "logo", "LOGO1.ANS", "logo12.ans", "LOGOTYPE", "logotype.ans", "LOGOTYPE.ANSIART",
+                           "logotype.ansiart.bak", "LOGP", "news.txt", "\xe9t\xe9"})
+    entries.push_back(DirectoryEntry{name, 0});
+  const OrderedNames ordered = InListingOrder(entries);
+  const auto beginning = [&](std::string_view prefix) {
+    const auto [first, last] = PlacesBeginningWith(ordered, prefix);
+    return Names(ordered.names.begin() + static_cast<std::ptrdiff_t>(first),
+                 ordered.names.begin() + static_cast<std::ptrdiff_t>(last));
+  };
+  struct Case {
+    std::string_view prefix;
+    Names names;
+  };
+  const Case cases[] = {
+      {"", ordered.names},
+      {"Logo", {"logo", "LOGO1.ANS", "logo12.ans", "LOGOTYPE", "logotype.ans", "LOGOTYPE.ANSIART", "logotype.ansiart.bak"}},
+      {"LOGO1", {"LOGO1.ANS", "logo12.ans"}},
+      {"logotype", {"LOGOTYPE", "logotype.ans", "LOGOTYPE.ANSIART", "logotype.ansiart.bak"}},
+      {"LOGOTYPE.", {"logotype.ans", "LOGOTYPE.ANSIART", "logotype.ansiart.bak"}},
+      {"logotype.ansiart", {"LOGOTYPE.ANSIART", "logotype.ansiart.bak"}},
+      {"LOGOTYPE.ANSIART.", {"logotype.ansiart.bak"}},
+      {"LOGOTYPE.ANSIART.BAKX", {}},
+      {"LOGX", {}},
+      {"\xe9", {"\xe9t\xe9"}},
+      {"\xc9", {}},
+      {std::string_view("LOG\0", 4), {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(beginning(c.prefix), c.names) << c.prefix;
 }
 
 }  // namespace

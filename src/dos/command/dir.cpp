@@ -14,6 +14,7 @@
 #include "dos/dos_name.h"
 #include "dos/drives.h"
 #include "dos/failure.h"
+#include "dos/letter_case.h"
 
 namespace dos::command {
 namespace {
@@ -152,7 +153,7 @@ std::vector<Listed> MatchingEntries(const PatternPlace& place, std::string_view 
     for (std::size_t i = 0; i < names.names.size(); ++i) {
       const std::string& name = names.names[i];
       // Case twins are one DOS name, the first in byte order: the listing's order puts it first.
-      const bool twin = i > 0 && names.keys[i] == names.keys[i - 1];
+      const bool twin = i > 0 && names.prefixes[i] == names.prefixes[i - 1] && EqualIgnoringCase(name, names.names[i - 1]);
       if (twin || IsHidden(name) || !wildcard.Matches(name)) continue;
       path.resize(directoryLength);
       path += name;
