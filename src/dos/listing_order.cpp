@@ -71,10 +71,6 @@ std::size_t FirstNotBelow(const OrderedNames& ordered, PackedPrefix prefix, std:
   return low;
 }
 
-bool SameIgnoringCase(const OrderedNames& ordered, std::size_t a, std::size_t b) {
-  return ordered.prefixes[a] == ordered.prefixes[b] && EqualIgnoringCase(ordered.names[a], ordered.names[b]);
-}
-
 std::pair<std::size_t, std::size_t> PlacesBeginningWith(const OrderedNames& ordered, std::string_view prefix) {
   if (prefix.size() > 16 || prefix.find('\0') != std::string_view::npos) {
     // Beyond what the packed prefixes hold, or a character no name has: the names themselves.

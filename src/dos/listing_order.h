@@ -36,9 +36,6 @@ OrderedNames InListingOrder(std::vector<DirectoryEntry>& entries);
 /// name's packed prefix: where the prefixes are equal, the names decide.
 std::size_t FirstNotBelow(const OrderedNames& ordered, PackedPrefix prefix, std::string_view name);
 
-/// True when the names at two places are equal without regard to case: case twins.
-bool SameIgnoringCase(const OrderedNames& ordered, std::size_t a, std::size_t b);
-
 /// The places [first, last) of the names that begin with `prefix` without regard to case.
 std::pair<std::size_t, std::size_t> PlacesBeginningWith(const OrderedNames& ordered, std::string_view prefix);
 
