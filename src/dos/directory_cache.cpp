@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <unordered_map>
 #include <vector>
 
@@ -14,9 +16,12 @@
 
 namespace dos {
 
-// A directory's names and their packed prefixes in the listing order, and its own look when they were read.
+// A directory's names and their packed prefixes in the listing order, its own look when they
+// were read, and the directory open since (none past the first few kept, so that a run holds
+// few descriptors).
 struct KeptListing : OrderedNames {
   struct stat look {};
+  int fd = -1;
 };
 
 namespace {
@@ -27,10 +32,29 @@ bool LeavesNoNames(int error) {
   return error == ENOENT || error == ENOTDIR || error == EACCES || error == EPERM;
 }
 
+constexpr std::size_t kMostOpenDirectories = 32;
+
 // Never destroyed: objects that outlive the run's end may still tell it of changes.
 std::unordered_map<std::string, KeptListing>& Cache() {
   static auto& cache = *new std::unordered_map<std::string, KeptListing>;
   return cache;
+}
+
+// The directory of the last InKeptDirectory, which the next one most often shares.
+struct LastDirectory {
+  std::string path;
+  int fd = -1;
+};
+LastDirectory& Last() {
+  static auto& last = *new LastDirectory;
+  return last;
+}
+
+// The files made anew by this process since another program last ran, by host path, with their
+// permissions. Never destroyed, as the listings.
+std::unordered_map<std::string, mode_t>& MadeHere() {
+  static auto& made = *new std::unordered_map<std::string, mode_t>;
+  return made;
 }
 
 // The place of a name in a listing by the listing order: past the names below it without
@@ -61,6 +85,9 @@ Found CurrentListing(const std::string& dir, std::string_view place) {
   if (error == 0) error = directory.ReadEntries(entries);
   if (error == 0) {
     static_cast<OrderedNames&>(fresh) = InListingOrder(entries);
+    std::size_t open = 0;
+    for (const auto& [path, listing] : cache) open += listing.fd >= 0 ? 1 : 0;
+    if (open < kMostOpenDirectories) fresh.fd = directory.Release();
     return {&(cache[dir] = std::move(fresh))};
   }
   if (LeavesNoNames(error) && !directory.IsOpen()) return {nullptr, error};
@@ -112,20 +139,33 @@ const struct stat* ListedDirectoryLook(const std::string& hostDir, std::string_v
   return listing == nullptr ? nullptr : &listing->look;
 }
 
-// The files made anew by this process since another program last ran, by host path, with their
-// permissions. Never destroyed, as the listings.
-std::unordered_map<std::string, mode_t>& MadeHere() {
-  static auto& made = *new std::unordered_map<std::string, mode_t>;
-  return made;
-}
-
 std::optional<mode_t> ModeOfFileMadeHere(const std::string& hostPath) {
   const auto found = MadeHere().find(hostPath);
   if (found == MadeHere().end()) return std::nullopt;
   return found->second;
 }
 
+int KeptDirectory(std::string_view hostDir) {
+  LastDirectory& last = Last();
+  if (last.fd >= 0 && hostDir == last.path) return last.fd;
+  const auto found = Cache().find(std::string(hostDir));
+  if (found == Cache().end() || found->second.fd < 0) return AT_FDCWD;
+  last.path = hostDir;
+  last.fd = found->second.fd;
+  return last.fd;
+}
+
+AtPath InKeptDirectory(const std::string& hostPath) {
+  const std::size_t slash = hostPath.find_last_of('/');
+  if (slash == std::string::npos || slash == 0) return {AT_FDCWD, hostPath.c_str()};
+  const int dir = KeptDirectory(std::string_view(hostPath.data(), slash));
+  return dir == AT_FDCWD ? AtPath{AT_FDCWD, hostPath.c_str()} : AtPath{dir, hostPath.c_str() + slash + 1};
+}
+
 void ForgetListings() {
+  for (const auto& [path, listing] : Cache())
+    if (listing.fd >= 0) ::close(listing.fd);
+  Last().fd = -1;
   Cache().clear();
   MadeHere().clear();
   DropSpellings();

@@ -57,6 +57,18 @@ const struct stat* ListedDirectoryLook(const std::string& hostDir, std::string_v
 /// A file made anew and then deleted needs no look at it between.
 std::optional<mode_t> ModeOfFileMadeHere(const std::string& hostPath);
 
+/// A host path as the *at calls take it: the open directory of its kept listing and the name
+/// in it, where that listing is kept; else the whole path, from the working directory. So the
+/// host walks the path to a directory once a run, not at every call. Valid while `hostPath`
+/// lives and until the listings are dropped.
+struct AtPath {
+  int dir;
+  const char* name;
+};
+AtPath InKeptDirectory(const std::string& hostPath);
+/// The open directory of `hostDir`'s kept listing; AT_FDCWD where there is none.
+int KeptDirectory(std::string_view hostDir);
+
 /// Drops every kept listing, so that what another program changed shows at the next use.
 void ForgetListings();
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -118,6 +120,26 @@ TEST_F(DirectoryCacheTest, OwnChangesUpdateTheListingInPlace) {
   EXPECT_EQ(MatchIgnoringCase(dir_, "LOGO1.ANS", kPlace).spelling, "logo1.ANS");
   const std::span<const std::string> logos = NamesBeginningWith(dir_, "Logo", kPlace);
   EXPECT_EQ(std::vector<std::string>(logos.begin(), logos.end()), std::vector<std::string>{"logo1.ANS"});
+}
+
+// A listed directory stays open for the calls on its names until the listings are dropped; a
+// name elsewhere goes by its whole path.
+TEST_F(DirectoryCacheTest, ListedDirectoryServesTheCallsOnItsNames) {
+  Touch("LOGO1.ans");
+  const std::string listed = dir_ + "/LOGO1.ans";
+  const std::string elsewhere = fs::temp_directory_path().string() + "/LOGO1.ans";
+  EXPECT_EQ(InKeptDirectory(listed).dir, AT_FDCWD) << "nothing is opened before the listing is read";
+  (void)DirectoryNames(dir_, kPlace);
+  const AtPath at = InKeptDirectory(listed);
+  ASSERT_NE(at.dir, AT_FDCWD);
+  EXPECT_STREQ(at.name, "LOGO1.ans");
+  struct stat info;
+  EXPECT_EQ(fstatat(at.dir, at.name, &info, 0), 0) << "the directory's own names";
+  EXPECT_EQ(InKeptDirectory(elsewhere).dir, AT_FDCWD);
+  EXPECT_STREQ(InKeptDirectory(elsewhere).name, elsewhere.c_str());
+  ForgetListings();
+  EXPECT_EQ(InKeptDirectory(listed).dir, AT_FDCWD);
+  EXPECT_EQ(fcntl(at.dir, F_GETFD), -1) << "closed with its listing";
 }
 
 // What this process made is known until it changes the name again or another program runs.

@@ -29,6 +29,12 @@ class HostDirectory {
   int ReadEntries(std::vector<DirectoryEntry>& entries);
   /// True when the directory is on a pseudo file system (/proc, /sys and their kind).
   bool IsPseudoFileSystem() const;
+  /// Hands the open descriptor to the caller, who closes it; the directory is closed here then.
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
 
  private:
   int fd_ = -1;

@@ -90,7 +90,14 @@ bool LookAt(const ResolvedName& name, struct stat& info) {
     errno = ENOENT;
     return false;
   }
-  return stat(name.host.c_str(), &info) == 0;
+  const AtPath at = InKeptDirectory(name.host);
+  return fstatat(at.dir, at.name, &info, 0) == 0;
+}
+
+// lstat, through the kept directory where there is one.
+int LookWithoutFollowing(const std::string& host, struct stat& info) {
+  const AtPath at = InKeptDirectory(host);
+  return fstatat(at.dir, at.name, &info, AT_SYMLINK_NOFOLLOW);
 }
 
 // The process's file mode mask, asked for once: reading it means setting it and putting it back.
@@ -185,7 +192,8 @@ HostFile HostFile::Open(std::string_view dosName, OpenMode mode) {
   // A file the listing does not hold is made anew; one that another program made since the
   // listing was read is refused or opened as any file that is there.
   const int fresh = opening.exists || mode == OpenMode::kRead ? 0 : O_EXCL;
-  file.fd_ = ::open(host.c_str(), flags | fresh | O_CLOEXEC, 0666);
+  const AtPath at = InKeptDirectory(host);
+  file.fd_ = ::openat(at.dir, at.name, flags | fresh | O_CLOEXEC, 0666);
   if (file.fd_ < 0 && errno == EEXIST && fresh != 0) {
     CheckOpening(dosName, mode, place, false, true);
     change.reset();
@@ -203,7 +211,8 @@ std::optional<HostFile> HostFile::OpenIfPresent(std::string_view dosName) {
   if (!opening.exists) return std::nullopt;
   HostFile file;
   file.place_ = place;
-  file.fd_ = ::open(opening.resolved.host.c_str(), O_RDONLY | O_CLOEXEC);
+  const AtPath at = InKeptDirectory(opening.resolved.host);
+  file.fd_ = ::openat(at.dir, at.name, O_RDONLY | O_CLOEXEC);
   if (file.fd_ < 0) {
     // Another process may have deleted it since the look (a node that runs beside this one).
     const int error = errno;
@@ -216,7 +225,8 @@ std::optional<HostFile> HostFile::OpenIfPresent(std::string_view dosName) {
 HostFile HostFile::OpenResolved(const ResolvedName& name, std::string_view place) {
   HostFile file;
   file.place_ = place;
-  file.fd_ = ::open(name.host.c_str(), O_RDONLY | O_CLOEXEC);
+  const AtPath at = InKeptDirectory(name.host);
+  file.fd_ = ::openat(at.dir, at.name, O_RDONLY | O_CLOEXEC);
   if (file.fd_ < 0) FailErrno(errno, name.host, place);
   return file;
 }
@@ -305,7 +315,7 @@ bool Delete(std::string_view dosName, bool missingIsNone) {
   if (made) {
     info.st_mode = S_IFREG | *made;
     info.st_uid = EffectiveUser();
-  } else if (!resolved.found || lstat(host.c_str(), &info) != 0) {
+  } else if (!resolved.found || LookWithoutFollowing(host, info) != 0) {
     const int error = resolved.found ? errno : ENOENT;
     if (missingIsNone && OnlyFileMissing(error, host)) return false;
     FailErrno(error, host, place);
@@ -317,7 +327,8 @@ bool Delete(std::string_view dosName, bool missingIsNone) {
   const std::string parent = ParentOf(host);
   if (LookAtDirectory(parent, place, directory) && IsReadOnly(parent, directory)) Fail(RefusalOf(parent), place);
   DirectoryChange change(host);
-  if (::unlink(host.c_str()) != 0) {
+  const AtPath at = InKeptDirectory(host);
+  if (::unlinkat(at.dir, at.name, 0) != 0) {
     // Another process may have deleted it since the look: then it is gone all the same.
     const int error = errno;
     if (missingIsNone && OnlyFileMissing(error, host)) {

@@ -119,13 +119,14 @@ std::string Join(const std::string& dir, std::string_view name) {
 // the right to read any file, as root has), else through /proc. Which way works is learnt at
 // the first file; 0 or the host error.
 int LinkOpenFile(int fd, const std::string& path) {
+  const AtPath at = InKeptDirectory(path);
   static bool byDescriptor = true;
   if (byDescriptor) {
-    if (::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (::linkat(fd, "", at.dir, at.name, AT_EMPTY_PATH) == 0) return 0;
     if (errno != ENOENT && errno != EPERM) return errno;
   }
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) return errno;
+  if (::linkat(AT_FDCWD, self.c_str(), at.dir, at.name, AT_SYMLINK_FOLLOW) != 0) return errno;
   byDescriptor = false;
   return 0;
 }
@@ -168,7 +169,10 @@ TemporaryFile::TemporaryFile(const std::string& targetHost, unsigned mode, std::
   // before the rename with this run's number in the name, so that no other run ever writes to
   // that name: what stands under it is this run's whole content or nothing.
   if (UnnamedFilesWork()) {
-    fd_ = ::open(dir.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, static_cast<mode_t>(mode));
+    // In the target's directory: "." of its kept listing's open directory, else by its path.
+    const AtPath at = InKeptDirectory(targetHost);
+    fd_ = at.dir == AT_FDCWD ? ::open(dir.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, static_cast<mode_t>(mode))
+                             : ::openat(at.dir, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd_ >= 0) {
       path_ = Join(dir, TemporaryNameFor(name, RunNumber()));
       return;
@@ -260,10 +264,12 @@ int TemporaryFile::PutInPlace(bool overOther) {
     fd_ = -1;
     if (::close(fd) != 0 && errno != EINTR) return errno;
   }
-  int renamed = overOther ? ::rename(path_.c_str(), target_.c_str())
-                          : ::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE);
+  // Both names are in one directory: through its kept listing's open directory where there is one.
+  const AtPath from = InKeptDirectory(path_);
+  const AtPath to = InKeptDirectory(target_);
+  int renamed = ::renameat2(from.dir, from.name, to.dir, to.name, overOther ? 0 : RENAME_NOREPLACE);
   // A file system that cannot keep a target from being replaced: as it is done everywhere else.
-  if (renamed != 0 && !overOther && errno == EINVAL) renamed = ::rename(path_.c_str(), target_.c_str());
+  if (renamed != 0 && !overOther && errno == EINVAL) renamed = ::renameat(from.dir, from.name, to.dir, to.name);
   if (renamed != 0) {
     // Named only for this moment, without a hold: another run may have taken it for a dead
     // run's and removed it. No other run writes to its name, so the content is written again.

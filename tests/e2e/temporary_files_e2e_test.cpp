@@ -59,7 +59,7 @@ TEST(TemporaryFilesEndToEnd, KilledRunsLeaveOneStrayPerTargetAtMostAndTheNextRun
   site.Write("RA/TXT/.skorvel-4711.tmp", "what a run of an older version left");
   // The renames of a run: the ANSI, ASCII and Avatar screens, then the state file.
   const auto killedAtRename = [&](int rename) {
-    return site.RunUnder(StraceWrapper({"--inject=rename:signal=KILL:when=" + std::to_string(rename)})).status;
+    return site.RunUnder(StraceWrapper({"--inject=rename,renameat,renameat2:signal=KILL:when=" + std::to_string(rename)})).status;
   };
   for (int again = 0; again < 3; ++again) {
     EXPECT_EQ(killedAtRename(1), kKilled);

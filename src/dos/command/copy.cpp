@@ -1,15 +1,23 @@
 // copy: one file byte for byte onto a target that is either wholly written or left as it was.
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <optional>
 
 #include "dos/command/commands.h"
+#include "dos/directory_cache.h"
 #include "dos/dos_name.h"
 #include "dos/failure.h"
 #include "dos/host_file.h"
 
 namespace dos::command {
 namespace {
+
+// stat of the target, through its directory's kept listing where there is one.
+bool LookAtTarget(const std::string& host, struct stat& info) {
+  const AtPath at = InKeptDirectory(host);
+  return fstatat(at.dir, at.name, &info, 0) == 0;
+}
 
 constexpr std::string_view kCopied = "        1 file(s) copied";
 constexpr std::string_view kNotCopied = "        0 file(s) copied";
@@ -93,12 +101,12 @@ void RunCopy(const CommandLine& line, CommandOutput& output) {
     return;
   }
   // A directory receives the file under its own name.
-  bool targetExists = to.found && stat(to.host.c_str(), &targetInfo) == 0;
+  bool targetExists = to.found && LookAtTarget(to.host, targetInfo);
   if (targetExists && S_ISDIR(targetInfo.st_mode)) {
     intoDirectory.append(target).append(1, '\\').append(LastPart(from));
     target = intoDirectory;
     to = Resolve(target, placeOf(kCopyOperation, target));
-    targetExists = to.found && stat(to.host.c_str(), &targetInfo) == 0;
+    targetExists = to.found && LookAtTarget(to.host, targetInfo);
   }
   if (targetExists && !unreadable && targetInfo.st_dev == sourceInfo.st_dev && targetInfo.st_ino == sourceInfo.st_ino) {
     NotCopied(kOntoItself, output);

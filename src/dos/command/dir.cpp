@@ -146,8 +146,10 @@ std::vector<Listed> MatchingEntries(const PatternPlace& place, std::string_view 
     const KeyedNames names = KeyedNamesBeginningWith(place.directory.host,
                                                      pattern.substr(0, pattern.find_first_of("*?.")), listingPlace);
     listed.reserve(names.names.size());
-    std::string path = place.directory.host;
-    if (path.back() != '/') path += '/';
+    // Each name is looked at in the listing's open directory, else by its whole path.
+    const int directory = KeptDirectory(place.directory.host);
+    std::string path = directory == AT_FDCWD ? place.directory.host : std::string();
+    if (!path.empty() && path.back() != '/') path += '/';
     const std::size_t directoryLength = path.size();
     const Wildcard wildcard(pattern);
     for (std::size_t i = 0; i < names.names.size(); ++i) {
@@ -158,9 +160,9 @@ std::vector<Listed> MatchingEntries(const PatternPlace& place, std::string_view 
       path.resize(directoryLength);
       path += name;
       struct stat info;
-      if (stat(path.c_str(), &info) != 0) {
+      if (fstatat(directory, path.c_str(), &info, 0) != 0) {
         const int error = errno;
-        if (LeadsNowhere(AT_FDCWD, path, error)) continue;
+        if (LeadsNowhere(directory, path, error)) continue;
         Fail(MessageForErrno(error), ListingPlace("DIR", dosDirectory, name));
       }
       if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) continue;
