@@ -188,6 +188,12 @@ int ListingErrorTold(const PatternPlace& place, std::string_view listingPlace, C
   return error;
 }
 
+// statvfs of the directory, through its kept listing's open directory where there is one.
+bool FreeSpaceLook(const std::string& hostDir, struct statvfs& space) {
+  const int directory = KeptDirectory(hostDir);
+  return directory == AT_FDCWD ? statvfs(hostDir.c_str(), &space) == 0 : fstatvfs(directory, &space) == 0;
+}
+
 }  // namespace
 
 void RunDir(const CommandLine& line, CommandOutput& output) {
@@ -229,7 +235,7 @@ void RunDir(const CommandLine& line, CommandOutput& output) {
   }
   struct statvfs space{};
   const unsigned long long free =
-      statvfs(place.directory.host.c_str(), &space) == 0 ? static_cast<unsigned long long>(space.f_bavail) * space.f_frsize : 0;
+      FreeSpaceLook(place.directory.host, space) ? static_cast<unsigned long long>(space.f_bavail) * space.f_frsize : 0;
   text.clear();
   AppendNumber(text, files, 9, false);
   text += kFilesCounted;
