@@ -238,17 +238,19 @@ bool CheckAppendable(std::string_view dosName) {
   return CheckOpening(dosName, OpenMode::kAppend, place).exists;
 }
 
-std::string HostFile::ReadAll() {
+std::string HostFile::ReadAll(std::uint64_t knownSize) {
   std::string data;
   char buffer[65536];
   for (;;) {
     const ssize_t got = ::read(fd_, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) Fail(MessageForErrno(errno), place_);
+    if (got == 0) break;
     data.append(buffer, static_cast<std::size_t>(got));
-    // A read of a file that gives less than it was asked for has met the end: the files of
-    // a run are far smaller than the buffer, so each takes one read.
-    if (static_cast<std::size_t>(got) < sizeof buffer) break;
+    // A local file gives less than it was asked for only at its end: the files of a run are far
+    // smaller than the buffer, so each takes one read. Some network and user-space file systems
+    // give less before the end too: a copy, which knows its source's size, reads on to it.
+    if (static_cast<std::size_t>(got) < sizeof buffer && data.size() >= knownSize) break;
   }
   return data;
 }

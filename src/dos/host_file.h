@@ -39,8 +39,10 @@ class HostFile {
   /// The host's look (fstat) at the open file; false when it cannot be had.
   bool LookAt(struct stat& info) const;
 
-  /// Every byte of a file opened for reading.
-  std::string ReadAll();
+  /// Every byte of a file opened for reading. A read that gives less than it was asked for is
+  /// taken for the end once `knownSize` bytes (the size a look at the file gave) have come,
+  /// which spares the read that would give none; short of that size, reading goes on.
+  std::string ReadAll(std::uint64_t knownSize = 0);
   /// Up to `count` bytes from `offset` on: fewer, or none, where the file ends first.
   std::string ReadAt(std::uint64_t offset, std::size_t count);
   void Write(std::string_view bytes);

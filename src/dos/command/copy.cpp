@@ -117,7 +117,7 @@ void RunCopy(const CommandLine& line, CommandOutput& output) {
   const timespec times[2] = {sourceInfo.st_atim, sourceInfo.st_mtim};
   try {
     if (unreadable) throw *unreadable;
-    const std::string bytes = input->ReadAll();
+    const std::string bytes = input->ReadAll(static_cast<std::uint64_t>(sourceInfo.st_size));
     input->Close();
     ReplaceResolvedFile(to, targetExists ? &targetInfo : nullptr, bytes, times, placeOf(kOpenForOutput, target));
   } catch (const Failure& failure) {
