@@ -29,10 +29,6 @@ export RA='C:\RA' SKORVEL='C:\SKORVEL'
 site() { "$here/lib/make-site.sh" "$1" >/dev/null; }
 in_site() { (cd "$1/SKORVEL" && SKORVEL_DRIVES="C=$1" "${@:2}"); }
 
-# Every file of a site with its bytes, names folded to upper case: two runs that leave the same
-# screens and state file give the same text, whichever case each gave its new files.
-contents() { (cd "$1" && find . -type f | sort -f | while read -r f; do echo "${f^^}"; od -An -tx1 "$f"; done); }
-
 # The same job first: two runs of each on a fresh site of its own leave the same files.
 site "$disk/same-skorvel"
 site "$disk/same-floor"
@@ -40,7 +36,7 @@ for _ in 1 2; do
   in_site "$disk/same-skorvel" "$skorvel" >/dev/null
   in_site "$disk/same-floor" "$floor" >/dev/null
 done
-if ! diff <(contents "$disk/same-skorvel") <(contents "$disk/same-floor") >/dev/null; then
+if ! diff <(site_contents "$disk/same-skorvel") <(site_contents "$disk/same-floor") >/dev/null; then
   echo "file-work.sh: skorvel and the floor did not do the same job:" >&2
   diff -r "$disk/same-skorvel" "$disk/same-floor" | head -20 >&2
   exit 1

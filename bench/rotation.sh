@@ -30,7 +30,7 @@ for _ in 1 2; do
   in_site same-skorvel "$skorvel" >/dev/null
   in_site same-script "$yardstick" >/dev/null
 done
-if ! diff -r "$work/same-skorvel" "$work/same-script" >"$work/diff"; then
+if ! diff <(site_contents "$work/same-skorvel") <(site_contents "$work/same-script") >"$work/diff"; then
   echo "rotation.sh: skorvel and the script did not do the same job:" >&2
   head -20 "$work/diff" >&2
   exit 1

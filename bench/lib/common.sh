@@ -38,6 +38,12 @@ require_tools() {
 #   median_ms CSV ROW
 median_ms() { awk -F, -v row="$2" 'NR == row + 1 { printf "%.3f", $4 * 1000 }' "$1"; }
 
+# Every file below DIR with its bytes, names folded to upper case: two sites that hold the same
+# screens and state file give the same text, whichever letter case each gave its new files (DOS
+# sees no case; skorvel names a new file in upper case, a yardstick may not).
+#   site_contents DIR
+site_contents() { (cd "$1" && find . -type f | sort -f | while read -r f; do echo "${f^^}"; od -An -tx1 "$f"; done); }
+
 # A / B with DIGITS decimals (3 when not given).
 #   ratio A B [DIGITS]
 ratio() { awk -v a="$1" -v b="$2" -v digits="${3:-3}" 'BEGIN { printf "%." digits "f", a / b }'; }
