@@ -170,21 +170,23 @@ TEST(TextFile, AWriteProtectedDiskRefusesWithPermissionDenied) {
   EXPECT_EQ(FailureMessageOf([] { TextFile::OpenForReading("FLOPPY\\NEW.TXT"); }), "File not found");
 }
 
+// An optional file as a probe finds it: there or not, its bytes, and whether it counts as empty.
+struct ProbeCase {
+  const char* label;
+  bool exists;
+  std::string bytes;
+  bool empty;
+};
+
 TEST(FileProbe, CasesOfTheOptionalFile) {
-  struct Case {
-    const char* label;
-    bool exists;
-    std::string bytes;
-    bool empty;
-  };
-  const Case cases[] = {
+  const ProbeCase cases[] = {
       {"missing: created empty", false, "", true},
       {"empty", true, "", true},
       {"CR LF only: not empty", true, "\r\n", false},
       {"one Ctrl-Z: empty", true, Bytes({CTRL_Z}), true},
       {"data", true, "LOGO,WELCOME\r\n", false},
   };
-  for (const Case& c : cases) {
+  for (const ProbeCase& c : cases) {
     InstalledDrive drive;
     if (c.exists) drive.Write("skorvel.ctl", c.bytes);
     {
@@ -227,18 +229,12 @@ TEST(FileProbe, FailsAsTheOpenForAppendingWhereTheFileIsMissing) {
 }
 
 TEST(ProbeIfPresent, CasesOfTheOptionalFileThatCreateNothing) {
-  struct Case {
-    const char* label;
-    bool exists;
-    std::string bytes;
-    bool empty;
-  };
-  const Case cases[] = {
+  const ProbeCase cases[] = {
       {"empty", true, "", true},
       {"one Ctrl-Z: empty", true, Bytes({CTRL_Z}), true},
       {"data", true, "screen\r\n", false},
   };
-  for (const Case& c : cases) {
+  for (const ProbeCase& c : cases) {
     InstalledDrive drive;
     drive.Write("LOGO2.asc", c.bytes);
     std::optional<ProbedFile> probed = ProbeIfPresent("logo2.ASC");
