@@ -1,6 +1,9 @@
 // The look after a copy whose own result is not known, because another program made it.
 #include "dos/copy_check.h"
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -10,11 +13,15 @@
 namespace dos {
 namespace {
 
-// One file open at a time: each is read whole and closed before the other is opened.
+// One file open at a time: each is read whole, on to the size its look gives (a file system may
+// give a file in pieces), and closed before the other is opened. None where it cannot be had.
 std::optional<std::string> BytesOf(std::string_view dosName) {
   std::optional<HostFile> file = HostFile::OpenIfPresent(dosName);
-  if (!file) return std::nullopt;
-  return file->ReadAll();
+  struct stat info;
+  if (!file || !file->LookAt(info)) return std::nullopt;
+  std::string bytes = file->ReadAll(static_cast<std::uint64_t>(info.st_size));
+  if (bytes.size() != static_cast<std::uint64_t>(info.st_size)) return std::nullopt;
+  return bytes;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "dos/failure.h"
@@ -40,20 +41,22 @@ std::unordered_map<std::string, KeptListing>& Cache() {
   return cache;
 }
 
-// The directory of the last InKeptDirectory, which the next one most often shares.
-struct LastDirectory {
-  std::string path;
-  int fd = -1;
+// The kept listings' open directories: how many there are, and the one the last InKeptDirectory
+// went through, which the next one most often shares.
+struct OpenDirectories {
+  std::size_t open = 0;
+  std::string last;
+  int lastFd = -1;
 };
-LastDirectory& Last() {
-  static auto& last = *new LastDirectory;
-  return last;
+OpenDirectories& Opened() {
+  static auto& opened = *new OpenDirectories;
+  return opened;
 }
 
-// The files made anew by this process since another program last ran, by host path, with their
-// permissions. Never destroyed, as the listings.
-std::unordered_map<std::string, mode_t>& MadeHere() {
-  static auto& made = *new std::unordered_map<std::string, mode_t>;
+// The files made anew by this process since another program last ran, by host path. Never
+// destroyed, as the listings.
+std::unordered_set<std::string>& MadeHere() {
+  static auto& made = *new std::unordered_set<std::string>;
   return made;
 }
 
@@ -85,9 +88,10 @@ Found CurrentListing(const std::string& dir, std::string_view place) {
   if (error == 0) error = directory.ReadEntries(entries);
   if (error == 0) {
     static_cast<OrderedNames&>(fresh) = InListingOrder(entries);
-    std::size_t open = 0;
-    for (const auto& [path, listing] : cache) open += listing.fd >= 0 ? 1 : 0;
-    if (open < kMostOpenDirectories) fresh.fd = directory.Release();
+    if (Opened().open < kMostOpenDirectories) {
+      fresh.fd = directory.Release();
+      ++Opened().open;
+    }
     return {&(cache[dir] = std::move(fresh))};
   }
   if (LeavesNoNames(error) && !directory.IsOpen()) return {nullptr, error};
@@ -139,20 +143,16 @@ const struct stat* ListedDirectoryLook(const std::string& hostDir, std::string_v
   return listing == nullptr ? nullptr : &listing->look;
 }
 
-std::optional<mode_t> ModeOfFileMadeHere(const std::string& hostPath) {
-  const auto found = MadeHere().find(hostPath);
-  if (found == MadeHere().end()) return std::nullopt;
-  return found->second;
-}
+bool IsFileMadeHere(const std::string& hostPath) { return MadeHere().contains(hostPath); }
 
 int KeptDirectory(std::string_view hostDir) {
-  LastDirectory& last = Last();
-  if (last.fd >= 0 && hostDir == last.path) return last.fd;
+  OpenDirectories& opened = Opened();
+  if (opened.lastFd >= 0 && hostDir == opened.last) return opened.lastFd;
   const auto found = Cache().find(std::string(hostDir));
   if (found == Cache().end() || found->second.fd < 0) return AT_FDCWD;
-  last.path = hostDir;
-  last.fd = found->second.fd;
-  return last.fd;
+  opened.last = hostDir;
+  opened.lastFd = found->second.fd;
+  return opened.lastFd;
 }
 
 AtPath InKeptDirectory(const std::string& hostPath) {
@@ -162,10 +162,16 @@ AtPath InKeptDirectory(const std::string& hostPath) {
   return dir == AT_FDCWD ? AtPath{AT_FDCWD, hostPath.c_str()} : AtPath{dir, hostPath.c_str() + slash + 1};
 }
 
+int LookThroughKeptDirectory(const std::string& hostPath, struct stat& info, bool follow) {
+  const AtPath at = InKeptDirectory(hostPath);
+  return fstatat(at.dir, at.name, &info, follow ? 0 : AT_SYMLINK_NOFOLLOW);
+}
+
 void ForgetListings() {
   for (const auto& [path, listing] : Cache())
     if (listing.fd >= 0) ::close(listing.fd);
-  Last().fd = -1;
+  Opened().lastFd = -1;
+  Opened().open = 0;
   Cache().clear();
   MadeHere().clear();
   DropSpellings();
@@ -179,9 +185,9 @@ KeptListing* DirectoryChange::Kept() const {
   return found == cache.end() ? nullptr : &found->second;
 }
 
-void DirectoryChange::MadeAnew(mode_t mode) {
+void DirectoryChange::MadeAnew() {
   Added();
-  MadeHere()[path_] = mode;
+  MadeHere().insert(path_);
 }
 
 void DirectoryChange::Added() {

@@ -52,10 +52,11 @@ int ListingError(const std::string& hostDir, std::string_view place);
 /// be listed. Kept with the names: the run's own changes leave its mode and owner as they were.
 const struct stat* ListedDirectoryLook(const std::string& hostDir, std::string_view place);
 
-/// The permissions of a plain file that this process made anew at `hostPath` (MadeAnew) and
-/// has not changed since; none for any other, and for every file once another program ran.
-/// A file made anew and then deleted needs no look at it between.
-std::optional<mode_t> ModeOfFileMadeHere(const std::string& hostPath);
+/// True for a plain file that this process made anew at `hostPath` (MadeAnew) and has not
+/// changed since; false for any other, and for every file once another program ran. DOS gives
+/// a new file no read-only mark, whatever permissions the host gave it, so a file made anew
+/// and then deleted (the scratch file of every listing) needs no look at it between.
+bool IsFileMadeHere(const std::string& hostPath);
 
 /// A host path as the *at calls take it: the open directory of its kept listing and the name
 /// in it, where that listing is kept; else the whole path, from the working directory. So the
@@ -68,6 +69,8 @@ struct AtPath {
 AtPath InKeptDirectory(const std::string& hostPath);
 /// The open directory of `hostDir`'s kept listing; AT_FDCWD where there is none.
 int KeptDirectory(std::string_view hostDir);
+/// stat (or, without `follow`, lstat) of a host path through InKeptDirectory; 0 or -1 and errno.
+int LookThroughKeptDirectory(const std::string& hostPath, struct stat& info, bool follow);
 
 /// Drops every kept listing, so that what another program changed shows at the next use.
 void ForgetListings();
@@ -80,8 +83,8 @@ class DirectoryChange {
  public:
   explicit DirectoryChange(const std::string& hostPath);
   void Added();
-  /// Added, for a plain file this process made anew (O_EXCL) with the permissions `mode`.
-  void MadeAnew(mode_t mode);
+  /// Added, for a plain file this process made anew (O_EXCL).
+  void MadeAnew();
   void Removed();
 
  private:

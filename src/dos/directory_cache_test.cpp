@@ -148,7 +148,7 @@ TEST_F(DirectoryCacheTest, FilesMadeHereAreKnownUntilChanged) {
   const auto made = [&] {
     DirectoryChange change(scratch);
     Touch("X.LAX");
-    change.MadeAnew(0644);
+    change.MadeAnew();
   };
   const std::vector<std::pair<std::string, std::function<void()>>> changes = {
       {"deleted", [&] { DirectoryChange(scratch).Removed(); }},
@@ -157,10 +157,10 @@ TEST_F(DirectoryCacheTest, FilesMadeHereAreKnownUntilChanged) {
   };
   for (const auto& [label, change] : changes) {
     made();
-    EXPECT_EQ(ModeOfFileMadeHere(scratch), std::optional<mode_t>(0644)) << label;
-    EXPECT_EQ(ModeOfFileMadeHere(dir_ + "/x.lax"), std::nullopt) << "only the host name it was made under";
+    EXPECT_TRUE(IsFileMadeHere(scratch)) << label;
+    EXPECT_FALSE(IsFileMadeHere(dir_ + "/x.lax")) << "only the host name it was made under";
     change();
-    EXPECT_EQ(ModeOfFileMadeHere(scratch), std::nullopt) << label;
+    EXPECT_FALSE(IsFileMadeHere(scratch)) << label;
   }
 }
 

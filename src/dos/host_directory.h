@@ -29,7 +29,7 @@ class HostDirectory {
   int ReadEntries(std::vector<DirectoryEntry>& entries);
   /// True when the directory is on a pseudo file system (/proc, /sys and their kind).
   bool IsPseudoFileSystem() const;
-  /// Hands the open descriptor to the caller, who closes it; the directory is closed here then.
+  /// Hands the open descriptor to the caller, who closes it; from then on this counts as not open.
   int Release() {
     const int fd = fd_;
     fd_ = -1;

@@ -40,16 +40,16 @@ bool IsDirectory(const std::string& host) {
 // A file missing from a directory that is there: what the "if present" operations pass over.
 bool OnlyFileMissing(int error, const std::string& host) { return error == ENOENT && IsDirectory(ParentOf(host)); }
 
-// The read-only rule of IsReadOnly on a file already looked at. Where the look settles that
-// the process may write it (root, or the owner with the owner's write bit) the host is not
-// asked again: what it could still refuse (a write-protected disk, an immutable file) it
-// refuses at the write itself.
 // Asked once: it does not change while a run lasts.
 uid_t EffectiveUser() {
   static const uid_t user = geteuid();
   return user;
 }
 
+// The read-only rule of IsReadOnly on a file already looked at. Where the look settles that
+// the process may write it (root, or the owner with the owner's write bit) the host is not
+// asked again: what it could still refuse (a write-protected disk, an immutable file) it
+// refuses at the write itself.
 bool IsReadOnly(const std::string& hostPath, const struct stat& info) {
   if ((info.st_mode & 0222) == 0) return true;
   const uid_t user = EffectiveUser();
@@ -83,6 +83,13 @@ void CheckCreatable(const std::string& host, std::string_view place) {
   if (IsReadOnly(parent, info)) Fail(RefusalOf(parent), place);
 }
 
+// open(2) of a host path through its directory's kept listing where there is one; new files
+// get 0666 less the file mode mask.
+int OpenThroughKeptDirectory(const std::string& host, int flags) {
+  const AtPath at = InKeptDirectory(host);
+  return ::openat(at.dir, at.name, flags | O_CLOEXEC, 0666);
+}
+
 // stat of a resolved name; false, with errno set, when there is nothing to look at. A name the
 // kept listings do not hold is not looked for again.
 bool LookAt(const ResolvedName& name, struct stat& info) {
@@ -90,14 +97,7 @@ bool LookAt(const ResolvedName& name, struct stat& info) {
     errno = ENOENT;
     return false;
   }
-  const AtPath at = InKeptDirectory(name.host);
-  return fstatat(at.dir, at.name, &info, 0) == 0;
-}
-
-// lstat, through the kept directory where there is one.
-int LookWithoutFollowing(const std::string& host, struct stat& info) {
-  const AtPath at = InKeptDirectory(host);
-  return fstatat(at.dir, at.name, &info, AT_SYMLINK_NOFOLLOW);
+  return LookThroughKeptDirectory(name.host, info, true) == 0;
 }
 
 // The process's file mode mask, asked for once: reading it means setting it and putting it back.
@@ -192,16 +192,14 @@ HostFile HostFile::Open(std::string_view dosName, OpenMode mode) {
   // A file the listing does not hold is made anew; one that another program made since the
   // listing was read is refused or opened as any file that is there.
   const int fresh = opening.exists || mode == OpenMode::kRead ? 0 : O_EXCL;
-  const AtPath at = InKeptDirectory(host);
-  file.fd_ = ::openat(at.dir, at.name, flags | fresh | O_CLOEXEC, 0666);
+  file.fd_ = OpenThroughKeptDirectory(host, flags | fresh);
   if (file.fd_ < 0 && errno == EEXIST && fresh != 0) {
     CheckOpening(dosName, mode, place, false, true);
     change.reset();
-    file.fd_ = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
+    file.fd_ = OpenThroughKeptDirectory(host, flags);
   }
   if (file.fd_ < 0) FailErrno(errno, host, place);
-  // Made anew, the file has the permissions that the creation gave it until this process changes it.
-  if (change) change->MadeAnew(0666 & ~CreationMask());
+  if (change) change->MadeAnew();
   return file;
 }
 
@@ -211,8 +209,7 @@ std::optional<HostFile> HostFile::OpenIfPresent(std::string_view dosName) {
   if (!opening.exists) return std::nullopt;
   HostFile file;
   file.place_ = place;
-  const AtPath at = InKeptDirectory(opening.resolved.host);
-  file.fd_ = ::openat(at.dir, at.name, O_RDONLY | O_CLOEXEC);
+  file.fd_ = OpenThroughKeptDirectory(opening.resolved.host, O_RDONLY);
   if (file.fd_ < 0) {
     // Another process may have deleted it since the look (a node that runs beside this one).
     const int error = errno;
@@ -225,8 +222,7 @@ std::optional<HostFile> HostFile::OpenIfPresent(std::string_view dosName) {
 HostFile HostFile::OpenResolved(const ResolvedName& name, std::string_view place) {
   HostFile file;
   file.place_ = place;
-  const AtPath at = InKeptDirectory(name.host);
-  file.fd_ = ::openat(at.dir, at.name, O_RDONLY | O_CLOEXEC);
+  file.fd_ = OpenThroughKeptDirectory(name.host, O_RDONLY);
   if (file.fd_ < 0) FailErrno(errno, name.host, place);
   return file;
 }
@@ -311,20 +307,19 @@ bool Delete(std::string_view dosName, bool missingIsNone) {
   const std::string place = Place("KILL", dosName);
   const ResolvedName resolved = Resolve(dosName, place);
   const std::string& host = resolved.host;
-  struct stat info {};
-  // A file this process made is known without a look (the scratch file of every listing).
-  const std::optional<mode_t> made = resolved.found ? ModeOfFileMadeHere(host) : std::nullopt;
-  if (made) {
-    info.st_mode = S_IFREG | *made;
-    info.st_uid = EffectiveUser();
-  } else if (!resolved.found || LookWithoutFollowing(host, info) != 0) {
-    const int error = resolved.found ? errno : ENOENT;
-    if (missingIsNone && OnlyFileMissing(error, host)) return false;
-    FailErrno(error, host, place);
+  // A file this process made anew is a plain file without the read-only mark, as DOS made it:
+  // no look at it is needed (the scratch file of every listing).
+  if (!resolved.found || !IsFileMadeHere(host)) {
+    struct stat info;
+    if (!resolved.found || LookThroughKeptDirectory(host, info, false) != 0) {
+      const int error = resolved.found ? errno : ENOENT;
+      if (missingIsNone && OnlyFileMissing(error, host)) return false;
+      FailErrno(error, host, place);
+    }
+    const bool readOnly = S_ISLNK(info.st_mode) ? dos::IsReadOnly(host) : IsReadOnly(host, info);
+    if (S_ISDIR(info.st_mode)) Fail(kAccessError, place);
+    if (readOnly) Fail(RefusalOf(host), place);
   }
-  const bool readOnly = S_ISLNK(info.st_mode) ? dos::IsReadOnly(host) : IsReadOnly(host, info);
-  if (S_ISDIR(info.st_mode)) Fail(kAccessError, place);
-  if (readOnly) Fail(RefusalOf(host), place);
   struct stat directory;
   const std::string parent = ParentOf(host);
   if (LookAtDirectory(parent, place, directory) && IsReadOnly(parent, directory)) Fail(RefusalOf(parent), place);
@@ -367,8 +362,8 @@ void ReplaceResolvedFile(const ResolvedName& resolved, const struct stat* look, 
   if (exists && IsReadOnly(host, info)) Fail(RefusalOf(host), place);
   CheckCreatable(host, place);
 
-  // What runs killed half way left beside their targets goes first: at most one such file per
-  // target ever stands, and none once a run has replaced a file in its directory.
+  // What runs killed half way left beside their targets goes first: once a run has replaced a
+  // file in a directory, only the temporary files of runs still alive stand there.
   RemoveDeadTemporaries(ParentOf(host), place);
   DirectoryChange change(host);  // the new file comes and goes: only the target is left
   // The new content keeps the old file's permissions: created with them, and set again only

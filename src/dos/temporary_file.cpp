@@ -140,8 +140,9 @@ std::string TemporaryNameFor(std::string_view targetName, std::string_view runNu
   if (kPrefix.size() + middle.size() + numbered + kSuffix.size() > NAME_MAX) middle = Fingerprint(middle);
   std::string name(kPrefix);
   name += middle;
+  // '+' is no character of a DOS name, so no target's own temporary name has a run's number in it.
   if (!runNumber.empty()) {
-    name += '.';
+    name += '+';
     name += runNumber;
   }
   name += kSuffix;
@@ -184,7 +185,8 @@ TemporaryFile::TemporaryFile(const std::string& targetHost, unsigned mode, std::
 }
 
 bool& TemporaryFile::UnnamedFilesWork() {
-  // An unnamed file is given its name through /proc, which the process may lack.
+  // An unnamed file is named by its descriptor or, where the kernel refuses that, through /proc,
+  // which the process may lack: without it, unnamed files are not tried at all.
   static bool work = ::access("/proc/self/fd", X_OK) == 0;
   return work;
 }
@@ -255,8 +257,7 @@ int TemporaryFile::GiveName() {
 }
 
 int TemporaryFile::PutInPlace(bool overOther) {
-  const bool unnamed = !named_;
-  if (unnamed && fd_ >= 0) {
+  if (!named_ && fd_ >= 0) {
     if (const int error = GiveName(); error != 0) return error;
   }
   if (fd_ >= 0) {
@@ -273,7 +274,8 @@ int TemporaryFile::PutInPlace(bool overOther) {
   if (renamed != 0) {
     // Named only for this moment, without a hold: another run may have taken it for a dead
     // run's and removed it. No other run writes to its name, so the content is written again.
-    if (errno == ENOENT && unnamed) writeAgain_ = true;
+    // (A named file without a hold is one named only now, in this call or the one before.)
+    if (errno == ENOENT && lock_ < 0) writeAgain_ = true;
     return errno;
   }
   placed_ = true;

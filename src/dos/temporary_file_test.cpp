@@ -51,8 +51,9 @@ TEST_F(TemporaryFileTest, OneNamePerTargetWhateverItsSpelling) {
   EXPECT_LE(longTemporary.size(), static_cast<std::size_t>(NAME_MAX));
   EXPECT_EQ(longTemporary, TemporaryNameFor(std::string(NAME_MAX - 4, 'w')));
   EXPECT_NE(longTemporary, TemporaryNameFor(std::string(NAME_MAX - 5, 'W')));
-  EXPECT_EQ(TemporaryNameFor("welcome1.ans", "4711"), ".skorvel-WELCOME1.ANS.4711.tmp");
+  EXPECT_EQ(TemporaryNameFor("welcome1.ans", "4711"), ".skorvel-WELCOME1.ANS+4711.tmp");
   EXPECT_LE(TemporaryNameFor(std::string(NAME_MAX - 10, 'W'), "4711").size(), static_cast<std::size_t>(NAME_MAX));
+  EXPECT_NE(TemporaryNameFor("A", "123"), TemporaryNameFor("A.123")) << "a run's name is never a target's";
 }
 
 // What a dead run left goes, whatever it is (a file, a link, a pipe that would block a

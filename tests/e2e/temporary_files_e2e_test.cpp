@@ -41,10 +41,8 @@ class KilledRunSite : public SiteFixture {
     return hidden;
   }
   static std::string WithoutRunNumber(const std::string& name) {
-    if (!name.ends_with(".tmp")) return name;
-    const std::size_t digits = name.find_last_not_of("0123456789", name.size() - 5);
-    if (digits == name.size() - 5 || name[digits] != '.') return name;
-    return name.substr(0, digits) + ".tmp";
+    const std::size_t plus = name.rfind('+');
+    return plus == std::string::npos || !name.ends_with(".tmp") ? name : name.substr(0, plus) + ".tmp";
   }
   std::set<std::string> HiddenFiles() const {
     std::set<std::string> names;

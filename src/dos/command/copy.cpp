@@ -13,12 +13,6 @@
 namespace dos::command {
 namespace {
 
-// stat of the target, through its directory's kept listing where there is one.
-bool LookAtTarget(const std::string& host, struct stat& info) {
-  const AtPath at = InKeptDirectory(host);
-  return fstatat(at.dir, at.name, &info, 0) == 0;
-}
-
 constexpr std::string_view kCopied = "        1 file(s) copied";
 constexpr std::string_view kNotCopied = "        0 file(s) copied";
 constexpr std::string_view kFileNotFound = "File not found - ";
@@ -101,12 +95,12 @@ void RunCopy(const CommandLine& line, CommandOutput& output) {
     return;
   }
   // A directory receives the file under its own name.
-  bool targetExists = to.found && LookAtTarget(to.host, targetInfo);
+  bool targetExists = to.found && LookThroughKeptDirectory(to.host, targetInfo, true) == 0;
   if (targetExists && S_ISDIR(targetInfo.st_mode)) {
     intoDirectory.append(target).append(1, '\\').append(LastPart(from));
     target = intoDirectory;
     to = Resolve(target, placeOf(kCopyOperation, target));
-    targetExists = to.found && LookAtTarget(to.host, targetInfo);
+    targetExists = to.found && LookThroughKeptDirectory(to.host, targetInfo, true) == 0;
   }
   if (targetExists && !unreadable && targetInfo.st_dev == sourceInfo.st_dev && targetInfo.st_ino == sourceInfo.st_ino) {
     NotCopied(kOntoItself, output);
