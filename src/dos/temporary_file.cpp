@@ -115,9 +115,9 @@ std::string Join(const std::string& dir, std::string_view name) {
   return path;
 }
 
-// Gives the open file `fd` the name `path`: by its descriptor where the process may (it takes
-// the right to read any file, as root has), else through /proc. Which way works is learnt at
-// the first file; 0 or the host error.
+// Gives the open file `fd` the name `path`: by its descriptor where the kernel allows it (newer
+// ones for a file the process made, older ones only to a process that may read any file, as
+// root), else through /proc. Which way works is learnt at the first file; 0 or the host error.
 int LinkOpenFile(int fd, const std::string& path) {
   const AtPath at = InKeptDirectory(path);
   static bool byDescriptor = true;
