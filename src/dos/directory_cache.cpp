@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "dos/dos_name.h"
 #include "dos/failure.h"
 #include "dos/host_directory.h"
 #include "dos/letter_case.h"
@@ -98,12 +99,6 @@ Found CurrentListing(const std::string& dir, std::string_view place) {
   Fail(MessageForErrno(error), place);
 }
 
-// Splits a host path at its last '/': the directory ("/" for the root) and the name.
-void SplitHost(const std::string& path, std::string& dir, std::string& name) {
-  const std::size_t slash = path.find_last_of('/');
-  dir = slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
-  name = slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 }  // namespace
 
@@ -177,7 +172,7 @@ void ForgetListings() {
   DropSpellings();
 }
 
-DirectoryChange::DirectoryChange(const std::string& hostPath) : path_(hostPath) { SplitHost(hostPath, dir_, name_); }
+DirectoryChange::DirectoryChange(const std::string& hostPath) : path_(hostPath), dir_(HostDirectoryOf(hostPath)), name_(HostNameOf(hostPath)) {}
 
 KeptListing* DirectoryChange::Kept() const {
   auto& cache = Cache();

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/temp_drive.h"
+
 namespace dos {
 namespace {
 
@@ -22,18 +24,13 @@ constexpr std::string_view kPlace = "DIR C:\\CACHED";
 
 class DirectoryCacheTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "skorvel-cache-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   void Touch(const std::string& name) const { std::ofstream(dir_ + "/" + name).put('x'); }
   std::vector<std::string> Names() const {
     const std::span<const std::string> names = DirectoryNames(dir_, kPlace);
     return {names.begin(), names.end()};
   }
-  std::string dir_;
+  skorvel::testing::TempDrive drive_;
+  const std::string dir_ = drive_.Root();
 };
 
 TEST_F(DirectoryCacheTest, ListsNamesInUpperCasedOrder) {

@@ -130,6 +130,16 @@ void AppendHostPart(std::string& path, std::string_view part) {
   path += part;
 }
 
+std::string HostDirectoryOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string HostNameOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 std::string JoinHost(const std::string& root, const std::vector<std::string>& parts) {
   std::string path = root;
   for (const std::string& part : parts) AppendHostPart(path, part);

@@ -39,6 +39,10 @@ bool HasForbiddenCharacter(std::string_view text);
 /// Adds a part to a host path, with a "/" between them unless the path ends in one.
 void AppendHostPart(std::string& path, std::string_view part);
 
+/// The directory of a host path ("/" for a name in the root) and its last part.
+std::string HostDirectoryOf(const std::string& path);
+std::string HostNameOf(const std::string& path);
+
 /// Host path of a drive's root joined with parts.
 std::string JoinHost(const std::string& root, const std::vector<std::string>& parts);
 

@@ -16,12 +16,6 @@
 namespace dos {
 namespace {
 
-std::string ParentOf(const std::string& host) {
-  const std::size_t slash = host.find_last_of('/');
-  if (slash == std::string::npos || slash == 0) return "/";
-  return host.substr(0, slash);
-}
-
 bool IsDirectory(const std::string& host) {
   struct stat info;
   return stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -29,7 +23,7 @@ bool IsDirectory(const std::string& host) {
 
 // "File not found" when the directory exists and only the file is missing.
 [[noreturn]] void FailMissing(const std::string& host, std::string_view place) {
-  Fail(IsDirectory(ParentOf(host)) ? kFileNotFound : kPathNotFound, place);
+  Fail(IsDirectory(HostDirectoryOf(host)) ? kFileNotFound : kPathNotFound, place);
 }
 
 [[noreturn]] void FailErrno(int error, const std::string& host, std::string_view place) {
@@ -38,7 +32,7 @@ bool IsDirectory(const std::string& host) {
 }
 
 // A file missing from a directory that is there: what the "if present" operations pass over.
-bool OnlyFileMissing(int error, const std::string& host) { return error == ENOENT && IsDirectory(ParentOf(host)); }
+bool OnlyFileMissing(int error, const std::string& host) { return error == ENOENT && IsDirectory(HostDirectoryOf(host)); }
 
 // Asked once: it does not change while a run lasts.
 uid_t EffectiveUser() {
@@ -77,7 +71,7 @@ bool LookAtDirectory(const std::string& dir, std::string_view place, struct stat
 
 // A new file may be made only in a directory that exists and is not read-only.
 void CheckCreatable(const std::string& host, std::string_view place) {
-  const std::string parent = ParentOf(host);
+  const std::string parent = HostDirectoryOf(host);
   struct stat info;
   if (!LookAtDirectory(parent, place, info)) Fail(kPathNotFound, place);
   if (IsReadOnly(parent, info)) Fail(RefusalOf(parent), place);
@@ -139,7 +133,7 @@ Opening CheckOpening(std::string_view dosName, OpenMode mode, const std::string&
   if (lookAgain) opening.resolved.found = true;
   if (mode == OpenMode::kRead) {
     opening.exists = opening.resolved.found;
-    if (!opening.exists && !(missingIsNone && IsDirectory(ParentOf(host)))) FailMissing(host, place);
+    if (!opening.exists && !(missingIsNone && IsDirectory(HostDirectoryOf(host)))) FailMissing(host, place);
     return opening;
   }
   struct stat info;
@@ -293,7 +287,7 @@ std::optional<FileDetails> LookAtFile(std::string_view dosName) {
 std::uint64_t FreeSpaceFor(std::string_view dosName) {
   const std::string host = HostPath(dosName, Place("FREE SPACE", dosName));
   struct statvfs fileSystem;
-  if (statvfs(host.c_str(), &fileSystem) != 0 && statvfs(ParentOf(host).c_str(), &fileSystem) != 0) return 0;
+  if (statvfs(host.c_str(), &fileSystem) != 0 && statvfs(HostDirectoryOf(host).c_str(), &fileSystem) != 0) return 0;
   // No file can be made without an inode either (where the file system counts them).
   if (fileSystem.f_files != 0 && fileSystem.f_favail == 0) return 0;
   return static_cast<std::uint64_t>(fileSystem.f_bavail) * fileSystem.f_frsize;
@@ -321,7 +315,7 @@ bool Delete(std::string_view dosName, bool missingIsNone) {
     if (readOnly) Fail(RefusalOf(host), place);
   }
   struct stat directory;
-  const std::string parent = ParentOf(host);
+  const std::string parent = HostDirectoryOf(host);
   if (LookAtDirectory(parent, place, directory) && IsReadOnly(parent, directory)) Fail(RefusalOf(parent), place);
   DirectoryChange change(host);
   const AtPath at = InKeptDirectory(host);
@@ -364,7 +358,7 @@ void ReplaceResolvedFile(const ResolvedName& resolved, const struct stat* look, 
 
   // What runs killed half way left beside their targets goes first: once a run has replaced a
   // file in a directory, only the temporary files of runs still alive stand there.
-  RemoveDeadTemporaries(ParentOf(host), place);
+  RemoveDeadTemporaries(HostDirectoryOf(host), place);
   DirectoryChange change(host);  // the new file comes and goes: only the target is left
   // The new content keeps the old file's permissions: created with them, and set again only
   // where the process's file mode mask takes some away.

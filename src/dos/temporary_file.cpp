@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dos/directory_cache.h"
+#include "dos/dos_name.h"
 #include "dos/failure.h"
 #include "dos/letter_case.h"
 
@@ -98,20 +99,10 @@ bool IsTemporaryName(std::string_view name) {
          EqualIgnoringCase(name.substr(name.size() - kSuffix.size()), kSuffix);
 }
 
-std::string DirectoryOf(const std::string& host) {
-  const std::size_t slash = host.find_last_of('/');
-  return slash == std::string::npos || slash == 0 ? "/" : host.substr(0, slash);
-}
-
-std::string NameOf(const std::string& host) {
-  const std::size_t slash = host.find_last_of('/');
-  return slash == std::string::npos ? host : host.substr(slash + 1);
-}
-
+// A name beside the others in a host directory.
 std::string Join(const std::string& dir, std::string_view name) {
   std::string path = dir;
-  if (path.back() != '/') path += '/';
-  path += name;
+  AppendHostPart(path, name);
   return path;
 }
 
@@ -162,9 +153,9 @@ void RemoveDeadTemporaries(const std::string& hostDir, std::string_view place) {
 }
 
 TemporaryFile::TemporaryFile(const std::string& targetHost, unsigned mode, std::string_view place)
-    : target_(targetHost), place_(place) {
-  const std::string dir = DirectoryOf(targetHost);
-  const std::string name = NameOf(targetHost);
+    : target_(targetHost) {
+  const std::string dir = HostDirectoryOf(targetHost);
+  const std::string name = HostNameOf(targetHost);
   // Made without a name where the host can: nothing of it stands while it is written, so no
   // hold is needed and a run killed meanwhile leaves nothing behind. It is named for the moment
   // before the rename with this run's number in the name, so that no other run ever writes to
@@ -181,7 +172,7 @@ TemporaryFile::TemporaryFile(const std::string& targetHost, unsigned mode, std::
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) Fail(MessageForErrno(errno), place);
   }
   path_ = Join(dir, TemporaryNameFor(name));
-  MakeNamed(mode);
+  MakeNamed(mode, place);
 }
 
 bool& TemporaryFile::UnnamedFilesWork() {
@@ -200,20 +191,20 @@ const std::string& TemporaryFile::RunNumber() {
   return number;
 }
 
-void TemporaryFile::MakeNamed(unsigned mode) {
+void TemporaryFile::MakeNamed(unsigned mode, std::string_view place) {
   for (int attempt = 0;; ++attempt) {
     fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd_ < 0) {
       // Another run's file of this name: removed when that run is dead, waited for while it lives.
       const int error = errno == EEXIST && attempt < kMostAttempts ? RemoveWhenFree(path_, true) : errno;
-      if (error == EWOULDBLOCK || error == EEXIST) Fail(kPermissionDenied, place_);
-      if (error != 0) Fail(MessageForErrno(error), place_);
+      if (error == EWOULDBLOCK || error == EEXIST) Fail(kPermissionDenied, place);
+      if (error != 0) Fail(MessageForErrno(error), place);
       continue;
     }
     const int held = Hold(fd_, true);
     if (held != 0 && held != ENOLCK) {
       ::close(fd_);
-      Fail(held == EWOULDBLOCK ? kPermissionDenied : MessageForErrno(held), place_);
+      Fail(held == EWOULDBLOCK ? kPermissionDenied : MessageForErrno(held), place);
     }
     // Between the creation and the hold, another run may have taken this one for a dead run's.
     if (StillNamed(fd_, path_)) break;
@@ -226,7 +217,7 @@ void TemporaryFile::MakeNamed(unsigned mode) {
     const int error = errno;
     ::unlink(path_.c_str());
     ::close(fd_);
-    Fail(MessageForErrno(error), place_);
+    Fail(MessageForErrno(error), place);
   }
 }
 

@@ -49,12 +49,11 @@ class TemporaryFile {
  private:
   static bool& UnnamedFilesWork();
   static const std::string& RunNumber();
-  void MakeNamed(unsigned mode);
+  void MakeNamed(unsigned mode, std::string_view place);
   int GiveName();
 
   std::string path_;
   std::string target_;
-  std::string place_;
   int fd_ = -1;
   int lock_ = -1;  // named files: a second descriptor of the same open file, so that the hold outlives the close of fd_
   bool named_ = false;

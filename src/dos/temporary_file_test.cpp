@@ -16,6 +16,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "support/temp_drive.h"
 
 namespace dos {
 namespace {
@@ -26,12 +27,6 @@ constexpr std::string_view kPlace = "OPEN FOR OUTPUT C:\\TXT\\WELCOME.ans";
 
 class TemporaryFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "skorvel-temporary-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string PathOf(const std::string& name) const { return dir_ + "/" + name; }
   void Write(const std::string& name, const std::string& bytes) const { std::ofstream(PathOf(name)) << bytes; }
   std::set<std::string> Names() const {
@@ -39,7 +34,8 @@ class TemporaryFileTest : public ::testing::Test {
     for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename().string());
     return names;
   }
-  std::string dir_;
+  skorvel::testing::TempDrive drive_;
+  const std::string dir_ = drive_.Root();
 };
 
 TEST_F(TemporaryFileTest, OneNamePerTargetWhateverItsSpelling) {
