@@ -2,13 +2,10 @@
 // temporary file per target, and the next run that replaces a file beside it removes it.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <iostream>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "support/injection.h"
@@ -33,7 +30,7 @@ class KilledRunSite : public SiteFixture {
     Write("SKORVEL/skorvel.NUM", " 1 \r\n");
   }
   // The files whose host name begins with a dot, anywhere on the drive, by name and bytes,
-  // each name without the run number that a file made without a name gets in it.
+  // each name without its run's process number.
   std::map<std::string, std::string> Hidden() const {
     std::map<std::string, std::string> hidden;
     for (const auto& [name, bytes] : Files())
@@ -76,34 +73,18 @@ TEST(TemporaryFilesEndToEnd, KilledRunsLeaveOneStrayPerTargetAtMostAndTheNextRun
     EXPECT_EQ(site.Read(std::string("RA/TXT/WELCOME") + extension), VariantBytes(std::string("LOGO2") + extension));
 }
 
-// Where a new file cannot be named by its descriptor (a run without the right to read every
-// file, on an older kernel), it is named through /proc; either way the screens are put in place
-// whole and nothing is left beside them.
-TEST(TemporaryFilesEndToEnd, EveryWayOfNamingANewFileReplacesTheScreensAndLeavesNothing) {
-  const std::vector<std::pair<std::string, std::function<std::optional<std::vector<std::string>>(const TempDrive&)>>>
-      ways = {
-          {"as another user", UnprivilegedWrapper},
-          {"by descriptor refused",
-           [](const TempDrive&) -> std::optional<std::vector<std::string>> {
-             if (!StraceAvailable()) return std::nullopt;
-             return StraceWrapper({"--inject=linkat:error=ENOENT:when=1"});
-           }},
-      };
-  for (const auto& [way, wrapperFor] : ways) {
-    KilledRunSite site;
-    const std::optional<std::vector<std::string>> wrapper = wrapperFor(site);
-    if (!wrapper) {
-      std::cout << "not tried here: " << way << "\n";
-      continue;
-    }
-    const ProgramResult result = site.RunUnder(*wrapper);
-    EXPECT_NE(result.out.find(EntryReport("LOGO", "WELCOME", "LOGO2")), std::string::npos) << way << result.out;
-    for (const char* extension : {".ans", ".asc", ".avt"})
-      EXPECT_EQ(site.Read(std::string("RA/TXT/WELCOME") + extension), VariantBytes(std::string("LOGO2") + extension))
-          << way;
-    EXPECT_EQ(site.Read("SKORVEL/skorvel.NUM"), " 2 \r\n") << way;
-    EXPECT_EQ(site.HiddenFiles(), std::set<std::string>{}) << way;
-  }
+// A run as another user, who may write the site's files but owns none of them: the screens are
+// put in place whole and nothing is left beside them.
+TEST(TemporaryFilesEndToEnd, ARunAsAnotherUserReplacesTheScreensAndLeavesNothing) {
+  KilledRunSite site;
+  const std::optional<std::vector<std::string>> wrapper = UnprivilegedWrapper(site);
+  if (!wrapper) GTEST_SKIP() << "no other user to run as here";
+  const ProgramResult result = site.RunUnder(*wrapper);
+  EXPECT_NE(result.out.find(EntryReport("LOGO", "WELCOME", "LOGO2")), std::string::npos) << result.out;
+  for (const char* extension : {".ans", ".asc", ".avt"})
+    EXPECT_EQ(site.Read(std::string("RA/TXT/WELCOME") + extension), VariantBytes(std::string("LOGO2") + extension));
+  EXPECT_EQ(site.Read("SKORVEL/skorvel.NUM"), " 2 \r\n");
+  EXPECT_EQ(site.HiddenFiles(), std::set<std::string>{});
 }
 
 }  // namespace
