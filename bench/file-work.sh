@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # A whole run at the cost of its file work: skorvel on 30 screens x 9 variants in three formats
-# against lib/floor.c, which does only the file operations such a run needs, side by side in one
-# hyperfine run on a disk file system and on a memory one; and two figures without noise, the
+# against lib/floor.c, which does only the file operations such a run needs, side by side in
+# hyperfine rounds on a disk file system and on a memory one; and two figures without noise, the
 # system calls and the user instructions of one run.
 #
-#   bench/file-work.sh [RUNS]     (default 40 runs of each; the release build in $BUILD, else build/)
+#   bench/file-work.sh [RUNS [ROUNDS]]   (default 40 runs of each in each of 5 rounds; the release
+#                                        build in $BUILD, else build/)
 #
 # DISK (default /tmp) and MEMORY (default /dev/shm) name the two places for the sites.
 # Bars: at most 1.10 times the floor on the disk, 1.25 times on memory; at most 1,700 system calls
@@ -17,6 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/common.sh"
 skorvel=$(release_build file-work.sh "" skorvel)/skorvel
 runs=${1:-40}
+rounds=${2:-5}
 require_tools file-work.sh hyperfine gcc
 
 disk=$(mktemp -d "${DISK:-/tmp}/skorvel-bench.XXXXXX")
@@ -44,19 +46,33 @@ fi
 echo "same job: skorvel and the floor leave the same screens and state file after two runs"
 
 # Each command on a site of its own; each run makes one rotation step and leaves a valid site.
+# The two are timed side by side in ROUNDS hyperfine runs that take turns at going first, and the
+# figure is the median of the rounds' ratios: a disk's own work (journal commits, discards,
+# writeback) comes in bursts of seconds, and in one round it may fall on either command.
 timed() {
-  local where=$1 name=$2
+  local where=$1 name=$2 round first second ratios=() run floor_time
   site "$where/skorvel"
   site "$where/floor"
   sync
-  hyperfine -N --warmup 3 --runs "$runs" --export-csv "$where/times.csv" \
-    "env -C $where/skorvel/SKORVEL SKORVEL_DRIVES=C=$where/skorvel $skorvel" \
-    "env -C $where/floor/SKORVEL SKORVEL_DRIVES=C=$where/floor $floor" >/dev/null
-  local run floor_time kind
-  run=$(median_ms "$where/times.csv" 1) floor_time=$(median_ms "$where/times.csv" 2)
+  local with_skorvel="env -C $where/skorvel/SKORVEL SKORVEL_DRIVES=C=$where/skorvel $skorvel"
+  local with_floor="env -C $where/floor/SKORVEL SKORVEL_DRIVES=C=$where/floor $floor"
+  for ((round = 1; round <= rounds; round++)); do
+    if ((round % 2)); then first=$with_skorvel second=$with_floor; else first=$with_floor second=$with_skorvel; fi
+    hyperfine -N --warmup 3 --runs "$runs" --export-csv "$where/times.csv" "$first" "$second" >/dev/null
+    if ((round % 2)); then
+      run=$(median_ms "$where/times.csv" 1) floor_time=$(median_ms "$where/times.csv" 2)
+    else
+      run=$(median_ms "$where/times.csv" 2) floor_time=$(median_ms "$where/times.csv" 1)
+    fi
+    ratios+=("$(ratio "$run" "$floor_time")")
+    echo "  $name round $round: skorvel $run ms, floor $floor_time ms, ratio ${ratios[-1]}"
+  done
+  local kind
   kind=$(findmnt -n -o FSTYPE -T "$where" 2>/dev/null | head -1)
-  echo "medians on $name ($kind, $where): skorvel $run ms, floor $floor_time ms"
-  printf -v "${name}_ratio" '%s' "$(ratio "$run" "$floor_time")"
+  local median
+  median=$(printf '%s\n' "${ratios[@]}" | median_of)
+  echo "on $name ($kind, $where): the median of the $rounds rounds' ratios is $median"
+  printf -v "${name}_ratio" '%s' "$median"
 }
 timed "$disk" disk
 timed "$memory" memory

@@ -38,6 +38,12 @@ require_tools() {
 #   median_ms CSV ROW
 median_ms() { awk -F, -v row="$2" 'NR == row + 1 { printf "%.3f", $4 * 1000 }' "$1"; }
 
+# The median of the numbers on standard input, one a line, with 3 decimals.
+#   printf '%s\n' 1.2 1.0 1.1 | median_of
+median_of() {
+  sort -g | awk '{ v[NR] = $1 } END { if (NR) printf "%.3f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
 # Every file below DIR with its bytes, names folded to upper case: two sites that hold the same
 # screens and state file give the same text, whichever letter case each gave its new files (DOS
 # sees no case; skorvel names a new file in upper case, a yardstick may not).
