@@ -4,7 +4,7 @@
 # hyperfine rounds on a disk file system and on a memory one; and two figures without noise, the
 # system calls and the user instructions of one run.
 #
-#   bench/file-work.sh [RUNS [ROUNDS]]   (default 40 runs of each in each of 5 rounds; the release
+#   bench/file-work.sh [RUNS [ROUNDS]]   (default 40 runs of each in each of 7 rounds; the release
 #                                        build in $BUILD, else build/)
 #
 # DISK (default /tmp) and MEMORY (default /dev/shm) name the two places for the sites.
@@ -18,7 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/common.sh"
 skorvel=$(release_build file-work.sh "" skorvel)/skorvel
 runs=${1:-40}
-rounds=${2:-5}
+rounds=${2:-7}
 require_tools file-work.sh hyperfine gcc
 
 disk=$(mktemp -d "${DISK:-/tmp}/skorvel-bench.XXXXXX")
@@ -65,13 +65,13 @@ timed() {
       run=$(median_ms "$where/times.csv" 2) floor_time=$(median_ms "$where/times.csv" 1)
     fi
     ratios+=("$(ratio "$run" "$floor_time")")
-    echo "  $name round $round: skorvel $run ms, floor $floor_time ms, ratio ${ratios[-1]}"
+    echo "  $name round $round: skorvel $run ms, floor $floor_time ms: ${ratios[-1]} times"
   done
   local kind
   kind=$(findmnt -n -o FSTYPE -T "$where" 2>/dev/null | head -1)
   local median
   median=$(printf '%s\n' "${ratios[@]}" | median_of)
-  echo "on $name ($kind, $where): the median of the $rounds rounds' ratios is $median"
+  echo "on $name ($kind, $where): skorvel takes $median times the floor (the median of $rounds rounds)"
   printf -v "${name}_ratio" '%s' "$median"
 }
 timed "$disk" disk
