@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # A whole run at the cost of its file work: skorvel on 30 screens x 9 variants in three formats
-# against lib/floor.c, which does only the file operations such a run needs, side by side in
-# hyperfine rounds on a disk file system and on a memory one; and two figures without noise, the
-# system calls and the user instructions of one run.
+# against lib/floor.c, which does only the file operations such a run needs, run by run in turn on
+# a disk file system and on a memory one; and two figures without noise, the system calls and the
+# user instructions of one run.
 #
-#   bench/file-work.sh [RUNS [ROUNDS]]   (default 40 runs of each in each of 7 rounds; the release
-#                                        build in $BUILD, else build/)
+#   bench/file-work.sh [RUNS [SITES]]   (default 60 runs on each of 5 sites a command; the release
+#                                       build in $BUILD, else build/)
 #
 # DISK (default /tmp) and MEMORY (default /dev/shm) name the two places for the sites.
 # Bars: at most 1.10 times the floor on the disk, 1.25 times on memory; at most 1,700 system calls
-# and 4 million user instructions in a run. Needs hyperfine and gcc; strace and valgrind for the
+# and 4 million user instructions in a run. Needs gcc and python3; strace and valgrind for the
 # two counts (a count is left out, with a line that says so, when its tool is missing).
 set -euo pipefail
 export LC_ALL=C
@@ -17,9 +17,9 @@ export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/common.sh"
 skorvel=$(release_build file-work.sh "" skorvel)/skorvel
-runs=${1:-40}
-rounds=${2:-7}
-require_tools file-work.sh hyperfine gcc
+runs=${1:-60}
+sites=${2:-5}
+require_tools file-work.sh gcc python3
 
 disk=$(mktemp -d "${DISK:-/tmp}/skorvel-bench.XXXXXX")
 memory=$(mktemp -d "${MEMORY:-/dev/shm}/skorvel-bench.XXXXXX")
@@ -45,34 +45,28 @@ if ! diff <(site_contents "$disk/same-skorvel") <(site_contents "$disk/same-floo
 fi
 echo "same job: skorvel and the floor leave the same screens and state file after two runs"
 
-# Each command on a site of its own; each run makes one rotation step and leaves a valid site.
-# The two are timed side by side in ROUNDS hyperfine runs that take turns at going first, and the
-# figure is the median of the rounds' ratios: a disk's own work (journal commits, discards,
-# writeback) comes in bursts of seconds, and in one round it may fall on either command.
+# Each command on sites of its own; each run makes one rotation step and leaves a valid site.
+# The two are timed run by run in turn (lib/interleave.py), so that a disk's own work (journal
+# commits, discards, writeback), which comes and goes over seconds, falls on both alike; in
+# blocks of runs of one command after the other (hyperfine) it falls on one block or the other.
+# And each on SITES sites made anew: where on the disk a site's files land moves its runs' times
+# by several hundredths for as long as it stands. A command's time is the mean of its sites'
+# medians.
 timed() {
-  local where=$1 name=$2 round first second ratios=() run floor_time
-  site "$where/skorvel"
-  site "$where/floor"
-  sync
-  local with_skorvel="env -C $where/skorvel/SKORVEL SKORVEL_DRIVES=C=$where/skorvel $skorvel"
-  local with_floor="env -C $where/floor/SKORVEL SKORVEL_DRIVES=C=$where/floor $floor"
-  for ((round = 1; round <= rounds; round++)); do
-    if ((round % 2)); then first=$with_skorvel second=$with_floor; else first=$with_floor second=$with_skorvel; fi
-    hyperfine -N --warmup 3 --runs "$runs" --export-csv "$where/times.csv" "$first" "$second" >/dev/null
-    if ((round % 2)); then
-      run=$(median_ms "$where/times.csv" 1) floor_time=$(median_ms "$where/times.csv" 2)
-    else
-      run=$(median_ms "$where/times.csv" 2) floor_time=$(median_ms "$where/times.csv" 1)
-    fi
-    ratios+=("$(ratio "$run" "$floor_time")")
-    echo "  $name round $round: skorvel $run ms, floor $floor_time ms: ${ratios[-1]} times"
+  local where=$1 name=$2 pair commands=() medians run floor_time kind
+  for ((pair = 1; pair <= sites; pair++)); do
+    site "$where/skorvel$pair"
+    site "$where/floor$pair"
+    commands+=("env -C $where/skorvel$pair/SKORVEL SKORVEL_DRIVES=C=$where/skorvel$pair $skorvel")
+    commands+=("env -C $where/floor$pair/SKORVEL SKORVEL_DRIVES=C=$where/floor$pair $floor")
   done
-  local kind
+  sync
+  medians=$("$here/lib/interleave.py" "$runs" 3 "${commands[@]}")
+  # The medians come in the order of the commands: skorvel's on odd lines, the floor's on even.
+  read -r run floor_time < <(awk 'NR % 2 { s += $1 } !(NR % 2) { f += $1 } END { printf "%.3f %.3f\n", s / (NR / 2), f / (NR / 2) }' <<<"$medians")
   kind=$(findmnt -n -o FSTYPE -T "$where" 2>/dev/null | head -1)
-  local median
-  median=$(printf '%s\n' "${ratios[@]}" | median_of)
-  echo "on $name ($kind, $where): skorvel takes $median times the floor (the median of $rounds rounds)"
-  printf -v "${name}_ratio" '%s' "$median"
+  echo "on $name ($kind, $where), $sites sites each, $runs runs a site in turn: skorvel $run ms, floor $floor_time ms"
+  printf -v "${name}_ratio" '%s' "$(ratio "$run" "$floor_time")"
 }
 timed "$disk" disk
 timed "$memory" memory
