@@ -8,8 +8,6 @@
 #include <chrono>
 #include <climits>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -26,12 +24,9 @@ constexpr std::string_view kPlace = "OPEN FOR OUTPUT C:\\TXT\\WELCOME.ans";
 
 class TemporaryFileTest : public ::testing::Test {
  protected:
-  std::string PathOf(const std::string& name) const { return dir_ + "/" + name; }
-  void Write(const std::string& name, const std::string& bytes) const { std::ofstream(PathOf(name)) << bytes; }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(PathOf(name));
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string PathOf(const std::string& name) const { return drive_.Path(name); }
+  void Write(const std::string& name, const std::string& bytes) const { drive_.Write(name, bytes); }
+  std::string Read(const std::string& name) const { return drive_.Read(name); }
   std::set<std::string> Names() const {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename().string());
