@@ -16,8 +16,7 @@
 
 namespace skorvel {
 
-void WalkEntry(RunContext& context, int position) {
-  ScreenEntry& entry = context.entries[static_cast<std::size_t>(position)];
+void WalkEntry(RunContext& context, ScreenEntry& entry, int number) {
   const std::string inputName = Trim(entry.inputName);
   const std::string outputName = Trim(entry.outputName);
   Show(" Input file  : ");
@@ -28,11 +27,10 @@ void WalkEntry(RunContext& context, int position) {
   ShowLine(".ANS");
   const int count = TakeCensus(context, inputName);
   const float chosen = ChooseVariant(context, entry, count);
-  InstallVariant(context, position, inputName, outputName, chosen);
+  InstallVariant(context, number, inputName, outputName, chosen);
 }
 
 void RunSkorvel(RunContext& context, std::string_view commandTail) {
-  context.version = "1.7";
   ReadCommandLine(context, commandTail);
   CaptureEnvironment(context);
   ReadControlFile(context);
@@ -40,7 +38,8 @@ void RunSkorvel(RunContext& context, std::string_view commandTail) {
   ReadBbsConfiguration(context);
   ShowLineEndNotice(context);
   LoadStateFile(context);
-  for (int position = 1; position <= context.entryCount; ++position) WalkEntry(context, position);
+  int number = 0;
+  for (ScreenEntry& entry : context.entries) WalkEntry(context, entry, ++number);
   SaveStateFile(context);
   ShowLine();
 }

@@ -11,7 +11,7 @@ namespace skorvel {
 /// unanticipated one dos::Failure; the entry point catches both.
 void RunSkorvel(RunContext& context, std::string_view commandTail);
 
-/// The entry walk for one position: header lines, census, choice, installation.
-void WalkEntry(RunContext& context, int position);
+/// The walk of one entry, `number` 1 for the first: header lines, census, choice, installation.
+void WalkEntry(RunContext& context, ScreenEntry& entry, int number);
 
 }  // namespace skorvel

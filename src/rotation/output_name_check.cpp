@@ -13,10 +13,11 @@
 namespace skorvel {
 namespace {
 
-std::string EntryNumber(int position) { return " (entry " + NumberText(static_cast<float>(position)) + ")"; }
+// The entry at `index` as the message names it: 1 for the first.
+std::string EntryNumber(std::size_t index) { return " (entry " + NumberText(static_cast<float>(index + 1)) + ")"; }
 
-[[noreturn]] void EndOnVariantOutput(const std::string& outputName, int outputEntry, const std::string& inputName,
-                                     int inputEntry) {
+[[noreturn]] void EndOnVariantOutput(const std::string& outputName, std::size_t outputEntry,
+                                     const std::string& inputName, std::size_t inputEntry) {
   ShowLine();
   ShowLine(" Output name " + outputName + EntryNumber(outputEntry) + " is a variant of input name " + inputName +
            EntryNumber(inputEntry));
@@ -29,13 +30,12 @@ std::string EntryNumber(int position) { return " (entry " + NumberText(static_ca
 
 void RefuseOutputNamesOfVariants(const RunContext& context) {
   // Every output name against every input name: each input name is trimmed once.
-  std::vector<std::string> inputNames(static_cast<std::size_t>(context.entryCount) + 1);
-  for (int in = 1; in <= context.entryCount; ++in)
-    inputNames[static_cast<std::size_t>(in)] = Trim(context.entries[static_cast<std::size_t>(in)].inputName);
-  for (int out = 1; out <= context.entryCount; ++out) {
-    const std::string outputName = Trim(context.entries[static_cast<std::size_t>(out)].outputName);
-    for (int in = 1; in <= context.entryCount; ++in) {
-      const std::string& inputName = inputNames[static_cast<std::size_t>(in)];
+  std::vector<std::string> inputNames;
+  for (const ScreenEntry& entry : context.entries) inputNames.push_back(Trim(entry.inputName));
+  for (std::size_t out = 0; out < context.entries.size(); ++out) {
+    const std::string outputName = Trim(context.entries[out].outputName);
+    for (std::size_t in = 0; in < inputNames.size(); ++in) {
+      const std::string& inputName = inputNames[in];
       if (IsVariantName(outputName, inputName)) EndOnVariantOutput(outputName, out, inputName, in);
     }
   }

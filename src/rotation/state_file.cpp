@@ -87,18 +87,19 @@ void LoadStateFile(RunContext& context) {
     DeleteFile(context.stateFileName);
     return;
   }
-  for (int position = 1; position <= kMaxEntries; ++position) {
+  // One number per entry; the numbers after the last entry are not read.
+  for (ScreenEntry& entry : context.entries) {
     const std::optional<float> number = ReadStateNumber(probed.file);
     if (!number) break;
-    context.entries[static_cast<std::size_t>(position)].lastVariant = *number;
+    entry.lastVariant = *number;
   }
   probed.file.Close();
 }
 
 std::string StateFileBytes(const RunContext& context) {
   std::string bytes;
-  for (int position = 1; position <= context.entryCount; ++position) {
-    const float variant = context.entries[static_cast<std::size_t>(position)].lastVariant;
+  for (const ScreenEntry& entry : context.entries) {
+    const float variant = entry.lastVariant;
     if (!(variant < 0)) bytes += ' ';
     bytes += NumberText(variant);
     bytes += " \r\n";

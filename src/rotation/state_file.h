@@ -11,7 +11,7 @@
 namespace skorvel {
 
 /// Puts ProgramDir in front of the state file name, then reads one number per
-/// position (30 at most) into the last variants; an empty or absent file is deleted.
+/// entry into its last variant; an empty or absent file is deleted.
 void LoadStateFile(RunContext& context);
 
 /// Replaces the state file at once with one line per entry; a failure leaves the old file as it was.

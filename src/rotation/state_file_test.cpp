@@ -70,12 +70,9 @@ TEST(StateFileReader, LeadingNumberRoundsToSinglePrecision) {
 
 TEST(StateFileSave, OneLinePerEntryInTheFileFormat) {
   RunContext context;
-  context.entryCount = 5;
-  const float variants[] = {2, 12, 0, -4, 3.5f};
-  for (int i = 0; i < 5; ++i) context.entries[static_cast<std::size_t>(i + 1)].lastVariant = variants[i];
-  context.entries[6].lastVariant = 9;  // beyond the entry count: not written
+  for (const float variant : {2.0f, 12.0f, 0.0f, -4.0f, 3.5f}) context.entries.push_back({"A", "B", variant});
   EXPECT_EQ(StateFileBytes(context), " 2 \r\n 12 \r\n 0 \r\n-4 \r\n 3.5 \r\n");
-  context.entryCount = 0;
+  context.entries.clear();
   EXPECT_EQ(StateFileBytes(context), "");
 }
 

@@ -45,7 +45,7 @@ int ClockDigit(int count, const ClockSource& clock) {
 
 float ChooseVariant(const RunContext& context, ScreenEntry& entry, int count, const ClockSource& clock) {
   const float chosen =
-      context.cycleOption == "Y" ? Rotate(entry.lastVariant, count) : static_cast<float>(ClockDigit(count, clock));
+      context.cycle ? Rotate(entry.lastVariant, count) : static_cast<float>(ClockDigit(count, clock));
   entry.lastVariant = chosen;
   return chosen;
 }

@@ -154,11 +154,11 @@ TEST(VariantChoice, ChoiceIsStoredAsTheLastVariant) {
   RunContext context;
   ScreenEntry entry;
   entry.lastVariant = 2;
-  context.cycleOption = "Y";
+  context.cycle = true;
   EXPECT_EQ(ChooseVariant(context, entry, 3), 3);
   EXPECT_EQ(entry.lastVariant, 3);
 
-  context.cycleOption = "N";
+  context.cycle = false;
   SteppingClock clock{12300};
   EXPECT_EQ(ChooseVariant(context, entry, 3, clock.Source()), 1);
   EXPECT_EQ(entry.lastVariant, 1);

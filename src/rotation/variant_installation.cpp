@@ -37,18 +37,18 @@ class ScreenName {
 // An ASCII variant that is missing or empty gives way to the entry's default screen. The
 // probe creates nothing, so that a node beside this one never finds a file of this run's
 // making; an empty variant left on disk is deleted, unless such a node deleted it first.
-std::string AsciiSource(const RunContext& context, int position, const std::string& variantName) {
+std::string AsciiSource(const RunContext& context, int entryNumber, const std::string& variantName) {
   if (std::optional<ProbedFile> probed = ProbeIfPresent(variantName)) {
     probed->file.Close();
     if (!probed->empty) return variantName;
     DeleteIfPresent(variantName);
   }
-  return context.textPath + "DEF" + NumberText(static_cast<float>(position)) + ".ASC";
+  return context.textPath + "DEF" + NumberText(static_cast<float>(entryNumber)) + ".ASC";
 }
 
 }  // namespace
 
-void InstallVariant(const RunContext& context, int position, const std::string& inputName,
+void InstallVariant(const RunContext& context, int entryNumber, const std::string& inputName,
                     const std::string& outputName, float variant) {
   const std::string number = NumberText(variant);
   ScreenName variantName(context.textPath, inputName, number);
@@ -56,9 +56,9 @@ void InstallVariant(const RunContext& context, int position, const std::string& 
   // A variant without its ANSI file (a gap in the numbers) changes none of the entry's
   // screens, so that they stay one design; the choice is recorded all the same.
   const bool found = CopyFile(variantName.With(".ans"), output.With(".ans")) == CopyResult::kCopied;
-  if (found && context.asciiOption == "Y")
-    CopyFile(AsciiSource(context, position, variantName.With(".asc")), output.With(".asc"));
-  if (found && context.avatarOption == "Y") CopyFile(variantName.With(".avt"), output.With(".avt"));
+  if (found && context.asciiScreens)
+    CopyFile(AsciiSource(context, entryNumber, variantName.With(".asc")), output.With(".asc"));
+  if (found && context.avatarScreens) CopyFile(variantName.With(".avt"), output.With(".avt"));
 
   ShowLine();
   Show(found ? kUsingFile : kMissingFile);

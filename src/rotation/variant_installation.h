@@ -8,11 +8,11 @@
 namespace skorvel {
 
 /// Copies the ANSI variant over the output screen, and the ASCII (or the entry's
-/// default DEF + position + .ASC) and Avatar variants when their options are on;
-/// then shows the "Using file" block. A copy whose source is missing leaves its
+/// default DEF + entryNumber + .ASC, `entryNumber` 1 for the first entry) and
+/// Avatar variants when their options are on; then shows the "Using file" block. A copy whose source is missing leaves its
 /// screen as it was; without the ANSI variant nothing is copied and the block names
 /// the missing file. A copy that fails otherwise ends the run.
-void InstallVariant(const RunContext& context, int position, const std::string& inputName,
+void InstallVariant(const RunContext& context, int entryNumber, const std::string& inputName,
                     const std::string& outputName, float variant);
 
 }  // namespace skorvel

@@ -10,6 +10,7 @@ namespace {
 constexpr std::string_view kTitle = " SKORVEL - screen rotation for multi-node BBS systems";
 constexpr std::string_view kContact = " Written by the SKORVEL developers - skorvel@example.org";
 constexpr std::string_view kVersionLabel = "Version ";
+constexpr std::string_view kVersion = SKORVEL_VERSION;  // the project's version in CMakeLists.txt
 constexpr std::string_view kVersionInformation =
     "Installs one design of each display screen per run, per node.";
 constexpr std::string_view kUsageError = "Command line error";
@@ -24,10 +25,10 @@ void ShowBanner() {
   ShowLine();
 }
 
-[[noreturn]] void ShowVersion(const RunContext& context) {
+[[noreturn]] void ShowVersion() {
   LocateCursor(6, 3);
   Show(kVersionLabel);
-  ShowLine(context.version);
+  ShowLine(kVersion);
   LocateCursor(8, 3);
   ShowLine(kVersionInformation);
   LocateCursor(18, 1);
@@ -50,7 +51,7 @@ void ShowBanner() {
 
 void ReadCommandLine(RunContext& context, std::string_view commandTail) {
   ShowBanner();
-  if (UpperCase(commandTail) == "/V") ShowVersion(context);
+  if (UpperCase(commandTail) == "/V") ShowVersion();
   if (commandTail.empty()) {
     context.nodeMode = false;
     context.nodeSuffix.clear();

@@ -28,7 +28,6 @@ TEST(CommandLine, NodeCharacterAndFileNames) {
   };
   for (const Case& c : cases) {
     RunContext context;
-    context.version = "1.7";
     ReadCommandLine(context, c.tail);
     EXPECT_EQ(context.nodeMode, c.nodeMode) << c.tail;
     EXPECT_EQ(context.nodeSuffix, c.suffix) << c.tail;
@@ -41,7 +40,6 @@ TEST(CommandLine, NodeCharacterAndFileNames) {
 TEST(CommandLine, VersionAndUsageEndTheRunBeforeAnyName) {
   for (const char* tail : {"/V", "/V ", "#", "  #  ", "3", "/X", "NODE"}) {
     RunContext context;
-    context.version = "1.7";
     EXPECT_THROW(ReadCommandLine(context, tail), EarlyEnd) << '"' << tail << '"';
     EXPECT_FALSE(context.nodeMode) << tail;
     EXPECT_EQ(context.controlFileName, "") << tail;

@@ -1,12 +1,14 @@
 // The whole state of one run of SKORVEL, and the configured screens it rotates.
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace skorvel {
 
-inline constexpr int kMaxEntries = 30;
+/// The most entries a run walks; the control file's further entries are counted, not stored.
+inline constexpr std::size_t kMaxEntries = 30;
 
 /// One configured screen: variants are input name + number + extension; the BBS shows output name.
 struct ScreenEntry {
@@ -22,7 +24,6 @@ struct SiteInfo {
 };
 
 struct RunContext {
-  std::string version;
   bool nodeMode = false;
   std::string nodeSuffix;  // the node character, empty without a node
   std::string controlFileName;
@@ -30,12 +31,12 @@ struct RunContext {
   std::string scratchFileName;
   std::string bbsDirectory;  // RA, upper-cased
   std::string programDir;    // SKORVEL, upper-cased; empty when unset
-  std::string cycleOption;   // each option is on only when it is "Y"
-  std::string asciiOption;
-  std::string avatarOption;
+  // The options of the control file; each is on only when its line ends in Y.
+  bool cycle = false;          // CYCLE: the next variant in turn; off, a variant by the clock
+  bool asciiScreens = false;   // ASC: the ASCII screens are installed too
+  bool avatarScreens = false;  // AVT: the Avatar screens are installed too
   bool controlFileLoneLineFeeds = false;  // the control file holds an LF that follows no CR
-  std::array<ScreenEntry, kMaxEntries + 1> entries;  // positions 1 to 30; 0 is never used
-  int entryCount = 0;
+  std::vector<ScreenEntry> entries;       // in the control file's order, kMaxEntries at most
   SiteInfo siteInfo;
   std::string textPath;
 };

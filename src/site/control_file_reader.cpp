@@ -28,8 +28,9 @@ constexpr std::string_view kIgnoredHead = " Only the first 30 screen entries are
 constexpr std::string_view kIgnoredTail = " more";
 constexpr std::string_view kLoneLineFeeds = " has LF line ends without CR: run unix2dos on it";
 
-// An option is the last non-blank character of its line: CYCLE Y and CYCLE=Y give "Y", CYCLE YES gives "S".
-std::string OptionOf(std::string_view line) { return RightPart(TrimRight(line), 1); }
+// An option is on when the last non-blank character of its line is Y: CYCLE Y and CYCLE=Y
+// switch it on, CYCLE YES (which ends in S) and a bare CYCLE switch it off.
+bool OptionOf(std::string_view line) { return RightPart(TrimRight(line), 1) == "Y"; }
 
 std::string NameAfter(std::string_view line, std::string_view keyword) {
   return TrimLeft(line.substr(keyword.size()));
@@ -44,17 +45,17 @@ struct Reading {
 void TakeLine(RunContext& context, Reading& reading, std::string_view line) {
   if (line.starts_with(kComment)) return;
   if (line.starts_with(kCycle)) {
-    context.cycleOption = OptionOf(line);
+    context.cycle = OptionOf(line);
   } else if (line.starts_with(kAscii)) {
-    context.asciiOption = OptionOf(line);
+    context.asciiScreens = OptionOf(line);
   } else if (line.starts_with(kAvatar)) {
-    context.avatarOption = OptionOf(line);
+    context.avatarScreens = OptionOf(line);
   } else if (line.starts_with(kInputName)) {
     reading.pending.inputName = NameAfter(line, kInputName);
   } else if (line.starts_with(kOutputName)) {
     reading.pending.outputName = NameAfter(line, kOutputName);
-    if (context.entryCount < kMaxEntries) {
-      context.entries[static_cast<std::size_t>(++context.entryCount)] = reading.pending;
+    if (context.entries.size() < kMaxEntries) {
+      context.entries.push_back(reading.pending);
     } else {
       ++reading.ignored;
     }
@@ -68,8 +69,8 @@ void ShowIgnored(int ignored) {
 
 // In node mode every output name carries the node character, within 8 characters.
 void GiveNodeCharacter(RunContext& context) {
-  for (int position = 1; position <= context.entryCount; ++position) {
-    std::string& name = context.entries[static_cast<std::size_t>(position)].outputName;
+  for (ScreenEntry& entry : context.entries) {
+    std::string& name = entry.outputName;
     if (name.size() > kNodeNameLength) name.resize(kNodeNameLength);
     name += context.nodeSuffix;
   }
@@ -77,11 +78,11 @@ void GiveNodeCharacter(RunContext& context) {
 
 // The names go into command lines later; one that could change such a line stops the run here.
 void CheckNames(const RunContext& context) {
-  for (int position = 1; position <= context.entryCount; ++position) {
-    const ScreenEntry& entry = context.entries[static_cast<std::size_t>(position)];
+  for (std::size_t index = 0; index < context.entries.size(); ++index) {
+    const ScreenEntry& entry = context.entries[index];
     if (IsScreenName(entry.inputName) && IsScreenName(entry.outputName)) continue;
-    // A name refused: the failure names its line.
-    const std::string where = " " + NumberText(static_cast<float>(position)) + " OF " + context.controlFileName;
+    // A name refused: the failure names its entry, 1 for the first.
+    const std::string where = " " + NumberText(static_cast<float>(index + 1)) + " OF " + context.controlFileName;
     RequireScreenName(entry.inputName, std::string(kInputName) + where);
     RequireScreenName(entry.outputName, std::string(kOutputName) + where);
   }
@@ -106,7 +107,7 @@ void ReadControlFile(RunContext& context) {
   }
 
   TextFile& file = *found;
-  context.entryCount = 0;
+  context.entries.clear();
   Reading reading;
   context.controlFileLoneLineFeeds = false;
   while (!file.AtEnd()) {

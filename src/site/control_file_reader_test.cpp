@@ -31,9 +31,7 @@ class ControlFileReaderTest : public ::testing::Test {
 
   Names Entries() const {
     Names names;
-    for (int i = 1; i <= context_.entryCount; ++i)
-      names.emplace_back(context_.entries[static_cast<std::size_t>(i)].inputName,
-                         context_.entries[static_cast<std::size_t>(i)].outputName);
+    for (const ScreenEntry& entry : context_.entries) names.emplace_back(entry.inputName, entry.outputName);
     return names;
   }
 
@@ -45,7 +43,7 @@ struct Case {
   const char* label;
   std::string node;  // empty: no node
   std::string content;
-  std::string cycle, ascii, avatar;
+  bool cycle, ascii, avatar;  // each option on or off
   Names entries;
 };
 
@@ -53,35 +51,37 @@ TEST_F(ControlFileReaderTest, Rules) {
   const std::vector<Case> cases = {
       {"example", "", "; my screens\r\nCYCLE Y\r\nASC Y\r\nAVT N\r\nINPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\n"
                       "INPUT NAME BYE\r\nOUTPUT NAME GOODBYE\r\n",
-       "Y", "Y", "N", {{"LOGO", "WELCOME"}, {"BYE", "GOODBYE"}}},
-      {"lower case upper-cased", "", "cycle y\r\ninput name logo\r\noutput name welcome\r\n", "Y", "", "",
+       true, true, false, {{"LOGO", "WELCOME"}, {"BYE", "GOODBYE"}}},
+      {"lower case upper-cased", "", "cycle y\r\ninput name logo\r\noutput name welcome\r\n", true, false, false,
        {{"LOGO", "WELCOME"}}},
-      {"comment only in column 1", "", ";CYCLE Y\r\n ;ASC Y\r\n  CYCLE N\r\n", "", "", "", {}},
-      {"comment before the keywords", "", ";INPUT NAME A\r\n;OUTPUT NAME B\r\n", "", "", "", {}},
-      {"last non-blank character", "", "CYCLE YES  \r\nASCII Y\r\nAVTX=Y\r\n", "S", "Y", "Y", {}},
-      {"bare keyword gives its own last letter", "", "CYCLE\r\nASC\r\nAVT\r\n", "E", "C", "T", {}},
-      {"later option line wins", "", "CYCLE Y\r\nCYCLE N\r\n", "N", "", "", {}},
-      {"prefixes need no separator", "", "INPUT NAMELOGO\r\nOUTPUT NAMEWELCOME\r\n", "", "", "",
+      {"comment only in column 1", "", ";CYCLE Y\r\n ;ASC Y\r\n  CYCLE N\r\n", false, false, false, {}},
+      {"comment before the keywords", "", ";INPUT NAME A\r\n;OUTPUT NAME B\r\n", false, false, false, {}},
+      {"last non-blank character", "", "CYCLE YES  \r\nASCII Y\r\nAVTX=Y\r\n", false, true, true, {}},
+      {"bare keyword ends in its own letter: off", "", "CYCLE\r\nASC\r\nAVT\r\n", false, false, false, {}},
+      {"later option line wins", "", "CYCLE Y\r\nCYCLE N\r\n", false, false, false, {}},
+      {"later option line wins, also to switch on", "", "CYCLE N\r\nASC N\r\nCYCLE Y\r\nASC Y\r\n", true, true,
+       false, {}},
+      {"prefixes need no separator", "", "INPUT NAMELOGO\r\nOUTPUT NAMEWELCOME\r\n", false, false, false,
        {{"LOGO", "WELCOME"}}},
-      {"right-hand blanks kept", "", "INPUT NAME   LOGO  \r\nOUTPUT NAME WELCOME \r\n", "", "", "",
+      {"right-hand blanks kept", "", "INPUT NAME   LOGO  \r\nOUTPUT NAME WELCOME \r\n", false, false, false,
        {{"LOGO  ", "WELCOME "}}},
-      {"dangling input name dropped", "", "INPUT NAME A\r\nOUTPUT NAME B\r\nINPUT NAME C\r\n", "", "", "",
+      {"dangling input name dropped", "", "INPUT NAME A\r\nOUTPUT NAME B\r\nINPUT NAME C\r\n", false, false, false,
        {{"A", "B"}}},
-      {"second input name replaces the first", "", "INPUT NAME A\r\nINPUT NAME C\r\nOUTPUT NAME B\r\n", "", "",
-       "", {{"C", "B"}}},
-      {"output name without input name", "", "INPUT NAME A\r\nOUTPUT NAME B\r\nOUTPUT NAME D\r\n", "", "", "",
+      {"second input name replaces the first", "", "INPUT NAME A\r\nINPUT NAME C\r\nOUTPUT NAME B\r\n", false, false,
+       false, {{"C", "B"}}},
+      {"output name without input name", "", "INPUT NAME A\r\nOUTPUT NAME B\r\nOUTPUT NAME D\r\n", false, false, false,
        {{"A", "B"}, {"", "D"}}},
-      {"unknown and empty lines ignored", "", "\r\nHELLO\r\n INPUT NAME X\r\nINPUT NAME A\r\nOUTPUT NAME B", "",
-       "", "", {{"A", "B"}}},
+      {"unknown and empty lines ignored", "", "\r\nHELLO\r\n INPUT NAME X\r\nINPUT NAME A\r\nOUTPUT NAME B", false,
+       false, false, {{"A", "B"}}},
       {"node cuts to 7 and appends", "2",
        "INPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\nINPUT NAME A\r\nOUTPUT NAME WELCOMES\r\n"
        "INPUT NAME LONGINPUTNAME\r\nOUTPUT NAME AB\r\n",
-       "", "", "", {{"LOGO", "WELCOME2"}, {"A", "WELCOME2"}, {"LONGINPUTNAME", "AB2"}}},
-      {"node with empty output name", "3", "INPUT NAME LOGO\r\nOUTPUT NAME\r\n", "", "", "", {{"LOGO", "3"}}},
-      {"node cuts blanks too", "1", "INPUT NAME LOGO\r\nOUTPUT NAME WEL    X\r\n", "", "", "",
+       false, false, false, {{"LOGO", "WELCOME2"}, {"A", "WELCOME2"}, {"LONGINPUTNAME", "AB2"}}},
+      {"node with empty output name", "3", "INPUT NAME LOGO\r\nOUTPUT NAME\r\n", false, false, false, {{"LOGO", "3"}}},
+      {"node cuts blanks too", "1", "INPUT NAME LOGO\r\nOUTPUT NAME WEL    X\r\n", false, false, false,
        {{"LOGO", "WEL    1"}}},
-      {"data end at Ctrl-Z", "", "INPUT NAME A\r\nOUTPUT NAME B\r\n\x1AINPUT NAME C\r\nOUTPUT NAME D\r\n", "", "",
-       "", {{"A", "B"}}},
+      {"data end at Ctrl-Z", "", "INPUT NAME A\r\nOUTPUT NAME B\r\n\x1AINPUT NAME C\r\nOUTPUT NAME D\r\n", false, false,
+       false, {{"A", "B"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -92,9 +92,9 @@ TEST_F(ControlFileReaderTest, Rules) {
     drive_.Write("SKORVEL/" + context_.controlFileName, c.content);
     ReadControlFile(context_);
     EXPECT_EQ(context_.controlFileName, "C:\\SKORVEL\\" + ("skorvel" + c.node + ".CTL"));
-    EXPECT_EQ(context_.cycleOption, c.cycle);
-    EXPECT_EQ(context_.asciiOption, c.ascii);
-    EXPECT_EQ(context_.avatarOption, c.avatar);
+    EXPECT_EQ(context_.cycle, c.cycle);
+    EXPECT_EQ(context_.asciiScreens, c.ascii);
+    EXPECT_EQ(context_.avatarScreens, c.avatar);
     EXPECT_EQ(Entries(), c.entries);
     EXPECT_EQ(drive_.Read("SKORVEL/" + ("skorvel" + c.node + ".CTL")), c.content) << "the file is only read";
   }
@@ -105,7 +105,7 @@ TEST_F(ControlFileReaderTest, ProgramDirJoinedAsWritten) {
   context_.programDir = "C:\\SKORVEL\\";
   ReadControlFile(context_);
   EXPECT_EQ(context_.controlFileName, "C:\\SKORVEL\\\\skorvel.CTL");
-  EXPECT_EQ(context_.entryCount, 1);
+  EXPECT_EQ(context_.entries.size(), 1u);
 }
 
 TEST_F(ControlFileReaderTest, WorkingDirectoryWithoutProgramDir) {
@@ -122,9 +122,9 @@ TEST_F(ControlFileReaderTest, FirstThirtyEntriesKept) {
     content += "INPUT NAME IN" + std::to_string(i) + "\r\nOUTPUT NAME OUT" + std::to_string(i) + "\r\n";
   drive_.Write("SKORVEL/skorvel.CTL", content);
   ReadControlFile(context_);
-  ASSERT_EQ(context_.entryCount, kMaxEntries);
-  EXPECT_EQ(context_.entries[30].inputName, "IN30");
-  EXPECT_EQ(context_.entries[30].outputName, "OUT30");
+  ASSERT_EQ(context_.entries.size(), kMaxEntries);
+  EXPECT_EQ(context_.entries.back().inputName, "IN30");
+  EXPECT_EQ(context_.entries.back().outputName, "OUT30");
 }
 
 TEST_F(ControlFileReaderTest, ForbiddenCharactersRefused) {
@@ -133,7 +133,7 @@ TEST_F(ControlFileReaderTest, ForbiddenCharactersRefused) {
                            "..\\..\\EVIL", "SUB\\A", "\\A", "SUB/A", "C:A"}) {
     for (const char* keyword : {"INPUT NAME ", "OUTPUT NAME "}) {
       SCOPED_TRACE(std::string(keyword) + name);
-      context_.entryCount = 0;
+      context_.entries.clear();
       context_.controlFileName = "skorvel.CTL";
       const bool input = std::string(keyword) == "INPUT NAME ";
       drive_.Write("SKORVEL/skorvel.CTL", std::string("INPUT NAME ") + (input ? name : "LOGO") +

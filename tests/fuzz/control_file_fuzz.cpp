@@ -36,11 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::remove(drive.Path(host).c_str());  // each input on its own: a search must not find the last one's file
   if (!read) return 0;
 
-  Require(context.entryCount >= 0 && context.entryCount <= skorvel::kMaxEntries, "at most 30 entries");
-  for (const std::string* option : {&context.cycleOption, &context.asciiOption, &context.avatarOption})
-    Require(option->size() <= 1, "an option is one character or none");
-  for (int position = 1; position <= context.entryCount; ++position) {
-    const skorvel::ScreenEntry& entry = context.entries[static_cast<std::size_t>(position)];
+  Require(context.entries.size() <= skorvel::kMaxEntries, "at most 30 entries");
+  for (const skorvel::ScreenEntry& entry : context.entries) {
     for (const std::string* text : {&entry.inputName, &entry.outputName}) {
       Require(!dos::HasForbiddenCharacter(*text), "a name that reaches a command line holds no forbidden character");
       for (const char c : *text) Require(c < 'a' || c > 'z', "names are upper-cased");
@@ -50,7 +47,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               "a node's output name is at most 8 characters and ends in the node character");
     }
   }
-  for (int position = context.entryCount + 1; position <= skorvel::kMaxEntries; ++position)
-    Require(context.entries[static_cast<std::size_t>(position)].outputName.empty(), "nothing stored past the count");
   return 0;
 }

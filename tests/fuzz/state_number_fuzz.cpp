@@ -26,18 +26,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!number) break;
       ++numbers;
       Require(numbers <= size, "every number takes at least one byte");
-      if (numbers <= skorvel::kMaxEntries) context.entries[numbers].lastVariant = *number;
+      if (numbers <= skorvel::kMaxEntries) context.entries.push_back({"A", "B", *number});
     }
   });
   if (!read) return 0;
 
   // What the save writes, the next load reads back as the same number: exactly for
   // the whole numbers the program stores, to the 7 digits written for any other.
-  context.entryCount = static_cast<int>(std::min<std::size_t>(numbers, skorvel::kMaxEntries));
   const std::string saved = skorvel::StateFileBytes(context);
   skorvel::TextFile again = skorvel::TextFile::OverBytes(saved, "SKORVEL.NUM");
-  for (int position = 1; position <= context.entryCount; ++position) {
-    const float before = context.entries[static_cast<std::size_t>(position)].lastVariant;
+  for (const skorvel::ScreenEntry& entry : context.entries) {
+    const float before = entry.lastVariant;
     const std::optional<float> after = skorvel::ReadStateNumber(again);
     Require(after.has_value(), "a saved number is read back");
     if (before == std::trunc(before) && std::fabs(before) < 1e7f) {
