@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   }
   if (!dos::InstallDrivesFromEnvironment()) return 0;
   const std::string line = dos::JoinedArguments(argc, argv, 2);
-  // The same limit as a run's: DOS handed an interpreter at most "/C " and 124 characters.
+  // The same limit as a run's, so that a line tried here runs the same way in a run.
   if (line.size() > skorvel::kMaxCommandLine) {
     dos::command::ShowError(dos::kIllegalFunctionCall);
     return 0;

@@ -8,6 +8,7 @@
 
 namespace skorvel {
 
+/// The longest command line an interpreter is given after "/C ".
 inline constexpr std::size_t kMaxCommandLine = 124;
 
 /// Runs the line through the program that COMSPEC names, or through the
