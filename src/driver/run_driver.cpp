@@ -28,7 +28,7 @@ void WalkEntry(RunContext& context, int position) {
   ShowLine(".ANS");
   const int count = TakeCensus(context, inputName);
   const float chosen = ChooseVariant(context, entry, count);
-  InstallVariant(context, position, inputName, outputName, chosen);
+  context.walked.push_back(InstallVariant(context, position, inputName, outputName, chosen));
 }
 
 void RunSkorvel(RunContext& context, std::string_view commandTail) {

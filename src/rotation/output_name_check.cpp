@@ -17,12 +17,13 @@ std::string EntryNumber(int position) { return " (entry " + NumberText(static_ca
 
 [[noreturn]] void EndOnVariantOutput(const std::string& outputName, int outputEntry, const std::string& inputName,
                                      int inputEntry) {
+  const std::string reason = "Output name " + outputName + EntryNumber(outputEntry) + " is a variant of input name " +
+                             inputName + EntryNumber(inputEntry);
   ShowLine();
-  ShowLine(" Output name " + outputName + EntryNumber(outputEntry) + " is a variant of input name " + inputName +
-           EntryNumber(inputEntry));
+  ShowLine(" " + reason);
   ShowLine(" and would overwrite it: choose another output name. Nothing was changed.");
   ShowLine();
-  throw EarlyEnd{};
+  throw EarlyEnd{reason};
 }
 
 }  // namespace
