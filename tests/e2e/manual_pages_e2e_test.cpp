@@ -26,7 +26,8 @@ TEST(ManualPages, RenderWithoutWarningsAndHoldTheirSections) {
        {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "ENVIRONMENT", "FILES", "CHOICE OF THE VARIANT",
         "EXIT STATUS", "DIAGNOSTICS", "NOTES", "DOS EMULATORS", "EXAMPLES", "SEE ALSO"}},
       {"skorvel-command.1",
-       {"NAME", "SYNOPSIS", "DESCRIPTION", "COMMANDS", "ENVIRONMENT", "EXIT STATUS", "EXAMPLES", "SEE ALSO"}},
+       {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "COMMANDS", "ENVIRONMENT", "EXIT STATUS", "EXAMPLES",
+        "SEE ALSO"}},
   };
   for (const ManualPage& page : pages) {
     SCOPED_TRACE(page.file);
