@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "support/needed_tool.h"
 #include "support/program.h"
 
 namespace skorvel::testing {
@@ -21,6 +22,7 @@ std::size_t Columns(const std::string& line) {
 }
 
 TEST(ManualPages, RenderWithoutWarningsAndHoldTheirSections) {
+  if (NeededTool("/usr/bin/man", "man-db").empty()) return;
   const std::vector<ManualPage> pages = {
       {"skorvel.1",
        {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "ENVIRONMENT", "FILES", "CHOICE OF THE VARIANT",
