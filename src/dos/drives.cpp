@@ -100,15 +100,15 @@ DriveSetup SetUpDrivesFromEnvironment() {
   return SetUpDrives(std::getenv("SKORVEL_DRIVES"), cwd == nullptr ? "" : cwd);
 }
 
-bool InstallDrivesFromEnvironment() {
+std::string InstallDrivesFromEnvironment() {
   DriveSetup setup = SetUpDrivesFromEnvironment();
   if (!setup.error.empty()) {
     WriteStandardOutput(setup.error + "\r\n");
     FlushStandardOutput();
-    return false;
+    return setup.error;
   }
   InstallDrives(std::move(setup.map));
-  return true;
+  return {};
 }
 
 const DriveMap& Drives() { return installed; }

@@ -27,8 +27,8 @@ DriveSetup SetUpDrives(const char* drivesValue, const std::string& hostWorkingDi
 DriveSetup SetUpDrivesFromEnvironment();
 
 /// Sets up and installs the drives from the environment; on a malformed setup
-/// shows its one line on the standard output and returns false.
-bool InstallDrivesFromEnvironment();
+/// shows its one line on the standard output and returns it (empty when installed).
+std::string InstallDrivesFromEnvironment();
 
 /// The map every DOS name of this process is resolved through.
 const DriveMap& Drives();

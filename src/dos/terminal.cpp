@@ -54,6 +54,16 @@ void FlushStandardOutput() {
   pending.clear();
 }
 
+void WriteStandardError(std::string_view bytes) {
+  FlushStandardOutput();
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(STDERR_FILENO, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) break;  // nowhere to show it
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+}
+
 void WaitForKey() {
   FlushStandardOutput();
   termios saved;

@@ -13,6 +13,9 @@ void WriteStandardOutput(std::string_view bytes);
 /// Writes what is queued; a reader that went away makes the bytes go nowhere, and the run goes on.
 void FlushStandardOutput();
 
+/// Writes bytes to the standard error at once, after what is queued for the standard output.
+void WriteStandardError(std::string_view bytes);
+
 /// Discards keys typed ahead, then waits for one key, which is not echoed.
 void WaitForKey();
 

@@ -27,7 +27,7 @@ void WalkEntry(RunContext& context, ScreenEntry& entry, int number) {
   ShowLine(".ANS");
   const int count = TakeCensus(context, inputName);
   const float chosen = ChooseVariant(context, entry, count);
-  InstallVariant(context, number, inputName, outputName, chosen);
+  context.walked.push_back(InstallVariant(context, number, inputName, outputName, chosen));
 }
 
 void RunSkorvel(RunContext& context, std::string_view commandTail) {

@@ -1,25 +1,60 @@
-// The program's entry: hands the command tail to the run, ends every run with status 0.
+// The program's entry: the Linux options, then the run of the command tail; the log line and
+// the exit status (0 for every end unless SKORVEL_EXIT_STATUS=1) once the run has ended.
+#include <cstdlib>
 #include <new>
 
 #include "dos/command_tail.h"
 #include "dos/drives.h"
-#include "dos/terminal.h"
+#include "driver/program_options.h"
+#include "driver/run_driver.h"
+#include "driver/run_end.h"
+#include "driver/run_log.h"
 #include "run/console.h"
 #include "run/failure_report.h"
-#include "driver/run_driver.h"
 
-int main(int argc, char** argv) {
-  if (!dos::InstallDrivesFromEnvironment()) return 0;
+namespace {
 
-  skorvel::RunContext context;
+using skorvel::RunEnd;
+
+RunEnd Reported(const dos::Failure& failure) {
+  skorvel::ReportFailure(failure);
+  return {RunEnd::Kind::kFailure, skorvel::FailureLine(failure)};
+}
+
+// The run of the DOS command line that starts at argv[first]; every report is shown by its end.
+RunEnd Run(skorvel::RunContext& context, int argc, char** argv, int first) {
+  const std::string drivesError = dos::InstallDrivesFromEnvironment();
+  if (!drivesError.empty()) return {RunEnd::Kind::kEarlyEnd, drivesError};
+  RunEnd end;
   try {
-    skorvel::RunSkorvel(context, dos::CommandTail(argc, argv));
-  } catch (const skorvel::EarlyEnd&) {
+    // argv shifted so that the command line's first argument is argument 1, as CommandTail reads it.
+    skorvel::RunSkorvel(context, dos::CommandTail(argc - first + 1, argv + first - 1));
+  } catch (const skorvel::EarlyEnd& early) {
+    end = {early.reason.empty() ? RunEnd::Kind::kAnswered : RunEnd::Kind::kEarlyEnd, early.reason};
   } catch (const dos::Failure& failure) {
-    skorvel::ReportFailure(failure);
+    end = Reported(failure);
   } catch (const std::bad_alloc&) {
-    skorvel::ReportFailure(dos::Failure{std::string(dos::kOutOfMemory), "main"});
+    end = Reported(dos::Failure{std::string(dos::kOutOfMemory), "main"});
   }
   skorvel::FlushConsole();
-  return 0;
+  return end;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const skorvel::ProgramOptions options = skorvel::ReadProgramOptions(argc, argv);
+  skorvel::RunContext context;
+  RunEnd end{RunEnd::Kind::kAnswered, {}};
+  if (options.request == skorvel::OptionRequest::kRun) {
+    end = Run(context, argc, argv, options.firstOperand);
+  } else {
+    skorvel::AnswerRequest(skorvel::Program::kSkorvel, options, SKORVEL_VERSION);
+    if (options.request == skorvel::OptionRequest::kUnknown)
+      end = {RunEnd::Kind::kEarlyEnd, skorvel::UnknownOptionText(options.unknown)};
+  }
+  const char* log = std::getenv("SKORVEL_LOG");
+  if (log != nullptr && *log != '\0' && end.kind != RunEnd::Kind::kAnswered)
+    skorvel::AppendToRunLog(log, context, end);
+  return skorvel::ExitStatus(end.kind, std::getenv("SKORVEL_EXIT_STATUS"));
 }

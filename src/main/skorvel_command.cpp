@@ -9,6 +9,7 @@
 #include "dos/drives.h"
 #include "dos/failure.h"
 #include "dos/terminal.h"
+#include "driver/program_options.h"
 #include "run/command_interpreter.h"
 
 namespace {
@@ -17,12 +18,18 @@ constexpr std::string_view kUsage = "Usage: skorvel-command /C LINE";
 
 // The words after /C are the command line, joined by single blanks as a DOS command tail is.
 int main(int argc, char** argv) {
-  if (argc < 2 || !dos::EqualIgnoringCase(argv[1], "/C")) {
+  const skorvel::ProgramOptions options = skorvel::ReadProgramOptions(argc, argv);
+  if (options.request != skorvel::OptionRequest::kRun) {
+    skorvel::AnswerRequest(skorvel::Program::kSkorvelCommand, options, SKORVEL_VERSION);
+    return 0;
+  }
+  const int slashC = options.firstOperand;
+  if (argc <= slashC || !dos::EqualIgnoringCase(argv[slashC], "/C")) {
     dos::command::ShowError(kUsage);
     return 0;
   }
-  if (!dos::InstallDrivesFromEnvironment()) return 0;
-  const std::string line = dos::JoinedArguments(argc, argv, 2);
+  if (!dos::InstallDrivesFromEnvironment().empty()) return 0;
+  const std::string line = dos::JoinedArguments(argc, argv, slashC + 1);
   // The same limit as a run's, so that a line tried here runs the same way in a run.
   if (line.size() > skorvel::kMaxCommandLine) {
     dos::command::ShowError(dos::kIllegalFunctionCall);

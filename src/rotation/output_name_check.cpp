@@ -18,12 +18,13 @@ std::string EntryNumber(std::size_t index) { return " (entry " + NumberText(stat
 
 [[noreturn]] void EndOnVariantOutput(const std::string& outputName, std::size_t outputEntry,
                                      const std::string& inputName, std::size_t inputEntry) {
+  const std::string reason = "Output name " + outputName + EntryNumber(outputEntry) + " is a variant of input name " +
+                             inputName + EntryNumber(inputEntry);
   ShowLine();
-  ShowLine(" Output name " + outputName + EntryNumber(outputEntry) + " is a variant of input name " + inputName +
-           EntryNumber(inputEntry));
+  ShowLine(" " + reason);
   ShowLine(" and would overwrite it: choose another output name. Nothing was changed.");
   ShowLine();
-  throw EarlyEnd{};
+  throw EarlyEnd{reason};
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ int TakeCensus(const RunContext& context, const std::string& inputName) {
     ClearScreen();
     ShowLine();
     Show(kNoFiles);
-    throw EarlyEnd{};
+    throw EarlyEnd{Trim(kNoFiles) + " (input name " + inputName + ")"};
   }
   // The old output screens stay until the copies replace them, each in one step: a
   // caller who connects meanwhile is shown the old screen, never none.

@@ -48,8 +48,8 @@ std::string AsciiSource(const RunContext& context, int entryNumber, const std::s
 
 }  // namespace
 
-void InstallVariant(const RunContext& context, int entryNumber, const std::string& inputName,
-                    const std::string& outputName, float variant) {
+EntryOutcome InstallVariant(const RunContext& context, int entryNumber, const std::string& inputName,
+                            const std::string& outputName, float variant) {
   const std::string number = NumberText(variant);
   ScreenName variantName(context.textPath, inputName, number);
   ScreenName output(context.textPath, outputName);
@@ -68,6 +68,7 @@ void InstallVariant(const RunContext& context, int entryNumber, const std::strin
   ShowLine(found ? "" : kScreensKept);
   ShowLine();
   ShowLine();
+  return EntryOutcome{outputName, inputName + number, found};
 }
 
 }  // namespace skorvel

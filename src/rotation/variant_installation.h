@@ -11,8 +11,8 @@ namespace skorvel {
 /// default DEF + entryNumber + .ASC, `entryNumber` 1 for the first entry) and
 /// Avatar variants when their options are on; then shows the "Using file" block. A copy whose source is missing leaves its
 /// screen as it was; without the ANSI variant nothing is copied and the block names
-/// the missing file. A copy that fails otherwise ends the run.
-void InstallVariant(const RunContext& context, int entryNumber, const std::string& inputName,
-                    const std::string& outputName, float variant);
+/// the missing file. A copy that fails otherwise ends the run. Returns what was installed.
+EntryOutcome InstallVariant(const RunContext& context, int entryNumber, const std::string& inputName,
+                            const std::string& outputName, float variant);
 
 }  // namespace skorvel

@@ -44,7 +44,7 @@ void ShowBanner() {
   ShowLine(kUsageLine1);
   ShowLine(kUsageLine2);
   LocateCursor(8, 1);
-  throw EarlyEnd{};
+  throw EarlyEnd{std::string(kUsageError)};
 }
 
 }  // namespace

@@ -6,9 +6,13 @@
 
 namespace skorvel {
 
+std::string FailureLine(const dos::Failure& failure) {
+  return failure.message + " in module SKORVEL at " + failure.place;
+}
+
 void ReportFailure(const dos::Failure& failure) {
   ShowLine();
-  Show(failure.message + " in module SKORVEL at " + failure.place);
+  Show(FailureLine(failure));
   ShowLine();
   if (dos::StandardInputIsTerminal() && dos::StandardOutputIsTerminal()) {
     Show("Hit any key to return to system");

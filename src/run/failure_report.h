@@ -1,9 +1,14 @@
 // The report of an unanticipated failure, and the key wait after it.
 #pragma once
 
+#include <string>
+
 #include "dos/failure.h"
 
 namespace skorvel {
+
+/// The report's line: "Disk full in module SKORVEL at COPY C:\RA\TXT\LOGO2.ans C:\RA\TXT\WELCOME2.ans".
+std::string FailureLine(const dos::Failure& failure);
 
 /// CR LF, the message, a blank and the locator, CR LF; then, only when both
 /// standard input and output are terminals, "Hit any key to return to system" and the wait.

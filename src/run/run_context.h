@@ -17,6 +17,13 @@ struct ScreenEntry {
   float lastVariant = 0;  // installed by the previous run, then the one chosen now
 };
 
+/// What the walk of one entry put in place, for the run's log.
+struct EntryOutcome {
+  std::string screen;   // the output name, such as WELCOME2
+  std::string variant;  // the input name and number, such as LOGO3
+  bool installed = false;  // false: the variant's ANSI file was missing and the screens were left
+};
+
 struct SiteInfo {
   std::string systemName;
   std::string sysopName;
@@ -39,6 +46,7 @@ struct RunContext {
   std::vector<ScreenEntry> entries;       // in the control file's order, kMaxEntries at most
   SiteInfo siteInfo;
   std::string textPath;
+  std::vector<EntryOutcome> walked;  // each entry walked so far, in order
 };
 
 /// A file of the program's own in ProgramDir: joined with "\" as it stands, no separator
@@ -48,6 +56,8 @@ inline std::string InProgramDir(const RunContext& context, const std::string& na
 }
 
 /// Thrown by a step that ends the run on a condition it anticipates, after showing its message.
-struct EarlyEnd {};
+struct EarlyEnd {
+  std::string reason;  // that message's first line, for the run's log; empty for the version screen
+};
 
 }  // namespace skorvel

@@ -54,7 +54,7 @@ class ConfigBytes {
   LocateCursor(5, 1);
   ShowLine(kRaUnset);
   LocateCursor(10, 1);
-  throw EarlyEnd{};
+  throw EarlyEnd{std::string(kRaUnset)};
 }
 
 [[noreturn]] void EndConfigMissing() {
@@ -62,7 +62,7 @@ class ConfigBytes {
   ShowLine();
   ShowLine(kConfigMissing);
   ShowLine();
-  throw EarlyEnd{};
+  throw EarlyEnd{Trim(kConfigMissing)};
 }
 
 // A directory without a drive takes the drive (the first two characters) of the BBS directory.

@@ -48,7 +48,7 @@ std::string FirstFittingPath(const RunContext& context, const std::string& drive
   Beep();
   ShowLine();
   ShowLine();
-  throw EarlyEnd{};
+  throw EarlyEnd{std::string(kMissingMessage)};
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/needed_tool.h"
 #include "support/program.h"
 #include "support/site_fixture.h"
 #include "support/tmux_screen.h"
@@ -82,6 +83,7 @@ TEST(BbsConfigEndToEnd, RaUnsetWhileConfigInWorkingDirectory) {
 }
 
 TEST(BbsConfigEndToEnd, RaUnsetScreen) {
+  if (NeededTool("tmux", "tmux").empty()) return;
   SiteFixture site;
   site.Write("SKORVEL/skorvel.CTL", kNoScreens);
   site.DropEnv("RA");
@@ -93,6 +95,7 @@ TEST(BbsConfigEndToEnd, RaUnsetScreen) {
 }
 
 TEST(BbsConfigEndToEnd, ConfigMissingScreen) {
+  if (NeededTool("tmux", "tmux").empty()) return;
   SiteFixture site;
   site.Write("SKORVEL/skorvel.CTL", kNoScreens);
   site.Write("RA/CONFIG.RA", "");

@@ -7,6 +7,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "support/needed_tool.h"
 #include "support/program.h"
 #include "support/rotation_site.h"
 #include "support/site_fixture.h"
@@ -165,6 +166,7 @@ TEST(CommandLineEndToEnd, AReaderThatWentAwayDoesNotChangeTheStatus) {
 }
 
 TEST(CommandLineEndToEnd, VersionScreenInTerminal) {
+  if (NeededTool("tmux", "tmux").empty()) return;
   for (const char* arg : {"/V", "/v"}) {
     TempDrive drive;
     TmuxScreen screen(SkorvelBinary(), {arg}, {{"SKORVEL_DRIVES", drive.DrivesValue()}}, drive.Root());
@@ -180,6 +182,7 @@ TEST(CommandLineEndToEnd, VersionScreenInTerminal) {
 }
 
 TEST(CommandLineEndToEnd, UsageScreenInTerminal) {
+  if (NeededTool("tmux", "tmux").empty()) return;
   TempDrive drive;
   TmuxScreen screen(SkorvelBinary(), {"3"}, {{"SKORVEL_DRIVES", drive.DrivesValue()}}, drive.Root());
   ASSERT_TRUE(screen.WaitForExit());
@@ -196,6 +199,7 @@ TEST(CommandLineEndToEnd, UsageScreenInTerminal) {
 }
 
 TEST(CommandLineEndToEnd, AFailureInATerminalWaitsForAKey) {
+  if (NeededTool("tmux", "tmux").empty()) return;
   for (const char* key : {"x", "C-c"}) {  // Ctrl-C is a key like any other there
     TempDrive drive;
     drive.MakeDir("NODE/skorvel3.CTL");
@@ -213,6 +217,7 @@ TEST(CommandLineEndToEnd, AFailureInATerminalWaitsForAKey) {
 }
 
 TEST(CommandLineEndToEnd, AFailureWithoutATerminalForInputDoesNotWait) {
+  if (NeededTool("tmux", "tmux").empty()) return;
   TempDrive drive;
   drive.MakeDir("NODE/skorvel3.CTL");
   // Standard output a terminal, standard input not: the report, and no wait.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/needed_tool.h"
 #include "support/program.h"
 #include "support/site_fixture.h"
 #include "support/tmux_screen.h"
@@ -83,6 +84,7 @@ TEST(ControlFileSearchEndToEnd, EmptyFileFoundIsDeletedAndTheRunEnds) {
 }
 
 TEST(ControlFileSearchEndToEnd, MissingScreen) {
+  if (NeededTool("tmux", "tmux").empty()) return;
   SearchSite site;
   TmuxScreen screen = RunInTerminal(site, {}, "WORK");
   ASSERT_TRUE(screen.WaitForExit());

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "e2e/dos_read_program.h"
+#include "support/needed_tool.h"
 #include "support/program.h"
 #include "support/site_fixture.h"
 #include "support/temp_drive.h"
@@ -134,10 +135,8 @@ void PrintTo(const SiteCase& tested, std::ostream* out) { *out << tested.label; 
 class DosBoxStaysUp : public ::testing::TestWithParam<SiteCase> {};
 
 TEST_P(DosBoxStaysUp, DosReadsEveryRunsScreensByTheirDosNames) {
-  const std::string dosbox = FindOnPath("dosbox");
-  if (dosbox.empty()) {
-    GTEST_SKIP() << "dosbox is not installed (apt-get install dosbox): not tested in DOSBox";
-  }
+  const std::string dosbox = NeededTool("dosbox", "dosbox");
+  if (dosbox.empty()) return;
 
   DosBoxSite site;
   // A BBS that has shown a screen has read the text directory: DOSBox caches it from here on.

@@ -196,7 +196,7 @@ void CheckNextRun(const InjectionSite& site, const std::string& label, int recor
 }
 
 TEST(FaultInjectionEndToEnd, EveryCallThatChangesAFileFailedAndKilledInTurn) {
-  if (!StraceAvailable()) GTEST_SKIP() << "strace is not installed";
+  if (!NeedStrace()) return;
   InjectionSite site;
   const std::string root = std::filesystem::canonical(site.Root()).string();
   const std::vector<RecordedCall> recording = RecordCalls(site, kTraced, {}, "WORK");

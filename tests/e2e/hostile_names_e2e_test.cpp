@@ -3,6 +3,7 @@
 // DOS forbids in file names ends the run with "Bad file name".
 #include <gtest/gtest.h>
 
+#include "support/needed_tool.h"
 #include "support/site_fixture.h"
 #include "support/tmux_screen.h"
 
@@ -168,6 +169,7 @@ TEST(HostileNamesEndToEnd, SiteDetailsAreOnlyShown) {
 // In a real terminal the site details cannot steer it: their control characters are
 // shown as blanks, also when the screen scrolls and their row is drawn again.
 TEST(HostileNamesEndToEnd, SiteDetailsCannotSteerTheTerminal) {
+  if (NeededTool("tmux", "tmux").empty()) return;
   HostileSite site({.systemName = "\x1b[2J\x1b[1;1HTAKEN", .sysopName = "\x1b]0;title\x07", .location = "A\rB\nC"});
   site.Write("c/RA/TXT/LOGO1.ans", "variant one");
   for (const bool scrolled : {false, true}) {

@@ -84,12 +84,14 @@ std::vector<ListingCase> Cases() {
 }
 
 TEST(ListingFailuresEndToEnd, EachEndsTheRunWithItsMessageAndChangesNothing) {
+  // Without strace its rows are left out (the test then counts as skipped, or failed in CI); the rest still run.
+  const bool strace = NeedStrace();
   for (const ListingCase& fault : Cases()) {
     ListingSite site;
     fault.makeFault(site);
     std::optional<std::vector<std::string>> wrapper;
     if (fault.runAs == RunAs::kStrace) {
-      if (StraceAvailable())
+      if (strace)
         wrapper = StraceWrapper({"-P", site.CanonicalPath(fault.straceDirectory), "--inject=" + fault.injection});
     } else {
       wrapper = UnprivilegedWrapper(site);

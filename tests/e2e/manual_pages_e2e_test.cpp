@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "support/needed_tool.h"
 #include "support/program.h"
 
 namespace skorvel::testing {
@@ -21,12 +22,14 @@ std::size_t Columns(const std::string& line) {
 }
 
 TEST(ManualPages, RenderWithoutWarningsAndHoldTheirSections) {
+  if (NeededTool("/usr/bin/man", "man-db").empty()) return;
   const std::vector<ManualPage> pages = {
       {"skorvel.1",
        {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "ENVIRONMENT", "FILES", "CHOICE OF THE VARIANT",
         "EXIT STATUS", "DIAGNOSTICS", "NOTES", "DOS EMULATORS", "EXAMPLES", "SEE ALSO"}},
       {"skorvel-command.1",
-       {"NAME", "SYNOPSIS", "DESCRIPTION", "COMMANDS", "ENVIRONMENT", "EXIT STATUS", "EXAMPLES", "SEE ALSO"}},
+       {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "COMMANDS", "ENVIRONMENT", "EXIT STATUS", "EXAMPLES",
+        "SEE ALSO"}},
   };
   for (const ManualPage& page : pages) {
     SCOPED_TRACE(page.file);

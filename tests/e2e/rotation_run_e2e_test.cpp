@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "support/needed_tool.h"
 #include "support/rotation_site.h"
 #include "support/site_fixture.h"
 #include "support/tmux_screen.h"
@@ -95,6 +96,7 @@ TEST(RotationRun, EntryWithoutVariantsEndsTheRunAndKeepsTheState) {
 }
 
 TEST(RotationRun, NoFilesOnACleanedScreen) {
+  if (NeededTool("tmux", "tmux").empty()) return;
   SiteFixture site;
   site.Write("SKORVEL/skorvel.CTL", ControlFile("Y", "", "", {{"LOGO", "WELCOME"}, {"NEWS", "NEWSOUT"}}));
   WriteVariants(site, "LOGO", {1});

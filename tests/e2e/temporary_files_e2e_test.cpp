@@ -49,7 +49,7 @@ class KilledRunSite : public SiteFixture {
 };
 
 TEST(TemporaryFilesEndToEnd, KilledRunsLeaveOneStrayPerTargetAtMostAndTheNextRunNone) {
-  if (!StraceAvailable()) GTEST_SKIP() << "strace is not installed";
+  if (!NeedStrace()) return;
   KilledRunSite site;
   site.Write("RA/TXT/.skorvel-4711.tmp", "what a run of an older version left");
   // The renames of a run: the ANSI, ASCII and Avatar screens, then the state file.

@@ -1,6 +1,7 @@
 // Whole runs in a real 80x25 terminal: the banner, the site report, the entries, scrolling, "  NO FILES!!!".
 #include <gtest/gtest.h>
 
+#include "support/needed_tool.h"
 #include "support/site_fixture.h"
 #include "support/tmux_screen.h"
 
@@ -22,6 +23,7 @@ void AddLogoEntry(const SiteFixture& site, int variants) {
 }
 
 TEST(TerminalScreens, BannerSiteReportAndOneEntry) {
+  if (NeededTool("tmux", "tmux").empty()) return;
   SiteFixture site;
   AddLogoEntry(site, 2);
   TmuxScreen screen = RunInTerminal(site);
@@ -49,6 +51,7 @@ TEST(TerminalScreens, BannerSiteReportAndOneEntry) {
 
 // The example BBS has three entries: 28 lines scroll rows 1 to 24 five times, and row 25 stays blank.
 TEST(TerminalScreens, ExampleSiteScrollsTheBannerAway) {
+  if (NeededTool("tmux", "tmux").empty()) return;
   TempDrive drive;
   const ProgramResult made =
       RunProgram("/bin/bash", {{SourceDir() + "/examples/make-site.sh", drive.Root()}, {}, drive.Root(), ""});
@@ -79,6 +82,7 @@ TEST(TerminalScreens, ExampleSiteScrollsTheBannerAway) {
 // A control file saved with Linux line ends reads as one line and holds no entry: the line
 // right after the site details says so.
 TEST(TerminalScreens, LineEndNoticeAfterTheSiteDetails) {
+  if (NeededTool("tmux", "tmux").empty()) return;
   SiteFixture site;
   site.Write("SKORVEL/skorvel.CTL", "CYCLE Y\nINPUT NAME LOGO\nOUTPUT NAME WELCOME\n");
   site.Write("RA/TXT/LOGO1.ans", "logo\r\n");
@@ -97,6 +101,7 @@ TEST(TerminalScreens, LineEndNoticeAfterTheSiteDetails) {
 }
 
 TEST(TerminalScreens, NoFiles) {
+  if (NeededTool("tmux", "tmux").empty()) return;
   SiteFixture site;
   AddLogoEntry(site, 0);
   TmuxScreen screen = RunInTerminal(site);

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "support/needed_tool.h"
 #include "support/temp_drive.h"
 
 namespace skorvel::testing {
@@ -15,7 +16,7 @@ namespace {
 constexpr const char* kStrace = "/usr/bin/strace";
 }
 
-bool StraceAvailable() { return access(kStrace, X_OK) == 0; }
+bool NeedStrace() { return !NeededTool(kStrace, "strace").empty(); }
 
 std::vector<std::string> StraceWrapper(const std::vector<std::string>& options, const std::string& trace) {
   std::vector<std::string> wrapper = {kStrace, "-qq", "-o", trace, "-E", "ASAN_OPTIONS=detect_leaks=0"};

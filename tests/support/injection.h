@@ -8,8 +8,9 @@
 
 namespace skorvel::testing {
 
-/// True when strace can be run here.
-bool StraceAvailable();
+/// True when strace can be run here; otherwise the test is skipped, or failed in CI, as
+/// NeededTool says, and the caller returns.
+bool NeedStrace();
 
 /// A wrapper for SiteFixture::RunUnder that runs the program under strace with `options`
 /// (such as "--inject=getdents64:error=EIO:when=2" and "-P", a host path), writing its trace

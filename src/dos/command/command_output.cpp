@@ -1,9 +1,6 @@
 // Output of the built-in commands, gathered in large blocks so that long listings cost few writes.
 #include "dos/command/command_output.h"
 
-#include <cerrno>
-#include <unistd.h>
-
 #include "dos/failure.h"
 #include "dos/terminal.h"
 
@@ -88,16 +85,9 @@ void CommandOutput::Abandon() {
 }
 
 void ShowError(std::string_view message) {
-  FlushStandardOutput();
   std::string text(message);
   text += "\r\n";
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    const ssize_t put = ::write(STDERR_FILENO, rest.data(), rest.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) break;
-    rest.remove_prefix(static_cast<std::size_t>(put));
-  }
+  WriteStandardError(text);
 }
 
 }  // namespace dos::command

@@ -1,0 +1,120 @@
+// Linux conventions for both programs. A DOS batch file never passes an argument that starts
+// with "--", and "-h" was a command line error, so none of them takes a meaning from DOS.
+#include "driver/program_options.h"
+
+#include <array>
+
+#include "dos/terminal.h"
+
+namespace skorvel {
+namespace {
+
+struct OptionName {
+  std::string_view name;
+  OptionRequest request;
+};
+
+constexpr std::array<OptionName, 3> kOptions = {{
+    {"--help", OptionRequest::kHelp},
+    {"-h", OptionRequest::kHelp},
+    {"--version", OptionRequest::kVersion},
+}};
+
+constexpr std::string_view kSkorvelHelp =
+    "Usage: skorvel [--help | --version]\n"
+    "       skorvel ['#N' | /V]\n"
+    "\n"
+    "Installs one design of each display screen of a multi-node DOS BBS per run,\n"
+    "per node: copies the next numbered variant (LOGO1.ANS, LOGO2.ANS, ...), or one\n"
+    "drawn by the clock, over the screen the BBS shows (WELCOME.ANS), as the control\n"
+    "file says, and remembers the choice in the node's state file.\n"
+    "\n"
+    "  skorvel          the single-node run: skorvel.CTL, skorvel.NUM\n"
+    "  skorvel '#N'     the run for node N, one character (quote the #):\n"
+    "                   skorvelN.CTL, skorvelN.NUM, screens such as WELCOMEN.ANS\n"
+    "  skorvel /V       the version screen\n"
+    "  -h, --help       show this text and end\n"
+    "      --version    show the version and end\n"
+    "Options that start with -- come before the node argument.\n"
+    "\n"
+    "Environment:\n"
+    "  SKORVEL_DRIVES       drive letters on host directories, such as\n"
+    "                       C=/srv/bbs/drive_c;D=/srv/files (unset: drive C is /)\n"
+    "  RA                   the BBS directory as a DOS name, such as C:\\RA; it holds\n"
+    "                       CONFIG.RA (required)\n"
+    "  SKORVEL              the directory of the control and state files, such as\n"
+    "                       C:\\SKORVEL (unset: the current directory)\n"
+    "  COMSPEC              a DOS command interpreter to run the DOS commands with\n"
+    "                       (unset: the built-in one, best on Linux)\n"
+    "  SKORVEL_LOG          a host file that each run adds one line to: the time,\n"
+    "                       the node, each screen and the variant installed, the end\n"
+    "  SKORVEL_EXIT_STATUS  1: exit status 1 after a failure report, 2 after an\n"
+    "                       early end (otherwise every end is 0)\n"
+    "\n"
+    "The manual: man skorvel. Setting up a BBS: the README.\n";
+
+constexpr std::string_view kCommandHelp =
+    "Usage: skorvel-command [--help | --version]\n"
+    "       skorvel-command /C LINE\n"
+    "\n"
+    "Runs one DOS command line in SKORVEL's built-in command interpreter, as a run\n"
+    "of skorvel does: set, cd, dir, attrib ... /s and copy, with one redirection\n"
+    ">NAME at the end. The words after /C are the line, joined by blanks.\n"
+    "\n"
+    "  -h, --help       show this text and end\n"
+    "      --version    show the version and end\n"
+    "Options that start with -- come before /C.\n"
+    "\n"
+    "Environment:\n"
+    "  SKORVEL_DRIVES   drive letters on host directories, such as\n"
+    "                   C=/srv/bbs/drive_c;D=/srv/files (unset: drive C is /)\n"
+    "\n"
+    "The manual: man skorvel-command.\n";
+
+std::string_view NameOf(Program program) {
+  return program == Program::kSkorvel ? "skorvel" : "skorvel-command";
+}
+
+}  // namespace
+
+ProgramOptions ReadProgramOptions(int argc, const char* const* argv) {
+  ProgramOptions options;
+  if (argc < 2) return options;
+  const std::string_view argument = argv[1];
+  if (argument == "--") {
+    options.firstOperand = 2;
+    return options;
+  }
+  for (const OptionName& option : kOptions)
+    if (argument == option.name) options.request = option.request;
+  if (options.request == OptionRequest::kRun && argument.starts_with("--")) {
+    options.request = OptionRequest::kUnknown;
+    options.unknown = argument;
+  }
+  return options;
+}
+
+std::string UnknownOptionText(std::string_view option) {
+  return "unrecognized option '" + std::string(option) + "'";
+}
+
+void AnswerRequest(Program program, const ProgramOptions& options, std::string_view version) {
+  const std::string name(NameOf(program));
+  switch (options.request) {
+    case OptionRequest::kHelp:
+      dos::WriteStandardOutput(program == Program::kSkorvel ? kSkorvelHelp : kCommandHelp);
+      break;
+    case OptionRequest::kVersion:
+      dos::WriteStandardOutput(name + " " + std::string(version) + "\n");
+      break;
+    case OptionRequest::kUnknown:
+      dos::WriteStandardError(name + ": " + UnknownOptionText(options.unknown) + "\nTry '" + name +
+                              " --help' for more information.\n");
+      break;
+    case OptionRequest::kRun:
+      break;
+  }
+  dos::FlushStandardOutput();
+}
+
+}  // namespace skorvel

@@ -1,0 +1,59 @@
+// One line a run, written whole: 36 nodes logging to one file at once never mix their lines.
+#include "driver/run_log.h"
+
+#include "dos/appended_line.h"
+#include "dos/clock.h"
+#include "dos/terminal.h"
+
+namespace skorvel {
+namespace {
+
+constexpr char kSeparator = '\t';
+
+// A field's text with every control character (a line end, a tab) as a blank, so that the
+// line stays one line of whole fields whatever a message or a name holds.
+void AddField(std::string& line, std::string_view text) {
+  if (!line.empty()) line += kSeparator;
+  for (const char c : text) line += static_cast<unsigned char>(c) < 32 || c == 127 ? ' ' : c;
+}
+
+std::string NodeField(const RunContext& context) {
+  if (context.controlFileName.empty()) return "node ?";
+  return context.nodeMode ? "node " + context.nodeSuffix : "single node";
+}
+
+std::string EntryField(const EntryOutcome& entry) {
+  return entry.installed ? entry.screen + "=" + entry.variant
+                         : entry.screen + " kept, " + entry.variant + ".ANS missing";
+}
+
+std::string EndField(const RunEnd& end) {
+  switch (end.kind) {
+    case RunEnd::Kind::kFailure:
+      return "failure: " + end.text;
+    case RunEnd::Kind::kEarlyEnd:
+      return "early end: " + end.text;
+    case RunEnd::Kind::kWholeJob:
+    case RunEnd::Kind::kAnswered:
+      break;
+  }
+  return "done";
+}
+
+}  // namespace
+
+std::string RunLogLine(std::string_view time, const RunContext& context, const RunEnd& end) {
+  std::string line;
+  AddField(line, time);
+  AddField(line, NodeField(context));
+  for (const EntryOutcome& entry : context.walked) AddField(line, EntryField(entry));
+  AddField(line, EndField(end));
+  return line + '\n';
+}
+
+void AppendToRunLog(const std::string& logPath, const RunContext& context, const RunEnd& end) {
+  const std::string error = dos::AppendLine(logPath, RunLogLine(dos::LocalTimestamp(), context, end));
+  if (!error.empty()) dos::WriteStandardError("skorvel: SKORVEL_LOG: cannot add to " + logPath + ": " + error + "\n");
+}
+
+}  // namespace skorvel
