@@ -6,6 +6,7 @@
 
 #include "dos/failure.h"
 #include "dos/terminal.h"
+#include "dos/write_all.h"
 
 namespace dos::command {
 namespace {
@@ -91,13 +92,7 @@ void ShowError(std::string_view message) {
   FlushStandardOutput();
   std::string text(message);
   text += "\r\n";
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    const ssize_t put = ::write(STDERR_FILENO, rest.data(), rest.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) break;
-    rest.remove_prefix(static_cast<std::size_t>(put));
-  }
+  (void)WriteAll(STDERR_FILENO, text);  // nowhere to show it: the run goes on regardless
 }
 
 }  // namespace dos::command
