@@ -15,7 +15,12 @@ namespace {
 
 // The codes DOS forbids in a file name.
 bool IsForbidden(unsigned char c) {
-  return c < 32 || std::string_view("\"+,;<=>[]|").find(static_cast<char>(c)) != std::string_view::npos;
+  switch (c) {
+    case '"': case '+': case ',': case ';': case '<': case '=': case '>': case '[': case ']': case '|':
+      return true;
+    default:
+      return c < 32;
+  }
 }
 
 // The length of the part the text begins with, up to the first DOS separator (a backslash or
@@ -29,31 +34,17 @@ std::size_t PartLength(std::string_view text, std::string_view place) {
   return i;
 }
 
-// The host spelling of the entry that `part` names in the directory `path`: from the
-// directory's listing, or, in a directory that may be searched but not read, the part as
-// written where that exists; empty when it names nothing.
-std::string SpellingIn(const std::string& path, const std::string& part, std::string_view place) {
-  HostDirectories& directories = Directories();
-  CaseMatch match = directories.MatchIgnoringCase(path, part, place);
-  if (match.listed) return std::move(match.spelling);
-  struct stat info;
-  return directories.Stat(HostPathIn(path, part), Follow::kNoLinks, info) == 0 ? part : std::string();
-}
-
 // Gives each part from `first` on its host spelling, the host path growing by each; the first
 // part that names nothing and all after it are upper-cased, as DOS stores a new name.
 void SpellParts(const std::string& root, std::size_t first, ResolvedName& name, std::string_view place) {
   std::vector<std::string>& parts = name.parts;
   std::string& path = name.host;
+  std::size_t length = root.size();
+  for (const std::string& part : parts) length += part.size() + 1;
+  path.reserve(length);
   path = root;
   for (std::size_t i = 0; i < first; ++i) AppendHostPart(path, parts[i]);
-  std::size_t named = first;
-  for (; named < parts.size(); ++named) {
-    std::string spelling = SpellingIn(path, parts[named], place);
-    if (spelling.empty()) break;
-    parts[named] = std::move(spelling);
-    AppendHostPart(path, parts[named]);
-  }
+  const std::size_t named = Directories().Spell(path, parts, first, place);
   name.found = named == parts.size();
   for (std::size_t i = named; i < parts.size(); ++i) {
     parts[i] = UpperLetters(parts[i]);

@@ -7,6 +7,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <vector>
@@ -19,10 +20,15 @@
 namespace dos {
 
 // A directory's names in the listing order, its own stat when they were read, and the
-// directory open since (none past the first few, so that a run holds few descriptors).
+// directory open since (none past the first few, so that a run holds few descriptors). Beside
+// each name the listing of the directory it names, once a name was spelled through it: the
+// parts of a name resolved go from listing to listing without a lookup by path.
+// Performance-critical: bench/file-work.sh (names resolve one after another through the same
+// few directories; a lookup by path at each part took a twentieth of a run's instructions).
 struct HostDirectories::Listing : OrderedNames {
   struct stat self {};
   int fd = -1;
+  std::vector<Listing*> below;  // null where not looked up yet
 };
 
 struct HostDirectories::Reading {
@@ -43,7 +49,7 @@ bool LeavesNoNames(int error) {
 
 // The place of a name in a listing by the listing order: past the names below it without
 // regard to case, then past its case twins that the host spelling puts before it.
-std::size_t PlaceInListing(const OrderedNames& listing, PackedPrefix prefix, const std::string& name) {
+std::size_t PlaceInListing(const OrderedNames& listing, PackedPrefix prefix, std::string_view name) {
   std::size_t at = FirstNotBelow(listing, prefix, name);
   while (at < listing.names.size() && listing.prefixes[at] == prefix && EqualIgnoringCase(listing.names[at], name) &&
          listing.names[at] < name)
@@ -59,7 +65,7 @@ HostDirectories::HostDirectories() = default;
 
 HostDirectories::~HostDirectories() { Forget(); }
 
-HostDirectories::Listing* HostDirectories::Kept(const std::string& dir) {
+HostDirectories::Listing* HostDirectories::Kept(std::string_view dir) {
   const auto found = listings_.find(dir);
   return found == listings_.end() ? nullptr : found->second.get();
 }
@@ -74,6 +80,7 @@ HostDirectories::Reading HostDirectories::Read(const std::string& dir, Follow fo
   if (error == 0) error = directory.ReadEntries(entries);
   if (error != 0) return {nullptr, error, directory.IsOpen()};
   static_cast<OrderedNames&>(*fresh) = InListingOrder(entries);
+  fresh->below.assign(fresh->names.size(), nullptr);
   if (open_ < kMostOpenDirectories) {
     fresh->fd = directory.Release();
     ++open_;
@@ -102,15 +109,33 @@ std::span<const std::string> HostDirectories::NamesBeginningWith(const std::stri
   return std::span<const std::string>(listing->names).subspan(first, last - first);
 }
 
-CaseMatch HostDirectories::MatchIgnoringCase(const std::string& dir, std::string_view name, std::string_view place) {
-  const Listing* listing = Listed(dir, place);
-  if (listing == nullptr) return {};
-  // Among names equal without regard to case, the host spelling orders them: the first is the least.
-  const PackedPrefix prefix = PackedPrefixOf(name);
-  const std::size_t at = FirstNotBelow(*listing, prefix, name);
-  if (at < listing->names.size() && listing->prefixes[at] == prefix && EqualIgnoringCase(listing->names[at], name))
-    return {true, listing->names[at]};
-  return {true, {}};
+HostDirectories::Listing* HostDirectories::ListedBelow(Listing& parent, std::size_t at, const std::string& dir,
+                                                       std::string_view place) {
+  if (parent.below[at] == nullptr) parent.below[at] = Listed(dir, place);
+  return parent.below[at];
+}
+
+std::size_t HostDirectories::Spell(std::string& path, std::vector<std::string>& parts, std::size_t first,
+                                   std::string_view place) {
+  Listing* listing = first < parts.size() ? Listed(path, place) : nullptr;
+  for (std::size_t i = first; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    std::size_t at = 0;
+    if (listing != nullptr) {
+      // Among names equal without regard to case, the host spelling orders them: the first is the least.
+      const PackedPrefix prefix = PackedPrefixOf(part);
+      at = FirstNotBelow(*listing, prefix, part);
+      if (at == listing->names.size() || listing->prefixes[at] != prefix || !EqualIgnoringCase(listing->names[at], part))
+        return i;
+      parts[i] = listing->names[at];
+    } else {
+      struct stat info;
+      if (Stat(HostPathIn(path, part), Follow::kNoLinks, info) != 0) return i;
+    }
+    AppendHostPart(path, parts[i]);
+    if (i + 1 < parts.size()) listing = listing != nullptr ? ListedBelow(*listing, at, path, place) : Listed(path, place);
+  }
+  return parts.size();
 }
 
 int HostDirectories::ListingError(const std::string& dir, std::string_view place) {
@@ -128,7 +153,7 @@ int HostDirectories::Contents(const std::string& dir, Follow follow, DirectoryCo
 HostDirectories::At HostDirectories::AtOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   if (slash == std::string::npos || slash == 0) return {AT_FDCWD, path.c_str()};
-  const Listing* listing = Kept(path.substr(0, slash));
+  const Listing* listing = Kept(std::string_view(path).substr(0, slash));
   if (listing == nullptr || listing->fd < 0) return {AT_FDCWD, path.c_str()};
   return {listing->fd, path.c_str() + slash + 1};
 }
@@ -138,10 +163,16 @@ int HostDirectories::Stat(const std::string& path, Follow follow, struct stat& i
   return fstatat(at.dir, at.name, &info, AtFlags(follow));
 }
 
-bool HostDirectories::IsDirectory(const std::string& path) {
+int HostDirectories::StatIn(const std::string& dir, const std::string& name, Follow follow, struct stat& info) {
+  const Listing* listing = Kept(dir);
+  if (listing == nullptr || listing->fd < 0) return Stat(HostPathIn(dir, name), follow, info);
+  return fstatat(listing->fd, name.c_str(), &info, AtFlags(follow));
+}
+
+bool HostDirectories::IsDirectory(std::string_view path) {
   if (Kept(path) != nullptr) return true;
   struct stat info;
-  return Stat(path, Follow::kLinks, info) == 0 && S_ISDIR(info.st_mode);
+  return Stat(std::string(path), Follow::kLinks, info) == 0 && S_ISDIR(info.st_mode);
 }
 
 std::optional<struct stat> HostDirectories::DirectoryStat(const std::string& dir, std::string_view place) {
@@ -180,7 +211,7 @@ int HostDirectories::Open(const std::string& path, int flags, unsigned mode) {
   } else if (const Listing* listing = Kept(HostDirectoryOf(path))) {
     // Created, or there before; a name the listing holds is left as it was, and so is a file
     // this run created.
-    const std::string name = HostNameOf(path);
+    const std::string_view name = HostNameOf(path);
     const std::size_t place = PlaceInListing(*listing, PackedPrefixOf(name), name);
     if (place == listing->names.size() || listing->names[place] != name) Added(path, DT_UNKNOWN);
   }
@@ -203,17 +234,14 @@ int HostDirectories::Unlink(const std::string& path) {
   return result;
 }
 
-int HostDirectories::RenameOver(const std::string& from, const std::string& to, Replace replace) {
-  const At source = AtOf(from);
-  const At target = AtOf(to);
-  int result = ::renameat2(source.dir, source.name, target.dir, target.name, replace == Replace::kAny ? 0 : RENAME_NOREPLACE);
+int HostDirectories::RenameOver(const std::string& temporary, const std::string& target, Replace replace) {
+  const At from = AtOf(temporary);
+  const At to = AtOf(target);
+  int result = ::renameat2(from.dir, from.name, to.dir, to.name, replace == Replace::kAny ? 0 : RENAME_NOREPLACE);
   // A file system that cannot keep a target from being replaced: as it is done everywhere else.
-  if (result != 0 && replace == Replace::kNothing && errno == EINVAL)
-    result = ::renameat(source.dir, source.name, target.dir, target.name);
-  if (result != 0) return result;
-  Removed(from);
-  Added(to, DT_REG);
-  return 0;
+  if (result != 0 && replace == Replace::kNothing && errno == EINVAL) result = ::renameat(from.dir, from.name, to.dir, to.name);
+  if (result == 0) Added(target, DT_REG);  // the temporary file was never listed
+  return result;
 }
 
 void HostDirectories::Forget() {
@@ -229,30 +257,33 @@ void HostDirectories::Added(const std::string& path, unsigned char kind) {
   if (!created_.empty()) created_.erase(path);
   Listing* listing = Kept(HostDirectoryOf(path));
   if (listing == nullptr) return;
-  const std::string name = HostNameOf(path);
+  const std::string_view name = HostNameOf(path);
   const PackedPrefix prefix = PackedPrefixOf(name);
   const std::size_t at = PlaceInListing(*listing, prefix, name);
   if (at < listing->names.size() && listing->names[at] == name) {
     listing->kinds[at] = kind;
+    listing->below[at] = nullptr;  // what stands there now may be no directory
     return;
   }
   const auto offset = static_cast<std::ptrdiff_t>(at);
-  listing->names.insert(listing->names.begin() + offset, name);
+  listing->names.insert(listing->names.begin() + offset, std::string(name));
   listing->prefixes.insert(listing->prefixes.begin() + offset, prefix);
   listing->kinds.insert(listing->kinds.begin() + offset, kind);
+  listing->below.insert(listing->below.begin() + offset, nullptr);
 }
 
 void HostDirectories::Removed(const std::string& path) {
   if (!created_.empty()) created_.erase(path);
   Listing* listing = Kept(HostDirectoryOf(path));
   if (listing == nullptr) return;
-  const std::string name = HostNameOf(path);
+  const std::string_view name = HostNameOf(path);
   const std::size_t at = PlaceInListing(*listing, PackedPrefixOf(name), name);
   if (at == listing->names.size() || listing->names[at] != name) return;
   const auto offset = static_cast<std::ptrdiff_t>(at);
   listing->names.erase(listing->names.begin() + offset);
   listing->prefixes.erase(listing->prefixes.begin() + offset);
   listing->kinds.erase(listing->kinds.begin() + offset);
+  listing->below.erase(listing->below.begin() + offset);
 }
 
 }  // namespace dos

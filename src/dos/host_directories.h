@@ -11,6 +11,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "dos/host_directory.h"
 
@@ -18,14 +19,6 @@ namespace dos {
 
 /// Whether RenameOver may replace a file that stands under the target name.
 enum class Replace { kAny, kNothing };
-
-/// How a name stands in a listed directory: whether the directory could be listed at all, and
-/// the first name in byte order that equals it without regard to letter case (empty for none).
-/// Among case twins that first one is the name DOS sees.
-struct CaseMatch {
-  bool listed = false;
-  std::string spelling;
-};
 
 /// A directory's names as attrib walks them, in the listing order, each with its kind as the
 /// host gave it (DT_REG, DT_DIR, DT_LNK, ... or DT_UNKNOWN), and the directory's identity.
@@ -64,8 +57,13 @@ class HostDirectories {
   /// The names that begin with `prefix` without regard to letter case.
   std::span<const std::string> NamesBeginningWith(const std::string& dir, std::string_view prefix,
                                                   std::string_view place);
-  /// How `name` stands in the directory's listing.
-  CaseMatch MatchIgnoringCase(const std::string& dir, std::string_view name, std::string_view place);
+  /// Gives `parts` from `first` on the host spelling of the entries they name, each in the
+  /// directory that `path` and the parts before it name, `path` growing by each: the first name
+  /// in byte order in the directory's listing that equals the part without regard to letter
+  /// case (among case twins that first one is the name DOS sees), or, in a directory that may
+  /// be searched but not read, the part as written where that exists. Stops at the first part
+  /// that names nothing, and gives its place (parts.size() when every part names an entry).
+  std::size_t Spell(std::string& path, std::vector<std::string>& parts, std::size_t first, std::string_view place);
   /// Why the directory has no listing: 0 when it has one, else the host error of the attempt
   /// (ENOENT or ENOTDIR for one that is not there, EACCES for one that may not be read).
   int ListingError(const std::string& dir, std::string_view place);
@@ -76,9 +74,11 @@ class HostDirectories {
 
   /// stat (Follow::kLinks) or lstat of a host path.
   int Stat(const std::string& path, Follow follow, struct stat& info);
+  /// Stat of a name in a directory.
+  int StatIn(const std::string& dir, const std::string& name, Follow follow, struct stat& info);
   /// True when the path names a directory (following links): a listed one, or one the host
   /// says is there.
-  bool IsDirectory(const std::string& path);
+  bool IsDirectory(std::string_view path);
   /// The directory's own stat, as it was when its names were read (the run's own changes leave
   /// its mode and owner as they were), else a fresh one where it has no listing (one that may be
   /// searched but not read); none when it is no directory. Fails as the listing does.
@@ -102,15 +102,16 @@ class HostDirectories {
   /// puts it over its target or Unlink removes it. It is not added to the listing: within
   /// one replacement only the target changes what the directory holds.
   /// Performance-critical: bench/file-work.sh (90 replacements in a directory of 830 names;
-  /// adding and removing each would move the whole listing twice).
+  /// adding and removing each name would move the whole listing twice).
   int CreateTemporary(const std::string& path, unsigned mode);
   /// unlink(2) of a file; it leaves the listing, and the created files, when it is gone
   /// (also when it was gone already).
   int Unlink(const std::string& path);
-  /// rename(2) of a file over another in the same file system: the one place a file of the run
-  /// replaces another, and where the listing follows: `from` leaves it, `to` enters it. With
-  /// Replace::kNothing a file that stands under `to` is left as it is: EEXIST.
-  int RenameOver(const std::string& from, const std::string& to, Replace replace);
+  /// rename(2) of a temporary file (CreateTemporary) over its target in the same directory: the
+  /// one place where a file of the run replaces another, and where the listing follows: the
+  /// target enters it (or stays), and is no longer a file this run created. With
+  /// Replace::kNothing a file that stands under `target` is left as it is: EEXIST.
+  int RenameOver(const std::string& temporary, const std::string& target, Replace replace);
   /// Drops every listing, the open directories and the created files, so that what another
   /// program changed shows at the next use.
   void Forget();
@@ -118,8 +119,13 @@ class HostDirectories {
  private:
   struct Listing;
   struct Reading;
+  // Lookups by a part of a path, with no string made for it.
+  struct PathHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
+  };
   // The listing of a directory when one is kept; null otherwise.
-  Listing* Kept(const std::string& dir);
+  Listing* Kept(std::string_view dir);
   // The directory's kept listing, read when there is none; never fails.
   Reading Read(const std::string& dir, Follow follow);
   // As Read, failing at `place` for any error but those after which a directory has no names.
@@ -134,7 +140,10 @@ class HostDirectories {
   void Added(const std::string& path, unsigned char kind);
   void Removed(const std::string& path);
 
-  std::unordered_map<std::string, std::unique_ptr<Listing>> listings_;
+  // The listing of the directory `dir`, which is the name at `at` in `parent`.
+  Listing* ListedBelow(Listing& parent, std::size_t at, const std::string& dir, std::string_view place);
+
+  std::unordered_map<std::string, std::unique_ptr<Listing>, PathHash, std::equal_to<>> listings_;
   std::unordered_set<std::string> created_;
   std::size_t open_ = 0;  // directories held open
 };

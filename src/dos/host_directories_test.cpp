@@ -38,8 +38,17 @@ class HostDirectoriesTest : public ::testing::Test {
     const std::span<const std::string> names = directories_.Names(dir_, kPlace);
     return {names.begin(), names.end()};
   }
+  // How a name stands in a directory: whether the directory could be listed, and the spelling
+  // the name takes there (empty for none).
+  struct CaseMatch {
+    bool listed = false;
+    std::string spelling;
+  };
   CaseMatch MatchIgnoringCase(const std::string& dir, std::string_view name) {
-    return directories_.MatchIgnoringCase(dir, name, kPlace);
+    std::string path = dir;
+    std::vector<std::string> parts{std::string(name)};
+    const bool named = directories_.Spell(path, parts, 0, kPlace) == 1;
+    return {directories_.ListingError(dir, kPlace) == 0, named ? parts[0] : std::string()};
   }
   std::vector<std::string> NamesBeginningWith(std::string_view prefix) {
     const std::span<const std::string> names = directories_.NamesBeginningWith(dir_, prefix, kPlace);
@@ -155,7 +164,7 @@ TEST_F(HostDirectoriesTest, FilesCreatedAreKnownUntilChanged) {
   const std::vector<std::pair<std::string, std::function<void()>>> changes = {
       {"deleted", [&] { EXPECT_EQ(directories_.Unlink(scratch), 0); }},
       {"replaced", [&] {
-         Touch("NEW.TMP");
+         ::close(directories_.CreateTemporary(dir_ + "/NEW.TMP", 0644));
          EXPECT_EQ(directories_.RenameOver(dir_ + "/NEW.TMP", scratch, Replace::kAny), 0);
        }},
       {"another program ran", [&] { directories_.Forget(); }},

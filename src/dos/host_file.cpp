@@ -61,7 +61,7 @@ std::string_view RefusalOf(const std::string& hostPath) {
 
 // A new file may be made only in a directory that exists and is not read-only.
 void CheckCreatable(const std::string& host, std::string_view place) {
-  const std::string parent = HostDirectoryOf(host);
+  const std::string parent(HostDirectoryOf(host));
   const std::optional<struct stat> directory = Directories().DirectoryStat(parent, place);
   if (!directory) Fail(kPathNotFound, place);
   if (IsReadOnly(parent, *directory)) Fail(RefusalOf(parent), place);
@@ -269,7 +269,7 @@ std::uint64_t FreeSpaceFor(std::string_view dosName) {
   HostDirectories& directories = Directories();
   struct statvfs fileSystem;
   if (directories.StatFileSystem(host, fileSystem) != 0 &&
-      directories.StatFileSystem(HostDirectoryOf(host), fileSystem) != 0)
+      directories.StatFileSystem(std::string(HostDirectoryOf(host)), fileSystem) != 0)
     return 0;
   // No file can be made without an inode either (where the file system counts them).
   if (fileSystem.f_files != 0 && fileSystem.f_favail == 0) return 0;
@@ -298,7 +298,7 @@ bool Delete(std::string_view dosName, IfMissing ifMissing) {
     if (S_ISDIR(info.st_mode)) Fail(kAccessError, place);
     if (readOnly) Fail(RefusalOf(host), place);
   }
-  const std::string parent = HostDirectoryOf(host);
+  const std::string parent(HostDirectoryOf(host));
   const std::optional<struct stat> directory = directories.DirectoryStat(parent, place);
   if (directory && IsReadOnly(parent, *directory)) Fail(RefusalOf(parent), place);
   if (directories.Unlink(host) != 0) {
@@ -336,7 +336,7 @@ void ReplaceResolvedFile(const ResolvedName& resolved, const struct stat* target
 
   // What runs killed half way left beside their targets goes first: once a run has replaced a
   // file in a directory, only the temporary files of runs still alive stand there.
-  RemoveDeadTemporaries(HostDirectoryOf(host), place);
+  RemoveDeadTemporaries(std::string(HostDirectoryOf(host)), place);
   // The new content keeps the old file's permissions: created with them, and set again only
   // where the process's file mode mask takes some away.
   const mode_t mode = exists ? info.st_mode & 07777 : 0666;

@@ -8,20 +8,20 @@ void AppendHostPart(std::string& path, std::string_view part) {
   path += part;
 }
 
-std::string HostDirectoryOf(const std::string& path) {
+std::string_view HostDirectoryOf(std::string_view path) {
   const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
+  return slash == std::string_view::npos || slash == 0 ? std::string_view("/") : path.substr(0, slash);
 }
 
-std::string HostPathIn(const std::string& dir, std::string_view name) {
-  std::string path = dir;
+std::string_view HostNameOf(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string HostPathIn(std::string_view dir, std::string_view name) {
+  std::string path(dir);
   AppendHostPart(path, name);
   return path;
-}
-
-std::string HostNameOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace dos

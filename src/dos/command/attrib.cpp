@@ -87,12 +87,10 @@ class Walk {
   // DT_REG for a file or a link to one that matters, DT_DIR for a directory that is no link;
   // DT_UNKNOWN for anything else and for a name gone since, or a link that leads nowhere.
   unsigned char KindOf(const std::string& name, unsigned char type, bool matches) const {
-    if (type != DT_UNKNOWN && type != DT_LNK) return type;
-    const std::string path = HostPathIn(host_, name);
     HostDirectories& directories = Directories();
     struct stat info;
     if (type == DT_UNKNOWN) {  // the file system does not say: ask without following a link
-      if (directories.Stat(path, Follow::kNoLinks, info) != 0) {
+      if (directories.StatIn(host_, name, Follow::kNoLinks, info) != 0) {
         if (errno == ENOENT) return DT_UNKNOWN;
         Fail(errno, name);
       }
@@ -100,9 +98,9 @@ class Walk {
     }
     // A link to a file is that file; one to a directory is not followed.
     if (type == DT_LNK && matches) {
-      if (directories.Stat(path, Follow::kLinks, info) == 0) return S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;
+      if (directories.StatIn(host_, name, Follow::kLinks, info) == 0) return S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;
       const int error = errno;
-      if (LeadsNowhere(path, error)) return DT_UNKNOWN;
+      if (LeadsNowhere(host_, name, error)) return DT_UNKNOWN;
       Fail(error, name);
     }
     return type;

@@ -152,11 +152,10 @@ std::vector<Listed> MatchingEntries(const PatternPlace& place, std::string_view 
       // Case twins are one DOS name, the first in byte order: the listing's order puts it first.
       const bool twin = i > 0 && EqualIgnoringCase(name, names[i - 1]);
       if (twin || IsHidden(name) || !wildcard.Matches(name)) continue;
-      const std::string path = HostPathIn(place.directory.host, name);
       struct stat info;
-      if (directories.Stat(path, Follow::kLinks, info) != 0) {
+      if (directories.StatIn(place.directory.host, name, Follow::kLinks, info) != 0) {
         const int error = errno;
-        if (LeadsNowhere(path, error)) continue;
+        if (LeadsNowhere(place.directory.host, name, error)) continue;
         Fail(MessageForErrno(error), ListingPlace("DIR", dosDirectory, name));
       }
       if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) continue;

@@ -13,9 +13,9 @@ bool IsMissingDirectory(int error) { return error == ENOENT || error == ENOTDIR 
 
 bool MayNotRead(int error) { return error == EACCES || error == EPERM; }
 
-bool LeadsNowhere(const std::string& hostPath, int error) {
+bool LeadsNowhere(const std::string& dir, const std::string& name, int error) {
   struct stat link;
-  if (Directories().Stat(hostPath, Follow::kNoLinks, link) != 0) return errno == ENOENT;
+  if (Directories().StatIn(dir, name, Follow::kNoLinks, link) != 0) return errno == ENOENT;
   return S_ISLNK(link.st_mode) && (error == ENOENT || error == ELOOP || error == ENOTDIR);
 }
 
