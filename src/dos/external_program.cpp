@@ -43,7 +43,7 @@ void RunExternalInterpreter(std::string_view program, std::string_view commandLi
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  // The program may have changed any directory: the listings kept so far are read again.
+  // The program may have changed any directory: the listings cached so far are read again.
   Directories().Forget();
 }
 

@@ -1,4 +1,4 @@
-// A listing per host directory, read at its first use and kept until another program runs, and
+// A listing per host directory, read at its first use and cached until another program runs, and
 // every call on the names in those directories, each change updating the listing beside it.
 #include "dos/host_directories.h"
 
@@ -65,13 +65,13 @@ HostDirectories::HostDirectories() = default;
 
 HostDirectories::~HostDirectories() { Forget(); }
 
-HostDirectories::Listing* HostDirectories::Kept(std::string_view dir) {
+HostDirectories::Listing* HostDirectories::Cached(std::string_view dir) {
   const auto found = listings_.find(dir);
   return found == listings_.end() ? nullptr : found->second.get();
 }
 
 HostDirectories::Reading HostDirectories::Read(const std::string& dir, Follow follow) {
-  if (Listing* kept = Kept(dir)) return {kept};
+  if (Listing* cached = Cached(dir)) return {cached};
   HostDirectory directory(dir, follow);
   int error = directory.OpenError();
   auto fresh = std::make_unique<Listing>();
@@ -94,11 +94,6 @@ HostDirectories::Listing* HostDirectories::Listed(const std::string& dir, std::s
   const Reading reading = Read(dir, Follow::kLinks);
   if (reading.error != 0 && (reading.opened || !LeavesNoNames(reading.error))) Fail(MessageForErrno(reading.error), place);
   return reading.listing;
-}
-
-std::span<const std::string> HostDirectories::Names(const std::string& dir, std::string_view place) {
-  const Listing* listing = Listed(dir, place);
-  return listing == nullptr ? std::span<const std::string>{} : std::span<const std::string>(listing->names);
 }
 
 std::span<const std::string> HostDirectories::NamesBeginningWith(const std::string& dir, std::string_view prefix,
@@ -153,7 +148,7 @@ int HostDirectories::Contents(const std::string& dir, Follow follow, DirectoryCo
 HostDirectories::At HostDirectories::AtOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   if (slash == std::string::npos || slash == 0) return {AT_FDCWD, path.c_str()};
-  const Listing* listing = Kept(std::string_view(path).substr(0, slash));
+  const Listing* listing = Cached(std::string_view(path).substr(0, slash));
   if (listing == nullptr || listing->fd < 0) return {AT_FDCWD, path.c_str()};
   return {listing->fd, path.c_str() + slash + 1};
 }
@@ -164,13 +159,13 @@ int HostDirectories::Stat(const std::string& path, Follow follow, struct stat& i
 }
 
 int HostDirectories::StatIn(const std::string& dir, const std::string& name, Follow follow, struct stat& info) {
-  const Listing* listing = Kept(dir);
+  const Listing* listing = Cached(dir);
   if (listing == nullptr || listing->fd < 0) return Stat(HostPathIn(dir, name), follow, info);
   return fstatat(listing->fd, name.c_str(), &info, AtFlags(follow));
 }
 
 bool HostDirectories::IsDirectory(std::string_view path) {
-  if (Kept(path) != nullptr) return true;
+  if (Cached(path) != nullptr) return true;
   struct stat info;
   return Stat(std::string(path), Follow::kLinks, info) == 0 && S_ISDIR(info.st_mode);
 }
@@ -183,12 +178,12 @@ std::optional<struct stat> HostDirectories::DirectoryStat(const std::string& dir
 }
 
 int HostDirectories::StatFileSystem(const std::string& path, struct statvfs& info) {
-  const Listing* listing = Kept(path);
+  const Listing* listing = Cached(path);
   return listing != nullptr && listing->fd >= 0 ? fstatvfs(listing->fd, &info) : statvfs(path.c_str(), &info);
 }
 
 bool HostDirectories::IsPseudoFileSystem(const std::string& dir) {
-  const Listing* listing = Kept(dir);
+  const Listing* listing = Cached(dir);
   struct statfs info;
   const int got = listing != nullptr && listing->fd >= 0 ? fstatfs(listing->fd, &info) : statfs(dir.c_str(), &info);
   return got == 0 && IsPseudoFileSystemType(info.f_type);
@@ -208,7 +203,7 @@ int HostDirectories::Open(const std::string& path, int flags, unsigned mode) {
   if ((flags & O_EXCL) != 0) {
     Added(path, DT_REG);
     created_.insert(path);
-  } else if (const Listing* listing = Kept(HostDirectoryOf(path))) {
+  } else if (const Listing* listing = Cached(HostDirectoryOf(path))) {
     // Created, or there before; a name the listing holds is left as it was, and so is a file
     // this run created.
     const std::string_view name = HostNameOf(path);
@@ -255,7 +250,7 @@ void HostDirectories::Forget() {
 void HostDirectories::Added(const std::string& path, unsigned char kind) {
   // Whatever stands under the name now may differ from what this run created there before.
   if (!created_.empty()) created_.erase(path);
-  Listing* listing = Kept(HostDirectoryOf(path));
+  Listing* listing = Cached(HostDirectoryOf(path));
   if (listing == nullptr) return;
   const std::string_view name = HostNameOf(path);
   const PackedPrefix prefix = PackedPrefixOf(name);
@@ -274,7 +269,7 @@ void HostDirectories::Added(const std::string& path, unsigned char kind) {
 
 void HostDirectories::Removed(const std::string& path) {
   if (!created_.empty()) created_.erase(path);
-  Listing* listing = Kept(HostDirectoryOf(path));
+  Listing* listing = Cached(HostDirectoryOf(path));
   if (listing == nullptr) return;
   const std::string_view name = HostNameOf(path);
   const std::size_t at = PlaceInListing(*listing, PackedPrefixOf(name), name);

@@ -29,7 +29,7 @@ struct DirectoryContents {
   ino_t inode = 0;
 };
 
-/// The directories of one run: each directory's listing, read at its first use and kept, the
+/// The directories of one run: each directory's listing, read at its first use and cached, the
 /// directories held open since, and the files this run created. Every call on a name in a
 /// directory goes through here, and every call that changes a directory updates its listing
 /// in the same method, so that the run's own changes show at once; another program's show
@@ -40,7 +40,7 @@ struct DirectoryContents {
 /// A listing holds the names of a directory, "." and ".." left out, in upper-cased name order
 /// with the host spelling breaking ties. A directory that is missing, is no directory, or may
 /// be passed through but not read has none; any other host error, and a read cut short, fails
-/// at `place`: a part of a listing is never given, nor kept, for the whole. Names given out are
+/// at `place`: a part of a listing is never given, nor cached, for the whole. Names given out are
 /// valid until the next call that changes a directory or Forget.
 ///
 /// The system-call wrappers (Stat, Open, Unlink, RenameOver, Access) return as the calls they
@@ -52,9 +52,8 @@ class HostDirectories {
   HostDirectories(const HostDirectories&) = delete;
   HostDirectories& operator=(const HostDirectories&) = delete;
 
-  /// Every name in the directory (none when it has no listing).
-  std::span<const std::string> Names(const std::string& dir, std::string_view place);
-  /// The names that begin with `prefix` without regard to letter case.
+  /// The names that begin with `prefix` without regard to letter case (every name for an empty
+  /// one; none when the directory has no listing).
   std::span<const std::string> NamesBeginningWith(const std::string& dir, std::string_view prefix,
                                                   std::string_view place);
   /// Gives `parts` from `first` on the host spelling of the entries they name, each in the
@@ -124,13 +123,13 @@ class HostDirectories {
     using is_transparent = void;
     std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
   };
-  // The listing of a directory when one is kept; null otherwise.
-  Listing* Kept(std::string_view dir);
-  // The directory's kept listing, read when there is none; never fails.
+  // The listing of a directory when one is cached; null otherwise.
+  Listing* Cached(std::string_view dir);
+  // The directory's cached listing, read when there is none; never fails.
   Reading Read(const std::string& dir, Follow follow);
   // As Read, failing at `place` for any error but those after which a directory has no names.
   Listing* Listed(const std::string& dir, std::string_view place);
-  // The open directory of a path's kept listing and the name in it; else none and the whole
+  // The open directory of a path's cached listing and the name in it; else none and the whole
   // path. Valid while `path` lives.
   struct At {
     int dir;

@@ -35,7 +35,7 @@ class HostDirectoriesTest : public ::testing::Test {
     ::close(fd);
   }
   std::vector<std::string> Names() {
-    const std::span<const std::string> names = directories_.Names(dir_, kPlace);
+    const std::span<const std::string> names = directories_.NamesBeginningWith(dir_, "", kPlace);
     return {names.begin(), names.end()};
   }
   // How a name stands in a directory: whether the directory could be listed, and the spelling
@@ -68,7 +68,7 @@ TEST_F(HostDirectoriesTest, ListsNamesInUpperCasedOrder) {
   EXPECT_EQ(MatchIgnoringCase(dir_, "LOGO1").spelling, "");
   EXPECT_EQ(MatchIgnoringCase(dir_, "c.ans").spelling, "");
   EXPECT_TRUE(MatchIgnoringCase(dir_, "c.ans").listed);
-  EXPECT_TRUE(directories_.Names(dir_ + "/missing", kPlace).empty());
+  EXPECT_TRUE(directories_.NamesBeginningWith(dir_ + "/missing", "", kPlace).empty());
   EXPECT_FALSE(MatchIgnoringCase(dir_ + "/missing", "c.ans").listed);
 }
 
@@ -144,7 +144,7 @@ TEST_F(HostDirectoriesTest, ListedDirectoryServesTheCallsOnItsNames) {
   struct stat info;
   EXPECT_EQ(directories_.Stat(listed, Follow::kLinks, info), 0);
   EXPECT_EQ(OpenDescriptors(), before) << "nothing is opened before the listing is read";
-  (void)directories_.Names(txt, kPlace);
+  (void)directories_.NamesBeginningWith(txt, "", kPlace);
   EXPECT_EQ(OpenDescriptors(), before + 1) << "the listed directory is held open";
   fs::rename(txt, dir_ + "/MOVED");
   EXPECT_EQ(directories_.Stat(listed, Follow::kLinks, info), 0) << "the directory's own names";
