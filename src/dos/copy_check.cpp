@@ -1,4 +1,4 @@
-// The look after a copy whose own result is not known, because another program made it.
+// The check after a copy whose own result is not known, because another program made it.
 #include "dos/copy_check.h"
 
 #include <sys/stat.h>
@@ -13,12 +13,12 @@
 namespace dos {
 namespace {
 
-// One file open at a time: each is read whole, on to the size its look gives (a file system may
+// One file open at a time: each is read whole, on to the size its stat gives (a file system may
 // give a file in pieces), and closed before the other is opened. None where it cannot be had.
 std::optional<std::string> BytesOf(std::string_view dosName) {
   std::optional<HostFile> file = HostFile::OpenIfPresent(dosName);
   struct stat info;
-  if (!file || !file->LookAt(info)) return std::nullopt;
+  if (!file || !file->Stat(info)) return std::nullopt;
   std::string bytes = file->ReadAll(static_cast<std::uint64_t>(info.st_size));
   if (bytes.size() != static_cast<std::uint64_t>(info.st_size)) return std::nullopt;
   return bytes;
@@ -42,7 +42,7 @@ void FailCopy(std::string_view source, std::string_view target, std::string_view
   try {
     HostFile::Open(source, OpenMode::kRead).Close();
     CheckAppendable(target);
-    from = LookAtFile(source);
+    from = StatFile(source);
   } catch (const Failure& failure) {
     Fail(failure.message, place);
   }

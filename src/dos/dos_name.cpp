@@ -4,30 +4,23 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <array>
 
-#include "dos/directory_cache.h"
 #include "dos/drives.h"
 #include "dos/failure.h"
-#include "dos/spelled_directory.h"
+#include "dos/host_directories.h"
+#include "dos/letter_case.h"
 
 namespace dos {
 namespace {
 
-// The codes DOS forbids in a file name, one flag per code: a name is checked a character at a
-// time, and a look in a table is the cheapest test.
-constexpr std::array<bool, 256> kForbidden = [] {
-  std::array<bool, 256> forbidden{};
-  for (int c = 0; c < 32; ++c) forbidden[c] = true;
-  for (const unsigned char c : std::string_view("\"+,;<=>[]|")) forbidden[c] = true;
-  return forbidden;
-}();
-
-bool IsForbidden(unsigned char c) { return kForbidden[c]; }
-
-bool Exists(const std::string& host) {
-  struct stat info;
-  return lstat(host.c_str(), &info) == 0;
+// The codes DOS forbids in a file name.
+bool IsForbidden(unsigned char c) {
+  switch (c) {
+    case '"': case '+': case ',': case ';': case '<': case '=': case '>': case '[': case ']': case '|':
+      return true;
+    default:
+      return c < 32;
+  }
 }
 
 // The length of the part the text begins with, up to the first DOS separator (a backslash or
@@ -41,64 +34,8 @@ std::size_t PartLength(std::string_view text, std::string_view place) {
   return i;
 }
 
-struct Spelling {
-  std::size_t named;  // the parts named, from the first given on
-  bool listed;        // every one of them found in a listing, none by a look at the host
-};
-
-// Gives the parts from `from` to `to` the host spelling of the entry each names, from the kept
-// listing of its directory (or, in a directory that may be searched but not read, the name as
-// written where that exists), the host path growing by each; stops at the first that names
-// nothing.
-Spelling SpellRange(std::vector<std::string>& parts, std::size_t from, std::size_t to, std::string& path,
-                    std::string_view place) {
-  bool listed = true;
-  for (std::size_t i = from; i < to; ++i) {
-    CaseMatch match = MatchIgnoringCase(path, parts[i], place);
-    if (!match.listed) {
-      listed = false;
-      std::string host = path;
-      AppendHostPart(host, parts[i]);
-      if (Exists(host)) match.spelling = parts[i];
-    }
-    if (match.spelling.empty()) return {i, listed};
-    parts[i] = std::move(match.spelling);
-    AppendHostPart(path, parts[i]);
-  }
-  return {to, listed};
-}
-
-// The directory parts from `first` to `last`: as the kept spelling of the same directory, or of
-// one below it, has them; else spelled through the listings and kept when every one was found
-// there. The host path is the directory's; the result is the first part that names nothing
-// (`last` for none).
-std::size_t SpellDirectory(const std::string& root, std::size_t first, std::size_t last, ResolvedName& name,
-                           std::string_view place) {
-  std::vector<std::string>& parts = name.parts;
-  const auto given = parts.begin() + static_cast<std::ptrdiff_t>(last);
-  if (const SpelledDirectory* kept = LastSpelledDirectory();
-      kept != nullptr && kept->hostSpelled == first && kept->root == root && kept->given.size() >= last &&
-      std::equal(parts.begin(), given, kept->given.begin())) {
-    std::copy(kept->spelled.begin(), kept->spelled.begin() + static_cast<std::ptrdiff_t>(last), parts.begin());
-    if (kept->given.size() == last) {
-      name.host = kept->host;
-    } else {
-      for (std::size_t i = first; i < last; ++i) AppendHostPart(name.host, parts[i]);
-    }
-    return last;
-  }
-  SpelledDirectory fresh{root, first, {parts.begin(), given}, {}, {}};
-  const Spelling spelling = SpellRange(parts, first, last, name.host, place);
-  if (spelling.named == last && spelling.listed) {
-    fresh.spelled.assign(parts.begin(), given);
-    fresh.host = name.host;
-    KeepSpelledDirectory(std::move(fresh));
-  }
-  return spelling.named;
-}
-
-// Gives each part from `first` on its host spelling, the directory's parts then the last; the
-// first part that names nothing and all after it are upper-cased, as DOS stores a new name.
+// Gives each part from `first` on its host spelling, the host path growing by each; the first
+// part that names nothing and all after it are upper-cased, as DOS stores a new name.
 void SpellParts(const std::string& root, std::size_t first, ResolvedName& name, std::string_view place) {
   std::vector<std::string>& parts = name.parts;
   std::string& path = name.host;
@@ -107,9 +44,7 @@ void SpellParts(const std::string& root, std::size_t first, ResolvedName& name, 
   path.reserve(length);
   path = root;
   for (std::size_t i = 0; i < first; ++i) AppendHostPart(path, parts[i]);
-  const std::size_t last = parts.size() > first ? parts.size() - 1 : first;
-  std::size_t named = last > first ? SpellDirectory(root, first, last, name, place) : first;
-  if (named == last) named = SpellRange(parts, last, parts.size(), path, place).named;
+  const std::size_t named = Directories().Spell(path, parts, first, place);
   name.found = named == parts.size();
   for (std::size_t i = named; i < parts.size(); ++i) {
     parts[i] = UpperLetters(parts[i]);
@@ -125,27 +60,6 @@ bool HasForbiddenCharacter(std::string_view text) {
   return false;
 }
 
-void AppendHostPart(std::string& path, std::string_view part) {
-  if (path.empty() || path.back() != '/') path += '/';
-  path += part;
-}
-
-std::string HostDirectoryOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string HostNameOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string JoinHost(const std::string& root, const std::vector<std::string>& parts) {
-  std::string path = root;
-  for (const std::string& part : parts) AppendHostPart(path, part);
-  return path;
-}
-
 ResolvedName Resolve(std::string_view dosName, std::string_view place) {
   const DriveMap& drives = Drives();
   ResolvedName name;
@@ -159,7 +73,6 @@ ResolvedName Resolve(std::string_view dosName, std::string_view place) {
     rest.remove_prefix(2);
   }
   const std::string& root = drives.roots[name.drive];
-  name.parts.reserve(8);
   if (root.empty()) Fail(kPathNotFound, place);
 
   const bool absolute = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
@@ -188,6 +101,14 @@ ResolvedName Resolve(std::string_view dosName, std::string_view place) {
   }
   SpellParts(root, hostSpelled, name, place);
   return name;
+}
+
+Resolution TryResolve(std::string_view dosName, std::string_view place) {
+  try {
+    return {Resolve(dosName, place), std::nullopt};
+  } catch (const Failure& failure) {
+    return {std::nullopt, failure};
+  }
 }
 
 std::string HostPath(std::string_view dosName, std::string_view place) {

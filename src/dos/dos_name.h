@@ -1,10 +1,13 @@
 // DOS names resolved onto host paths: the one place where host paths are built.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "dos/failure.h"
+#include "dos/host_path.h"
 #include "dos/letter_case.h"
 
 namespace dos {
@@ -21,10 +24,19 @@ struct ResolvedName {
 /// "." and ".." as usual. Each part takes the host spelling of the entry it names
 /// without regard to case, the first in byte order where case twins exist; a part
 /// that names nothing, and every part after it, is upper-cased, as DOS stores a
-/// new name. The parts are looked up in the kept listings of their directories, so
-/// that a name costs no look at the host once its directories are listed. Fails with
-/// "Bad file name" for a forbidden character and "Path not found" for a drive with no directory.
+/// new name. The parts are looked up in the listings of the run's directories
+/// (Directories()), so that a name costs no call on the host once its directories are
+/// listed. Fails with "Bad file name" for a forbidden character and "Path not found"
+/// for a drive with no directory.
 ResolvedName Resolve(std::string_view dosName, std::string_view place);
+
+/// Resolve for a caller that turns a failure into something else: the name, or the failure
+/// that Resolve would end with.
+struct Resolution {
+  std::optional<ResolvedName> name;
+  std::optional<Failure> failure;
+};
+Resolution TryResolve(std::string_view dosName, std::string_view place);
 
 /// Resolve(...).host.
 std::string HostPath(std::string_view dosName, std::string_view place);
@@ -35,15 +47,5 @@ std::string DosSpelling(const ResolvedName& name);
 /// True when the text holds a character that DOS forbids in a file name:
 /// a code below 32 or one of " + , ; < = > [ ] |.
 bool HasForbiddenCharacter(std::string_view text);
-
-/// Adds a part to a host path, with a "/" between them unless the path ends in one.
-void AppendHostPart(std::string& path, std::string_view part);
-
-/// The directory of a host path ("/" for a name in the root) and its last part.
-std::string HostDirectoryOf(const std::string& path);
-std::string HostNameOf(const std::string& path);
-
-/// Host path of a drive's root joined with parts.
-std::string JoinHost(const std::string& root, const std::vector<std::string>& parts);
 
 }  // namespace dos

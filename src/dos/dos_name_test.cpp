@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "dos/directory_cache.h"
 #include "dos/drives.h"
 #include "dos/failure.h"
+#include "dos/host_directories.h"
 #include "support/failure_of.h"
 #include "support/installed_drive.h"
 
@@ -93,21 +93,13 @@ TEST_F(DosNameTest, ChangesAboveADirectoryShowInTheNextName) {
   EXPECT_EQ(HostPath("C:\\RA\\TXT\\LOGO1.ANS", "TEST"), C("RA/Txt/logo1.ANS"));
   EXPECT_EQ(HostPath("C:\\RA\\TXT", "TEST"), C("RA/Txt"));
   EXPECT_EQ(HostPath("C:\\RA\\new.txt", "TEST"), C("RA/NEW.TXT"));
-  {
-    DirectoryChange change(C("RA/Txt/LOGO7.ANS"));
-    ::close(::open(C("RA/Txt/LOGO7.ANS").c_str(), O_CREAT | O_WRONLY, 0644));
-    change.Added();
-  }
+  ::close(Directories().Open(C("RA/Txt/LOGO7.ANS"), O_CREAT | O_WRONLY | O_EXCL, 0644));
   EXPECT_EQ(HostPath("C:\\RA\\TXT\\logo7.ans", "TEST"), C("RA/Txt/LOGO7.ANS"));
   // A file "RA" sorts before the directory "ra" of the other drive: DOS takes it, and finds
   // nothing below it.
   other_.MakeDir("ra/txt");
   EXPECT_EQ(HostPath("D:\\RA\\TXT\\X.ANS", "TEST"), D("ra/txt/X.ANS"));
-  {
-    DirectoryChange change(D("RA"));
-    ::close(::open(D("RA").c_str(), O_CREAT | O_WRONLY, 0644));
-    change.Added();
-  }
+  ::close(Directories().Open(D("RA"), O_CREAT | O_WRONLY | O_EXCL, 0644));
   EXPECT_EQ(HostPath("D:\\RA\\TXT\\X.ANS", "TEST"), D("RA/TXT/X.ANS"));
 }
 

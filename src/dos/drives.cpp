@@ -3,9 +3,9 @@
 
 #include <climits>
 #include <cstdlib>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include "dos/host_directories.h"
 #include "dos/terminal.h"
 
 namespace dos {
@@ -21,8 +21,7 @@ DriveMap installed = [] {
 std::string RealDirectory(const std::string& path) {
   char buffer[PATH_MAX];
   if (realpath(path.c_str(), buffer) == nullptr) return {};
-  struct stat info;
-  if (stat(buffer, &info) != 0 || !S_ISDIR(info.st_mode)) return {};
+  if (!Directories().IsDirectory(buffer)) return {};
   return buffer;
 }
 
@@ -112,6 +111,16 @@ std::string InstallDrivesFromEnvironment() {
 }
 
 const DriveMap& Drives() { return installed; }
-void InstallDrives(DriveMap map) { installed = std::move(map); }
+
+void InstallDrives(DriveMap map) {
+  installed = std::move(map);
+  Directories().Forget();
+}
+
+HostDirectories& Directories() {
+  // Never destroyed: objects that outlive the run's end may still change a directory.
+  static auto& directories = *new HostDirectories;
+  return directories;
+}
 
 }  // namespace dos

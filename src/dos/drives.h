@@ -6,6 +6,8 @@
 
 namespace dos {
 
+class HostDirectories;
+
 inline constexpr int kDriveCount = 26;
 
 struct DriveMap {
@@ -32,7 +34,11 @@ std::string InstallDrivesFromEnvironment();
 
 /// The map every DOS name of this process is resolved through.
 const DriveMap& Drives();
+/// Installs the map; what the run knew of its directories is forgotten with the old one.
 void InstallDrives(DriveMap map);
+/// The directories of the run on the installed drives: every name a DOS name resolves to is
+/// listed, stat'ed, opened and changed through it.
+HostDirectories& Directories();
 
 char DriveLetter(int drive);
 

@@ -6,9 +6,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include "dos/directory_cache.h"
 #include "dos/dos_name.h"
+#include "dos/drives.h"
 #include "dos/failure.h"
+#include "dos/host_directories.h"
 #include "dos/terminal.h"
 
 extern char** environ;
@@ -42,8 +43,8 @@ void RunExternalInterpreter(std::string_view program, std::string_view commandLi
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  // The program may have changed any directory: the listings kept so far are read again.
-  ForgetListings();
+  // The program may have changed any directory: the listings cached so far are read again.
+  Directories().Forget();
 }
 
 }  // namespace dos

@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/syscall.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace dos {
@@ -21,8 +20,10 @@ struct LinuxDirent64 {
 };
 
 
+}  // namespace
+
 // File systems that show the kernel's state, not files: endless, changing, or slow to walk.
-bool IsPseudoType(long type) {
+bool IsPseudoFileSystemType(long type) {
   switch (static_cast<unsigned long>(type)) {
     case PROC_SUPER_MAGIC: case SYSFS_MAGIC: case DEVPTS_SUPER_MAGIC: case DEBUGFS_MAGIC:
     case SECURITYFS_MAGIC: case CGROUP_SUPER_MAGIC: case CGROUP2_SUPER_MAGIC: case TRACEFS_MAGIC:
@@ -37,10 +38,8 @@ bool IsPseudoType(long type) {
   }
 }
 
-}  // namespace
-
-HostDirectory::HostDirectory(const std::string& hostPath, bool followLink) {
-  fd_ = ::open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
+HostDirectory::HostDirectory(const std::string& hostPath, Follow follow) {
+  fd_ = ::open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow == Follow::kLinks ? 0 : O_NOFOLLOW));
   if (fd_ < 0) openError_ = errno;
 }
 
@@ -69,11 +68,6 @@ int HostDirectory::ReadEntries(std::vector<DirectoryEntry>& entries) {
       entries.push_back(DirectoryEntry{std::string(name), entry->d_type});
     }
   }
-}
-
-bool HostDirectory::IsPseudoFileSystem() const {
-  struct statfs info;
-  return fd_ >= 0 && fstatfs(fd_, &info) == 0 && IsPseudoType(info.f_type);
 }
 
 }  // namespace dos

@@ -6,6 +6,9 @@
 
 namespace dos {
 
+/// Whether a call on a name that is a symbolic link acts on the link's target or on the link.
+enum class Follow { kLinks, kNoLinks };
+
 struct DirectoryEntry {
   std::string name;
   unsigned char type = 0;  // DT_DIR, DT_REG, DT_LNK, ... or DT_UNKNOWN where the file system does not say
@@ -14,8 +17,8 @@ struct DirectoryEntry {
 /// An open host directory; not open when it is missing or may not be read.
 class HostDirectory {
  public:
-  /// `followLink` false: a link to a directory is not opened.
-  HostDirectory(const std::string& hostPath, bool followLink);
+  /// With Follow::kNoLinks a link to a directory is not opened.
+  HostDirectory(const std::string& hostPath, Follow follow);
   ~HostDirectory();
   HostDirectory(const HostDirectory&) = delete;
   HostDirectory& operator=(const HostDirectory&) = delete;
@@ -27,8 +30,6 @@ class HostDirectory {
   /// Every entry but "." and ".." into `entries` (emptied first), in the order the host keeps
   /// them; 0, or the host error that cut the reading short.
   int ReadEntries(std::vector<DirectoryEntry>& entries);
-  /// True when the directory is on a pseudo file system (/proc, /sys and their kind).
-  bool IsPseudoFileSystem() const;
   /// Hands the open descriptor to the caller, who closes it; from then on this counts as not open.
   int Release() {
     const int fd = fd_;
@@ -40,5 +41,8 @@ class HostDirectory {
   int fd_ = -1;
   int openError_ = 0;
 };
+
+/// True for the type (statfs f_type) of a pseudo file system: /proc, /sys and their kind.
+bool IsPseudoFileSystemType(long type);
 
 }  // namespace dos

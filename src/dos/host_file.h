@@ -36,11 +36,11 @@ class HostFile {
   /// Open(kRead) of a name resolved already; failures name `place`.
   static HostFile OpenResolved(const ResolvedName& name, std::string_view place);
 
-  /// The host's look (fstat) at the open file; false when it cannot be had.
-  bool LookAt(struct stat& info) const;
+  /// fstat of the open file; false when it cannot be had.
+  bool Stat(struct stat& info) const;
 
   /// Every byte of a file opened for reading. A read that gives less than it was asked for is
-  /// taken for the end once `knownSize` bytes (the size a look at the file gave) have come,
+  /// taken for the end once `knownSize` bytes (the size a stat of the file gave) have come,
   /// which spares the read that would give none; short of that size, reading goes on.
   std::string ReadAll(std::uint64_t knownSize = 0);
   /// Up to `count` bytes from `offset` on: fewer, or none, where the file ends first.
@@ -66,7 +66,7 @@ struct FileDetails {
 };
 
 /// The size and date of a file (not a directory); none when there is no such file.
-std::optional<FileDetails> LookAtFile(std::string_view dosName);
+std::optional<FileDetails> StatFile(std::string_view dosName);
 
 /// The bytes that a file of that name may still take on its disk.
 std::uint64_t FreeSpaceFor(std::string_view dosName);
@@ -84,9 +84,9 @@ bool DeleteFileIfPresent(std::string_view dosName);
 /// (access and modification, as futimens takes them) the new content carries those.
 void ReplaceFile(std::string_view dosName, std::string_view bytes, const timespec* times = nullptr);
 
-/// ReplaceFile of a name resolved already, with the look at it that was taken just before
+/// ReplaceFile of a name resolved already, with the stat of it that was taken just before
 /// (null for a name that is not there); failures name `place`.
-void ReplaceResolvedFile(const ResolvedName& name, const struct stat* look, std::string_view bytes,
+void ReplaceResolvedFile(const ResolvedName& name, const struct stat* targetStat, std::string_view bytes,
                          const timespec* times, std::string_view place);
 
 /// The DOS read-only mark on a host file: the process may not write it, or it

@@ -17,7 +17,7 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b);
 /// one text begins the other within the limit, the shorter is the lesser.
 int CompareIgnoringCase(std::string_view a, std::string_view b, std::size_t limit = std::string_view::npos);
 
-/// The order of dir, attrib and the kept listings: upper-cased names, the host spelling breaking ties.
+/// The order of dir, attrib and the cached listings: upper-cased names, the host spelling breaking ties.
 bool ListedBefore(std::string_view a, std::string_view b);
 
 }  // namespace dos

@@ -48,9 +48,11 @@ OrderedNames InListingOrder(std::vector<DirectoryEntry>& entries) {
   OrderedNames ordered;
   ordered.names.reserve(packed.size());
   ordered.prefixes.reserve(packed.size());
+  ordered.kinds.reserve(packed.size());
   for (const PackedKey& item : packed) {
     ordered.names.push_back(std::move(entries[item.index].name));
     ordered.prefixes.push_back(item.prefix);
+    ordered.kinds.push_back(entries[item.index].type);
   }
   return ordered;
 }

@@ -23,13 +23,15 @@ struct PackedPrefix {
 PackedPrefix PackedPrefixOf(std::string_view name);
 
 /// Names in the order of ListedBefore, each beside its packed prefix (prefixes[i] is
-/// PackedPrefixOf(names[i])), so that a search among them mostly compares numbers.
+/// PackedPrefixOf(names[i])), so that a search among them mostly compares numbers, and its kind
+/// (DirectoryEntry::type).
 struct OrderedNames {
   std::vector<std::string> names;
   std::vector<PackedPrefix> prefixes;
+  std::vector<unsigned char> kinds;
 };
 
-/// The entries' names in the listing order; the entries give up their names.
+/// The entries' names and kinds in the listing order; the entries give up their names.
 OrderedNames InListingOrder(std::vector<DirectoryEntry>& entries);
 
 /// The first place whose name is not below `name` without regard to case, `prefix` being the

@@ -14,9 +14,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "dos/directory_cache.h"
-#include "dos/dos_name.h"
+#include "dos/drives.h"
 #include "dos/failure.h"
+#include "dos/host_directories.h"
+#include "dos/host_path.h"
 #include "dos/letter_case.h"
 
 namespace dos {
@@ -58,13 +59,6 @@ pid_t RunNumberIn(std::string_view name) {
 
 bool ProcessIsAlive(pid_t number) { return number > 0 && (::kill(number, 0) == 0 || errno == EPERM); }
 
-// A name beside the others in a host directory.
-std::string Join(const std::string& dir, std::string_view name) {
-  std::string path = dir;
-  AppendHostPart(path, name);
-  return path;
-}
-
 const std::string& RunNumber() {
   static const std::string number = std::to_string(::getpid());
   return number;
@@ -86,58 +80,46 @@ std::string TemporaryNameFor(std::string_view targetName, std::string_view runNu
 }
 
 void RemoveDeadTemporaries(const std::string& hostDir, std::string_view place) {
-  const std::span<const std::string> listed = NamesBeginningWith(hostDir, kPrefix, place);
+  HostDirectories& directories = Directories();
+  // Copied out: each removal changes the listing.
   std::vector<std::string> names;
-  for (const std::string& name : listed)
+  for (const std::string& name : directories.NamesBeginningWith(hostDir, kPrefix, place))
     if (IsTemporaryName(name)) names.push_back(name);
   for (const std::string& name : names) {
-    const std::string path = Join(hostDir, name);
+    const std::string path = HostPathIn(hostDir, name);
     if (ProcessIsAlive(RunNumberIn(name))) {
       struct stat info;
-      if (LookThroughKeptDirectory(path, info, false) != 0 || info.st_mtime + kDeadAfterSeconds >= time(nullptr))
+      if (directories.Stat(path, Follow::kNoLinks, info) != 0 || info.st_mtime + kDeadAfterSeconds >= time(nullptr))
         continue;
     }
-    DirectoryChange change(path);
-    const AtPath at = InKeptDirectory(path);
-    if (::unlinkat(at.dir, at.name, 0) == 0 || errno == ENOENT) change.Removed();
+    (void)directories.Unlink(path);
   }
 }
 
 TemporaryFile::TemporaryFile(const std::string& targetHost, unsigned mode, std::string_view place)
-    : path_(Join(HostDirectoryOf(targetHost), TemporaryNameFor(HostNameOf(targetHost), RunNumber()))),
+    : path_(HostPathIn(HostDirectoryOf(targetHost), TemporaryNameFor(HostNameOf(targetHost), RunNumber()))),
       target_(targetHost) {
   // Under this run's own name: no other live run writes to it, so what stands under it is this
-  // run's, and it is made anew (never opened through a link or onto another's bytes).
-  const AtPath at = InKeptDirectory(path_);
-  constexpr int kCreate = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-  fd_ = ::openat(at.dir, at.name, kCreate, static_cast<mode_t>(mode));
+  // run's, and it is created (never opened through a link or onto another's bytes).
+  HostDirectories& directories = Directories();
+  fd_ = directories.CreateTemporary(path_, mode);
   // Already there: left by an earlier process that had this run's number and was killed.
-  if (fd_ < 0 && errno == EEXIST && ::unlinkat(at.dir, at.name, 0) == 0)
-    fd_ = ::openat(at.dir, at.name, kCreate, static_cast<mode_t>(mode));
+  if (fd_ < 0 && errno == EEXIST && directories.Unlink(path_) == 0) fd_ = directories.CreateTemporary(path_, mode);
   if (fd_ < 0) Fail(MessageForErrno(errno), place);
 }
 
 TemporaryFile::~TemporaryFile() {
   if (fd_ >= 0) ::close(fd_);
-  if (!placed_) {
-    const AtPath at = InKeptDirectory(path_);
-    ::unlinkat(at.dir, at.name, 0);
-  }
+  if (!placed_) (void)Directories().Unlink(path_);
 }
 
-int TemporaryFile::PutInPlace(bool overOther) {
+int TemporaryFile::PutInPlace(Replace replace) {
   if (fd_ >= 0) {
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0 && errno != EINTR) return errno;
   }
-  // Both names are in one directory: through its kept listing's open directory where there is one.
-  const AtPath from = InKeptDirectory(path_);
-  const AtPath to = InKeptDirectory(target_);
-  int renamed = ::renameat2(from.dir, from.name, to.dir, to.name, overOther ? 0 : RENAME_NOREPLACE);
-  // A file system that cannot keep a target from being replaced: as it is done everywhere else.
-  if (renamed != 0 && !overOther && errno == EINVAL) renamed = ::renameat(from.dir, from.name, to.dir, to.name);
-  if (renamed != 0) {
+  if (Directories().RenameOver(path_, target_, replace) != 0) {
     // Another run took it for a dead run's and removed it; no other run writes to its name, so
     // the content is written again.
     if (errno == ENOENT) writeAgain_ = true;

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "dos/host_directories.h"
+
 namespace dos {
 
 /// The host name of the temporary file for a target's host name in the run numbered
@@ -32,9 +34,9 @@ class TemporaryFile {
   /// The descriptor to write to.
   int Descriptor() const { return fd_; }
   /// Closes the written descriptor (a full disk may show itself only there) and renames the
-  /// file over the target; 0, or the host error. Without `overOther` a target that is there
-  /// is left alone: EEXIST, and it may be called again.
-  int PutInPlace(bool overOther = true);
+  /// file over the target (HostDirectories::RenameOver); 0, or the host error. With
+  /// Replace::kNothing a target that is there is left alone: EEXIST, and it may be called again.
+  int PutInPlace(Replace replace = Replace::kAny);
   /// After a failed PutInPlace: the content did not reach its place for a reason of this
   /// file's own (another run took it for a dead run's and removed it), and is to be written
   /// again to a new one.

@@ -1,4 +1,4 @@
-// Standard output buffered in the process, written with plain write(2) calls.
+// Standard output buffered in the process, written with WriteAll.
 #include "dos/terminal.h"
 
 #include <cerrno>
@@ -6,6 +6,8 @@
 #include <string>
 #include <termios.h>
 #include <unistd.h>
+
+#include "dos/write_all.h"
 
 namespace dos {
 namespace {
@@ -36,16 +38,8 @@ void FlushStandardOutput() {
   sigemptyset(&brokenPipe);
   sigaddset(&brokenPipe, SIGPIPE);
   sigprocmask(SIG_BLOCK, &brokenPipe, &saved);
-  std::string_view rest = pending;
-  bool readerGone = false;
-  while (!rest.empty()) {
-    const ssize_t put = ::write(STDOUT_FILENO, rest.data(), rest.size());
-    if (put < 0 && errno == EINTR) continue;
-    readerGone = put < 0 && errno == EPIPE;
-    if (put <= 0) break;  // nowhere to show it: the run goes on regardless
-    rest.remove_prefix(static_cast<std::size_t>(put));
-  }
-  if (readerGone) {
+  // Nowhere to show it: the run goes on regardless.
+  if (WriteAll(STDOUT_FILENO, pending) == EPIPE) {
     const timespec now{};
     while (sigtimedwait(&brokenPipe, nullptr, &now) == SIGPIPE) {
     }
@@ -56,12 +50,7 @@ void FlushStandardOutput() {
 
 void WriteStandardError(std::string_view bytes) {
   FlushStandardOutput();
-  while (!bytes.empty()) {
-    const ssize_t put = ::write(STDERR_FILENO, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) break;  // nowhere to show it
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
+  (void)WriteAll(STDERR_FILENO, bytes);  // nowhere to show it: the run goes on regardless
 }
 
 void WaitForKey() {

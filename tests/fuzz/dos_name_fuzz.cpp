@@ -34,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(part.find('/') == std::string::npos && part.find('\\') == std::string::npos, "one part, no separator");
     Require(!dos::HasForbiddenCharacter(part), "no forbidden character in a part");
   }
-  Require(resolved.host == dos::JoinHost(root, resolved.parts), "the host path is the root and the parts");
+  std::string joined = root;
+  for (const std::string& part : resolved.parts) dos::AppendHostPart(joined, part);
+  Require(resolved.host == joined, "the host path is the root and the parts");
   (void)skorvel::fuzz::Outcome([&] { (void)dos::FileExists(name); });
   return 0;
 }

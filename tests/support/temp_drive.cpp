@@ -9,7 +9,8 @@
 #include <stdexcept>
 #include <sys/stat.h>
 
-#include "dos/directory_cache.h"
+#include "dos/drives.h"
+#include "dos/host_directories.h"
 
 namespace skorvel::testing {
 
@@ -67,7 +68,7 @@ void TempDrive::Chmod(std::string_view relative, unsigned mode) const {
 
 // The test changes the drive as another program would: a run in this process sees the change
 // as it sees another program's, once the listings it keeps are read again.
-void TempDrive::Changed() { dos::ForgetListings(); }
+void TempDrive::Changed() { dos::Directories().Forget(); }
 
 void TempDrive::WriteScript(std::string_view relative, std::string_view text) const {
   Write(relative, text);

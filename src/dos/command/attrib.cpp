@@ -1,15 +1,15 @@
 // attrib [pattern] [/S]: the attributes and full DOS path of every matching file, below too with /S.
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 
 #include "dos/command/commands.h"
 #include "dos/command/directory_listing.h"
 #include "dos/command/wildcard.h"
+#include "dos/drives.h"
 #include "dos/failure.h"
+#include "dos/host_directories.h"
 #include "dos/host_file.h"
 #include "dos/letter_case.h"
 
@@ -45,52 +45,39 @@ class Walk {
   // such a directory holds nothing this process could use. Any other trouble, at the top
   // too, is a failure: a listing cut short is never given for the whole.
   void Visit(bool top, dev_t parentDevice) {
-    std::vector<std::string> subdirectories;
-    dev_t device = 0;
-    {
-      HostDirectory directory(host_, top);
-      if (!directory.IsOpen()) {
-        const int error = directory.OpenError();
-        if (IsMissingDirectory(error) || (!top && MayNotRead(error))) return;
-        Fail(error);
-      }
-      struct stat self;
-      if (fstat(directory.Descriptor(), &self) != 0) Fail(errno);
-      // Crossing onto another file system: /proc, /sys and their kind are not files.
-      if (!top && self.st_dev != parentDevice && directory.IsPseudoFileSystem()) return;
-      for (const DirectoryId& above : path_)
-        if (above.device == self.st_dev && above.inode == self.st_ino) return;  // a loop of mounts
-      path_.push_back(DirectoryId{self.st_dev, self.st_ino});
-      device = self.st_dev;
+    HostDirectories& directories = Directories();
+    DirectoryContents contents;
+    if (const int error = directories.Contents(host_, top ? Follow::kLinks : Follow::kNoLinks, contents); error != 0) {
+      if (IsMissingDirectory(error) || (!top && MayNotRead(error))) return;
+      Fail(error);
+    }
+    // Crossing onto another file system: /proc, /sys and their kind are not files.
+    if (!top && contents.device != parentDevice && directories.IsPseudoFileSystem(host_)) return;
+    for (const DirectoryId& above : path_)
+      if (above.device == contents.device && above.inode == contents.inode) return;  // a loop of mounts
+    path_.push_back(DirectoryId{contents.device, contents.inode});
 
-      if (const int error = directory.ReadEntries(entries_); error != 0) Fail(error);
-      // What is listed or walked, and the case twins of it: a twin of a matching name matches too.
-      std::size_t kept = 0;
-      for (DirectoryEntry& entry : entries_) {
-        const bool matches = wildcard_.Matches(entry.name);
-        entry.type = KindOf(directory.Descriptor(), entry, matches);
-        if (!matches && !(entry.type == DT_DIR && below_)) continue;
-        if (&entries_[kept] != &entry) entries_[kept] = std::move(entry);
-        ++kept;
-      }
-      entries_.resize(kept);
-      std::sort(entries_.begin(), entries_.end(), [](const DirectoryEntry& a, const DirectoryEntry& b) {
-        return ListedBefore(a.name, b.name);
-      });
-      // Case twins are one DOS name, the first in byte order: the others are neither listed nor walked.
-      const auto twins = std::unique(entries_.begin(), entries_.end(), [](const DirectoryEntry& a, const DirectoryEntry& b) {
-        return EqualIgnoringCase(a.name, b.name);
-      });
-      entries_.erase(twins, entries_.end());
-      for (DirectoryEntry& entry : entries_) {
-        if (entry.type == DT_REG) ShowFile(entry.name);
-        else if (entry.type == DT_DIR && below_) subdirectories.push_back(std::move(entry.name));
-      }
+    // What is listed or walked, and the case twins of it: a twin of a matching name matches too.
+    // Case twins are one DOS name, the first in byte order (the listing's order puts it first):
+    // the others are neither listed nor walked.
+    entries_.clear();
+    for (std::size_t i = 0; i < contents.names.size(); ++i) {
+      const std::string& name = contents.names[i];
+      const bool matches = wildcard_.Matches(name);
+      const unsigned char type = KindOf(name, contents.kinds[i], matches);
+      if (!matches && !(type == DT_DIR && below_)) continue;
+      if (!entries_.empty() && EqualIgnoringCase(entries_.back().name, name)) continue;
+      entries_.push_back(DirectoryEntry{name, type});
+    }
+    std::vector<std::string> subdirectories;
+    for (DirectoryEntry& entry : entries_) {
+      if (entry.type == DT_REG) ShowFile(entry.name);
+      else if (entry.type == DT_DIR && below_) subdirectories.push_back(std::move(entry.name));
     }
     for (const std::string& name : subdirectories) {
       const std::size_t hostLength = host_.size(), dosLength = dos_.size();
       Descend(name);
-      Visit(false, device);
+      Visit(false, contents.device);
       host_.resize(hostLength);
       dos_.resize(dosLength);
     }
@@ -99,22 +86,22 @@ class Walk {
 
   // DT_REG for a file or a link to one that matters, DT_DIR for a directory that is no link;
   // DT_UNKNOWN for anything else and for a name gone since, or a link that leads nowhere.
-  unsigned char KindOf(int directory, const DirectoryEntry& entry, bool matches) const {
-    unsigned char type = entry.type;
+  unsigned char KindOf(const std::string& name, unsigned char type, bool matches) const {
+    HostDirectories& directories = Directories();
     struct stat info;
     if (type == DT_UNKNOWN) {  // the file system does not say: ask without following a link
-      if (fstatat(directory, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (directories.StatIn(host_, name, Follow::kNoLinks, info) != 0) {
         if (errno == ENOENT) return DT_UNKNOWN;
-        Fail(errno, entry.name);
+        Fail(errno, name);
       }
       type = S_ISREG(info.st_mode) ? DT_REG : S_ISDIR(info.st_mode) ? DT_DIR : S_ISLNK(info.st_mode) ? DT_LNK : DT_UNKNOWN;
     }
     // A link to a file is that file; one to a directory is not followed.
     if (type == DT_LNK && matches) {
-      if (fstatat(directory, entry.name.c_str(), &info, 0) == 0) return S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;
+      if (directories.StatIn(host_, name, Follow::kLinks, info) == 0) return S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;
       const int error = errno;
-      if (LeadsNowhere(directory, entry.name, error)) return DT_UNKNOWN;
-      Fail(error, entry.name);
+      if (LeadsNowhere(host_, name, error)) return DT_UNKNOWN;
+      Fail(error, name);
     }
     return type;
   }
@@ -151,7 +138,7 @@ class Walk {
   CommandOutput& output_;
   bool found_ = false;
   std::string host_, dos_, line_;
-  std::vector<DirectoryEntry> entries_;  // reused from directory to directory
+  std::vector<DirectoryEntry> entries_;  // of the directory being read; reused from one to the next
   std::vector<DirectoryId> path_;        // the directories from the top down to the one being read
 };
 

@@ -1,9 +1,9 @@
 // cd: the current drive and directory; of another drive, its root; a missing directory refused.
-#include <sys/stat.h>
-
 #include "dos/command/commands.h"
 #include "dos/dos_name.h"
+#include "dos/drives.h"
 #include "dos/failure.h"
+#include "dos/host_directories.h"
 
 namespace dos::command {
 namespace {
@@ -25,8 +25,7 @@ void RunCd(const CommandLine& line, CommandOutput& output) {
     output.Line(kInvalidDirectory);
     return;
   }
-  struct stat info;
-  if (stat(resolved.host.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+  if (!Directories().IsDirectory(resolved.host)) {
     output.Line(kInvalidDirectory);
     return;
   }

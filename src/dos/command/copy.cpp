@@ -5,9 +5,10 @@
 #include <optional>
 
 #include "dos/command/commands.h"
-#include "dos/directory_cache.h"
 #include "dos/dos_name.h"
+#include "dos/drives.h"
 #include "dos/failure.h"
+#include "dos/host_directories.h"
 #include "dos/host_file.h"
 
 namespace dos::command {
@@ -63,11 +64,7 @@ void RunCopy(const CommandLine& line, CommandOutput& output) {
   const auto placeOf = [&place](std::string_view operation, std::string_view name) -> const std::string& {
     return place.assign(operation).append(name);
   };
-  ResolvedName from;
-  try {
-    from = Resolve(source, placeOf(kCopyOperation, source));
-  } catch (const Failure&) {
-  }
+  const ResolvedName from = TryResolve(source, placeOf(kCopyOperation, source)).name.value_or(ResolvedName{});
   // One open of the source gives its kind, its date and its bytes; what keeps it from being
   // read is told after the target's own refusals, as DOS told them.
   std::optional<HostFile> input;
@@ -80,27 +77,27 @@ void RunCopy(const CommandLine& line, CommandOutput& output) {
       if (failure.message != kFileNotFound && failure.message != kPathNotFound) unreadable = failure;
     }
   }
-  if (!unreadable && (!input || !input->LookAt(sourceInfo) || !S_ISREG(sourceInfo.st_mode))) {
+  if (!unreadable && (!input || !input->Stat(sourceInfo) || !S_ISREG(sourceInfo.st_mode))) {
     NotCopied(std::string(kFileNotFound).append(source), output);
     return;
   }
 
   struct stat targetInfo;
-  ResolvedName to;
-  try {
-    to = Resolve(target, placeOf(kCopyOperation, target));
-  } catch (const Failure& failure) {
-    NotCopied(CreationMessage(failure.message), output);
-    output.Keep(failure);
+  Resolution resolvedTarget = TryResolve(target, placeOf(kCopyOperation, target));
+  if (resolvedTarget.failure) {
+    NotCopied(CreationMessage(resolvedTarget.failure->message), output);
+    output.Keep(*resolvedTarget.failure);
     return;
   }
+  ResolvedName to = std::move(*resolvedTarget.name);
+  HostDirectories& directories = Directories();
   // A directory receives the file under its own name.
-  bool targetExists = to.found && LookThroughKeptDirectory(to.host, targetInfo, true) == 0;
+  bool targetExists = to.found && directories.Stat(to.host, Follow::kLinks, targetInfo) == 0;
   if (targetExists && S_ISDIR(targetInfo.st_mode)) {
     intoDirectory.append(target).append(1, '\\').append(LastPart(from));
     target = intoDirectory;
     to = Resolve(target, placeOf(kCopyOperation, target));
-    targetExists = to.found && LookThroughKeptDirectory(to.host, targetInfo, true) == 0;
+    targetExists = to.found && directories.Stat(to.host, Follow::kLinks, targetInfo) == 0;
   }
   if (targetExists && !unreadable && targetInfo.st_dev == sourceInfo.st_dev && targetInfo.st_ino == sourceInfo.st_ino) {
     NotCopied(kOntoItself, output);

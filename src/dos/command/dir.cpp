@@ -4,16 +4,15 @@
 
 #include <cerrno>
 #include <charconv>
-#include <fcntl.h>
 #include <ctime>
 
 #include "dos/command/commands.h"
 #include "dos/command/directory_listing.h"
 #include "dos/command/wildcard.h"
-#include "dos/directory_cache.h"
 #include "dos/dos_name.h"
 #include "dos/drives.h"
 #include "dos/failure.h"
+#include "dos/host_directories.h"
 #include "dos/letter_case.h"
 
 namespace dos::command {
@@ -141,28 +140,22 @@ std::vector<Listed> MatchingEntries(const PatternPlace& place, std::string_view 
   const std::string_view pattern = place.pattern;
   std::vector<Listed> listed;
   try {
-    // The names come from the listing the run keeps: a census per screen reads the directory once,
-    // and looks only at the names that begin with the pattern's first letters.
-    const KeyedNames names = KeyedNamesBeginningWith(place.directory.host,
-                                                     pattern.substr(0, pattern.find_first_of("*?.")), listingPlace);
-    listed.reserve(names.names.size());
-    // Each name is looked at in the listing's open directory, else by its whole path.
-    const int directory = KeptDirectory(place.directory.host);
-    std::string path = directory == AT_FDCWD ? place.directory.host : std::string();
-    if (!path.empty() && path.back() != '/') path += '/';
-    const std::size_t directoryLength = path.size();
+    // The names come from the run's listing: a census per screen reads the directory once, and
+    // stats only the names that begin with the pattern's first letters.
+    HostDirectories& directories = Directories();
+    const std::span<const std::string> names = directories.NamesBeginningWith(
+        place.directory.host, pattern.substr(0, pattern.find_first_of("*?.")), listingPlace);
+    listed.reserve(names.size());
     const Wildcard wildcard(pattern);
-    for (std::size_t i = 0; i < names.names.size(); ++i) {
-      const std::string& name = names.names[i];
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const std::string& name = names[i];
       // Case twins are one DOS name, the first in byte order: the listing's order puts it first.
-      const bool twin = i > 0 && names.prefixes[i] == names.prefixes[i - 1] && EqualIgnoringCase(name, names.names[i - 1]);
+      const bool twin = i > 0 && EqualIgnoringCase(name, names[i - 1]);
       if (twin || IsHidden(name) || !wildcard.Matches(name)) continue;
-      path.resize(directoryLength);
-      path += name;
       struct stat info;
-      if (fstatat(directory, path.c_str(), &info, 0) != 0) {
+      if (directories.StatIn(place.directory.host, name, Follow::kLinks, info) != 0) {
         const int error = errno;
-        if (LeadsNowhere(directory, path, error)) continue;
+        if (LeadsNowhere(place.directory.host, name, error)) continue;
         Fail(MessageForErrno(error), ListingPlace("DIR", dosDirectory, name));
       }
       if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) continue;
@@ -180,18 +173,12 @@ std::vector<Listed> MatchingEntries(const PatternPlace& place, std::string_view 
 int ListingErrorTold(const PatternPlace& place, std::string_view listingPlace, CommandOutput& output) {
   int error = 0;
   try {
-    error = ListingError(place.directory.host, listingPlace);
+    error = Directories().ListingError(place.directory.host, listingPlace);
   } catch (const Failure& failure) {
     output.FailShort(failure.message, failure.place);
   }
   if (error != 0 && !IsMissingDirectory(error)) output.FailShort(MessageForErrno(error), listingPlace);
   return error;
-}
-
-// statvfs of the directory, through its kept listing's open directory where there is one.
-bool FreeSpaceLook(const std::string& hostDir, struct statvfs& space) {
-  const int directory = KeptDirectory(hostDir);
-  return directory == AT_FDCWD ? statvfs(hostDir.c_str(), &space) == 0 : fstatvfs(directory, &space) == 0;
 }
 
 }  // namespace
@@ -207,8 +194,7 @@ void RunDir(const CommandLine& line, CommandOutput& output) {
   // A name that is a directory lists that directory.
   if (!argument.empty() && !HasWildcard(argument)) {
     ResolvedName named = Resolve(argument, "DIR " + argument);
-    struct stat info;
-    if (stat(named.host.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) place = PatternPlace{named, "*.*"};
+    if (Directories().IsDirectory(named.host)) place = PatternPlace{named, "*.*"};
   }
   const std::string dosDirectory = DosSpelling(place.directory);
   const std::string listingPlace = ListingPlace("DIR", dosDirectory);
@@ -235,7 +221,7 @@ void RunDir(const CommandLine& line, CommandOutput& output) {
   }
   struct statvfs space{};
   const unsigned long long free =
-      FreeSpaceLook(place.directory.host, space) ? static_cast<unsigned long long>(space.f_bavail) * space.f_frsize : 0;
+      Directories().StatFileSystem(place.directory.host, space) == 0 ? static_cast<unsigned long long>(space.f_bavail) * space.f_frsize : 0;
   text.clear();
   AppendNumber(text, files, 9, false);
   text += kFilesCounted;

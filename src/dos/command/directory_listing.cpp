@@ -2,8 +2,10 @@
 #include "dos/command/directory_listing.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
+
+#include "dos/drives.h"
+#include "dos/host_directories.h"
 
 namespace dos::command {
 
@@ -11,9 +13,9 @@ bool IsMissingDirectory(int error) { return error == ENOENT || error == ENOTDIR 
 
 bool MayNotRead(int error) { return error == EACCES || error == EPERM; }
 
-bool LeadsNowhere(int directory, const std::string& name, int error) {
+bool LeadsNowhere(const std::string& dir, const std::string& name, int error) {
   struct stat link;
-  if (fstatat(directory, name.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+  if (Directories().StatIn(dir, name, Follow::kNoLinks, link) != 0) return errno == ENOENT;
   return S_ISLNK(link.st_mode) && (error == ENOENT || error == ELOOP || error == ENOTDIR);
 }
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "dos/dos_name.h"
-#include "dos/host_directory.h"
 
 namespace dos::command {
 
@@ -17,9 +16,9 @@ bool IsMissingDirectory(int error);
 /// True for the host errors of a directory that this process may not read.
 bool MayNotRead(int error);
 
-/// Whether a name of the open directory that could not be looked at, with host error `error`,
-/// is one to pass over: gone since the directory was read, or a link that leads nowhere.
-bool LeadsNowhere(int directory, const std::string& name, int error);
+/// Whether a name listed in the host directory `dir` that could not be stat'ed, with host error
+/// `error`, is one to pass over: gone since the directory was read, or a link that leads nowhere.
+bool LeadsNowhere(const std::string& dir, const std::string& name, int error);
 
 /// The locator of a listing's failure: the operation and the DOS path of the directory,
 /// with `name` inside it when one is given.

@@ -1,0 +1,284 @@
+// A listing per host directory, read at its first use and cached until another program runs, and
+// every call on the names in those directories, each change updating the listing beside it.
+#include "dos/host_directories.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+#include "dos/failure.h"
+#include "dos/host_path.h"
+#include "dos/letter_case.h"
+#include "dos/listing_order.h"
+
+namespace dos {
+
+// A directory's names in the listing order, its own stat when they were read, and the
+// directory open since (none past the first few, so that a run holds few descriptors). Beside
+// each name the listing of the directory it names, once a name was spelled through it: the
+// parts of a name resolved go from listing to listing without a lookup by path.
+// Performance-critical: bench/file-work.sh (names resolve one after another through the same
+// few directories; a lookup by path at each part took a twentieth of a run's instructions).
+struct HostDirectories::Listing : OrderedNames {
+  struct stat self {};
+  int fd = -1;
+  std::vector<Listing*> below;  // null where not looked up yet
+};
+
+struct HostDirectories::Reading {
+  Listing* listing = nullptr;
+  int error = 0;        // why there is none
+  bool opened = false;  // the directory was opened, and failed only after
+};
+
+namespace {
+
+constexpr std::size_t kMostOpenDirectories = 32;
+
+// The host errors after which a directory simply has no names to offer: it is not there
+// (or is no directory), or this process may pass through it but not read it.
+bool LeavesNoNames(int error) {
+  return error == ENOENT || error == ENOTDIR || error == EACCES || error == EPERM;
+}
+
+// The place of a name in a listing by the listing order: past the names below it without
+// regard to case, then past its case twins that the host spelling puts before it.
+std::size_t PlaceInListing(const OrderedNames& listing, PackedPrefix prefix, std::string_view name) {
+  std::size_t at = FirstNotBelow(listing, prefix, name);
+  while (at < listing.names.size() && listing.prefixes[at] == prefix && EqualIgnoringCase(listing.names[at], name) &&
+         listing.names[at] < name)
+    ++at;
+  return at;
+}
+
+int AtFlags(Follow follow) { return follow == Follow::kLinks ? 0 : AT_SYMLINK_NOFOLLOW; }
+
+}  // namespace
+
+HostDirectories::HostDirectories() = default;
+
+HostDirectories::~HostDirectories() { Forget(); }
+
+HostDirectories::Listing* HostDirectories::Cached(std::string_view dir) {
+  const auto found = listings_.find(dir);
+  return found == listings_.end() ? nullptr : found->second.get();
+}
+
+HostDirectories::Reading HostDirectories::Read(const std::string& dir, Follow follow) {
+  if (Listing* cached = Cached(dir)) return {cached};
+  HostDirectory directory(dir, follow);
+  int error = directory.OpenError();
+  auto fresh = std::make_unique<Listing>();
+  if (error == 0 && fstat(directory.Descriptor(), &fresh->self) != 0) error = errno;
+  std::vector<DirectoryEntry> entries;
+  if (error == 0) error = directory.ReadEntries(entries);
+  if (error != 0) return {nullptr, error, directory.IsOpen()};
+  static_cast<OrderedNames&>(*fresh) = InListingOrder(entries);
+  fresh->below.assign(fresh->names.size(), nullptr);
+  if (open_ < kMostOpenDirectories) {
+    fresh->fd = directory.Release();
+    ++open_;
+  }
+  Listing* listing = fresh.get();
+  listings_[dir] = std::move(fresh);
+  return {listing};
+}
+
+HostDirectories::Listing* HostDirectories::Listed(const std::string& dir, std::string_view place) {
+  const Reading reading = Read(dir, Follow::kLinks);
+  if (reading.error != 0 && (reading.opened || !LeavesNoNames(reading.error))) Fail(MessageForErrno(reading.error), place);
+  return reading.listing;
+}
+
+std::span<const std::string> HostDirectories::NamesBeginningWith(const std::string& dir, std::string_view prefix,
+                                                                 std::string_view place) {
+  const Listing* listing = Listed(dir, place);
+  if (listing == nullptr) return {};
+  const auto [first, last] = PlacesBeginningWith(*listing, prefix);
+  return std::span<const std::string>(listing->names).subspan(first, last - first);
+}
+
+HostDirectories::Listing* HostDirectories::ListedBelow(Listing& parent, std::size_t at, const std::string& dir,
+                                                       std::string_view place) {
+  if (parent.below[at] == nullptr) parent.below[at] = Listed(dir, place);
+  return parent.below[at];
+}
+
+std::size_t HostDirectories::Spell(std::string& path, std::vector<std::string>& parts, std::size_t first,
+                                   std::string_view place) {
+  Listing* listing = first < parts.size() ? Listed(path, place) : nullptr;
+  for (std::size_t i = first; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    std::size_t at = 0;
+    if (listing != nullptr) {
+      // Among names equal without regard to case, the host spelling orders them: the first is the least.
+      const PackedPrefix prefix = PackedPrefixOf(part);
+      at = FirstNotBelow(*listing, prefix, part);
+      if (at == listing->names.size() || listing->prefixes[at] != prefix || !EqualIgnoringCase(listing->names[at], part))
+        return i;
+      parts[i] = listing->names[at];
+    } else {
+      struct stat info;
+      if (Stat(HostPathIn(path, part), Follow::kNoLinks, info) != 0) return i;
+    }
+    AppendHostPart(path, parts[i]);
+    if (i + 1 < parts.size()) listing = listing != nullptr ? ListedBelow(*listing, at, path, place) : Listed(path, place);
+  }
+  return parts.size();
+}
+
+int HostDirectories::ListingError(const std::string& dir, std::string_view place) {
+  return Listed(dir, place) == nullptr ? Read(dir, Follow::kLinks).error : 0;
+}
+
+int HostDirectories::Contents(const std::string& dir, Follow follow, DirectoryContents& contents) {
+  const Reading reading = Read(dir, follow);
+  if (reading.listing == nullptr) return reading.error;
+  const Listing& listing = *reading.listing;
+  contents = {listing.names, listing.kinds, listing.self.st_dev, listing.self.st_ino};
+  return 0;
+}
+
+HostDirectories::At HostDirectories::AtOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos || slash == 0) return {AT_FDCWD, path.c_str()};
+  const Listing* listing = Cached(std::string_view(path).substr(0, slash));
+  if (listing == nullptr || listing->fd < 0) return {AT_FDCWD, path.c_str()};
+  return {listing->fd, path.c_str() + slash + 1};
+}
+
+int HostDirectories::Stat(const std::string& path, Follow follow, struct stat& info) {
+  const At at = AtOf(path);
+  return fstatat(at.dir, at.name, &info, AtFlags(follow));
+}
+
+int HostDirectories::StatIn(const std::string& dir, const std::string& name, Follow follow, struct stat& info) {
+  const Listing* listing = Cached(dir);
+  if (listing == nullptr || listing->fd < 0) return Stat(HostPathIn(dir, name), follow, info);
+  return fstatat(listing->fd, name.c_str(), &info, AtFlags(follow));
+}
+
+bool HostDirectories::IsDirectory(std::string_view path) {
+  if (Cached(path) != nullptr) return true;
+  struct stat info;
+  return Stat(std::string(path), Follow::kLinks, info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::optional<struct stat> HostDirectories::DirectoryStat(const std::string& dir, std::string_view place) {
+  if (const Listing* listing = Listed(dir, place)) return listing->self;
+  struct stat info;
+  if (Stat(dir, Follow::kLinks, info) == 0 && S_ISDIR(info.st_mode)) return info;
+  return std::nullopt;
+}
+
+int HostDirectories::StatFileSystem(const std::string& path, struct statvfs& info) {
+  const Listing* listing = Cached(path);
+  return listing != nullptr && listing->fd >= 0 ? fstatvfs(listing->fd, &info) : statvfs(path.c_str(), &info);
+}
+
+bool HostDirectories::IsPseudoFileSystem(const std::string& dir) {
+  const Listing* listing = Cached(dir);
+  struct statfs info;
+  const int got = listing != nullptr && listing->fd >= 0 ? fstatfs(listing->fd, &info) : statfs(dir.c_str(), &info);
+  return got == 0 && IsPseudoFileSystemType(info.f_type);
+}
+
+int HostDirectories::Access(const std::string& path, int mode) {
+  const At at = AtOf(path);
+  return faccessat(at.dir, at.name, mode, 0);
+}
+
+bool HostDirectories::IsCreated(const std::string& path) const { return created_.contains(path); }
+
+int HostDirectories::Open(const std::string& path, int flags, unsigned mode) {
+  const At at = AtOf(path);
+  const int fd = ::openat(at.dir, at.name, flags | O_CLOEXEC, static_cast<mode_t>(mode));
+  if (fd < 0 || (flags & O_CREAT) == 0) return fd;
+  if ((flags & O_EXCL) != 0) {
+    Added(path, DT_REG);
+    created_.insert(path);
+  } else if (const Listing* listing = Cached(HostDirectoryOf(path))) {
+    // Created, or there before; a name the listing holds is left as it was, and so is a file
+    // this run created.
+    const std::string_view name = HostNameOf(path);
+    const std::size_t place = PlaceInListing(*listing, PackedPrefixOf(name), name);
+    if (place == listing->names.size() || listing->names[place] != name) Added(path, DT_UNKNOWN);
+  }
+  return fd;
+}
+
+int HostDirectories::CreateTemporary(const std::string& path, unsigned mode) {
+  const At at = AtOf(path);
+  return ::openat(at.dir, at.name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+}
+
+int HostDirectories::Unlink(const std::string& path) {
+  const At at = AtOf(path);
+  const int result = ::unlinkat(at.dir, at.name, 0);
+  if (result == 0 || errno == ENOENT) {
+    const int error = errno;
+    Removed(path);
+    errno = error;
+  }
+  return result;
+}
+
+int HostDirectories::RenameOver(const std::string& temporary, const std::string& target, Replace replace) {
+  const At from = AtOf(temporary);
+  const At to = AtOf(target);
+  int result = ::renameat2(from.dir, from.name, to.dir, to.name, replace == Replace::kAny ? 0 : RENAME_NOREPLACE);
+  // A file system that cannot keep a target from being replaced: as it is done everywhere else.
+  if (result != 0 && replace == Replace::kNothing && errno == EINVAL) result = ::renameat(from.dir, from.name, to.dir, to.name);
+  if (result == 0) Added(target, DT_REG);  // the temporary file was never listed
+  return result;
+}
+
+void HostDirectories::Forget() {
+  for (const auto& [dir, listing] : listings_)
+    if (listing->fd >= 0) ::close(listing->fd);
+  listings_.clear();
+  created_.clear();
+  open_ = 0;
+}
+
+void HostDirectories::Added(const std::string& path, unsigned char kind) {
+  // Whatever stands under the name now may differ from what this run created there before.
+  if (!created_.empty()) created_.erase(path);
+  Listing* listing = Cached(HostDirectoryOf(path));
+  if (listing == nullptr) return;
+  const std::string_view name = HostNameOf(path);
+  const PackedPrefix prefix = PackedPrefixOf(name);
+  const std::size_t at = PlaceInListing(*listing, prefix, name);
+  if (at < listing->names.size() && listing->names[at] == name) {
+    listing->kinds[at] = kind;
+    listing->below[at] = nullptr;  // what stands there now may be no directory
+    return;
+  }
+  const auto offset = static_cast<std::ptrdiff_t>(at);
+  listing->names.insert(listing->names.begin() + offset, std::string(name));
+  listing->prefixes.insert(listing->prefixes.begin() + offset, prefix);
+  listing->kinds.insert(listing->kinds.begin() + offset, kind);
+  listing->below.insert(listing->below.begin() + offset, nullptr);
+}
+
+void HostDirectories::Removed(const std::string& path) {
+  if (!created_.empty()) created_.erase(path);
+  Listing* listing = Cached(HostDirectoryOf(path));
+  if (listing == nullptr) return;
+  const std::string_view name = HostNameOf(path);
+  const std::size_t at = PlaceInListing(*listing, PackedPrefixOf(name), name);
+  if (at == listing->names.size() || listing->names[at] != name) return;
+  const auto offset = static_cast<std::ptrdiff_t>(at);
+  listing->names.erase(listing->names.begin() + offset);
+  listing->prefixes.erase(listing->prefixes.begin() + offset);
+  listing->kinds.erase(listing->kinds.begin() + offset);
+  listing->below.erase(listing->below.begin() + offset);
+}
+
+}  // namespace dos

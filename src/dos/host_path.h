@@ -1,0 +1,20 @@
+// Host paths taken apart and put together: '/' between the parts, "/" the root.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace dos {
+
+/// Adds a part to a host path, with a "/" between them unless the path ends in one.
+void AppendHostPart(std::string& path, std::string_view part);
+
+/// The directory of a host path ("/" for a name in the root) and its last part, as parts of
+/// `path`.
+std::string_view HostDirectoryOf(std::string_view path);
+std::string_view HostNameOf(std::string_view path);
+
+/// The host path of a name in a host directory.
+std::string HostPathIn(std::string_view dir, std::string_view name);
+
+}  // namespace dos
