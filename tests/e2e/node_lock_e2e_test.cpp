@@ -74,6 +74,8 @@ struct StressCase {
   int runsEach;
 };
 
+void PrintTo(const StressCase& stress, std::ostream* out) { *out << stress.label; }
+
 class FourAtATime : public ::testing::TestWithParam<StressCase> {};
 
 TEST_P(FourAtATime, NoRunFailsAndEachInstallsTheNextDesign) {
