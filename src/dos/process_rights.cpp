@@ -16,31 +16,35 @@ namespace dos {
 namespace {
 
 struct Directory {
-  std::string host;
   std::string shown;  // as the line names it
+  struct stat look;
 };
 
-Directory BbsDirectoryOf(const std::optional<std::string>& bbsDirectory) {
+// False where the working directory cannot be looked at either: then nothing is known to take on.
+bool LookAtBbsDirectory(const std::optional<std::string>& bbsDirectory, Directory& directory) {
   if (bbsDirectory && !bbsDirectory->empty()) {
     try {
       const ResolvedName resolved = Resolve(*bbsDirectory, "RA");
-      struct stat info;
-      if (resolved.found && stat(resolved.host.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-        return {resolved.host, *bbsDirectory};
+      if (resolved.found && stat(resolved.host.c_str(), &directory.look) == 0 && S_ISDIR(directory.look.st_mode)) {
+        directory.shown = *bbsDirectory;
+        return true;
+      }
     } catch (const Failure&) {
       // A name that resolves to nothing names no directory; the run says so at CONFIG.RA.
     }
   }
-  return {".", "the working directory"};
+  directory.shown = "the working directory";
+  return stat(".", &directory.look) == 0;
 }
 
 }  // namespace
 
 bool TakeOnBbsRights(const std::optional<std::string>& bbsDirectory) {
   if (geteuid() != 0) return true;
-  const Directory directory = BbsDirectoryOf(bbsDirectory);
-  struct stat owner;
-  if (stat(directory.host.c_str(), &owner) != 0 || owner.st_uid == 0) return true;
+  Directory directory;
+  if (!LookAtBbsDirectory(bbsDirectory, directory)) return true;
+  const struct stat& owner = directory.look;
+  if (owner.st_uid == 0) return true;
   // The names read so far were read with root's rights.
   ForgetListings();
   const gid_t group = owner.st_gid;

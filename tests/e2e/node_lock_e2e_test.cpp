@@ -62,9 +62,6 @@ class HeldLock {
   int fd_;
 };
 
-double SecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // Four runs of the node at a time, ten each: every run installs the next design, in turn, as
 // one run after another would; the state file and the screens are the last run's, whole.

@@ -25,7 +25,6 @@ class BoundsSite : public SiteFixture {
   }
 };
 
-double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // The run's largest resident memory in KiB, as GNU time measures it.
 long MaxResidentKib(const SiteFixture& site, const std::vector<std::string>& args, ProgramResult& result) {
