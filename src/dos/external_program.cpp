@@ -1,11 +1,11 @@
-// posix_spawn of the external command interpreter, and the wait for it.
+// posix_spawn of the external command interpreter, and the wait for it, to a bound.
 #include "dos/external_program.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <spawn.h>
-#include <sys/wait.h>
 
+#include "dos/child_wait.h"
 #include "dos/dos_name.h"
 #include "dos/drives.h"
 #include "dos/failure.h"
@@ -40,11 +40,10 @@ void RunExternalInterpreter(std::string_view program, std::string_view commandLi
   pid_t child = 0;
   const int error = posix_spawn(&child, host.c_str(), nullptr, nullptr, argv, environ);
   if (error != 0) Fail(error == ENOMEM ? kOutOfMemory : kIllegalFunctionCall, place);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
+  const bool ended = AwaitChild(child, kInterpreterTimeLimit);
   // The program may have changed any directory: the listings cached so far are read again.
   Directories().Forget();
+  if (!ended) Fail(kGeneralFailure, place);
 }
 
 }  // namespace dos

@@ -1,4 +1,4 @@
-// The run: banner and command line, environment, control file, BBS configuration,
+// The run: banner and command line, the node's turn, environment, control file, BBS configuration,
 // state load, one pass over the entries, state save.
 #include "driver/run_driver.h"
 
@@ -13,6 +13,7 @@
 #include "site/bbs_config_reader.h"
 #include "site/control_file_reader.h"
 #include "site/environment_capture.h"
+#include "site/node_turn.h"
 
 namespace skorvel {
 
@@ -32,6 +33,8 @@ void WalkEntry(RunContext& context, ScreenEntry& entry, int number) {
 
 void RunSkorvel(RunContext& context, std::string_view commandTail) {
   ReadCommandLine(context, commandTail);
+  // Held to the end of the run, so that no other run of the node changes its files meanwhile.
+  const std::unique_ptr<dos::NodeLock> nodeTurn = WaitForNodeTurn(context);
   CaptureEnvironment(context);
   ReadControlFile(context);
   RefuseOutputNamesOfVariants(context);

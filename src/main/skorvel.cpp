@@ -5,12 +5,15 @@
 
 #include "dos/command_tail.h"
 #include "dos/drives.h"
+#include "dos/environment_value.h"
+#include "dos/process_rights.h"
 #include "driver/program_options.h"
 #include "driver/run_driver.h"
 #include "driver/run_end.h"
 #include "driver/run_log.h"
 #include "run/console.h"
 #include "run/failure_report.h"
+#include "site/environment_capture.h"
 
 namespace {
 
@@ -25,6 +28,12 @@ RunEnd Reported(const dos::Failure& failure) {
 RunEnd Run(skorvel::RunContext& context, int argc, char** argv, int first) {
   const std::string drivesError = dos::InstallDrivesFromEnvironment();
   if (!drivesError.empty()) return {RunEnd::Kind::kEarlyEnd, drivesError};
+  const std::string rightsError = dos::TakeOnBbsRights(dos::EnvironmentValue(skorvel::kBbsVariable));
+  if (!rightsError.empty()) {
+    skorvel::ShowLine(rightsError);
+    skorvel::FlushConsole();
+    return {RunEnd::Kind::kEarlyEnd, rightsError};
+  }
   RunEnd end;
   try {
     // argv shifted so that the command line's first argument is argument 1, as CommandTail reads it.

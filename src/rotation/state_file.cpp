@@ -11,6 +11,9 @@
 namespace skorvel {
 namespace {
 
+// The run writes one short line per entry, thirty at most: a file of this size is not its own.
+constexpr ReadLimit kStateFileLimit{1u << 20, false};
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Blanks and then one separator (a comma, or CR with the LF after it) after a
@@ -81,7 +84,7 @@ std::optional<float> ReadStateNumber(TextFile& file) {
 
 void LoadStateFile(RunContext& context) {
   context.stateFileName = InProgramDir(context, context.stateFileName);
-  ProbedFile probed = FileProbe(context.stateFileName);
+  ProbedFile probed = FileProbe(context.stateFileName, kStateFileLimit);
   if (probed.empty) {
     probed.file.Close();
     DeleteFile(context.stateFileName);

@@ -38,7 +38,7 @@ class ScreenName {
 // probe creates nothing, so that a node beside this one never finds a file of this run's
 // making; an empty variant left on disk is deleted, unless such a node deleted it first.
 std::string AsciiSource(const RunContext& context, int entryNumber, const std::string& variantName) {
-  if (std::optional<ProbedFile> probed = ProbeIfPresent(variantName)) {
+  if (std::optional<ProbedFile> probed = ProbeIfPresent(variantName, kFirstByteOnly)) {
     probed->file.Close();
     if (!probed->empty) return variantName;
     DeleteIfPresent(variantName);

@@ -16,15 +16,20 @@ inline constexpr std::size_t kMaxCommandLine = 124;
 /// read. A line over 124 characters fails with "Illegal function call".
 void RunCommand(std::string_view commandLine);
 
-/// Runs `command` + ">" + `scratchFile`, hands the scratch file, open for reading, to
-/// `read`, then closes and deletes it: how every listing is taken.
+/// The most of a listing a run reads: far more than any site's (the environment, which the
+/// host holds to a few MiB; a text directory of some 200,000 variants); a longer one ends
+/// the run with "Out of memory", never a part read as the whole.
+inline constexpr ReadLimit kListingLimit{16u << 20, false};
+
+/// Runs `command` + ">" + `scratchFile`, hands the scratch file, open for reading to
+/// kListingLimit, to `read`, then closes and deletes it: how every listing is taken.
 template <typename Reader>
 void ReadCommandOutput(std::string_view command, std::string_view scratchFile, Reader&& read) {
   std::string line;
   line.reserve(command.size() + 1 + scratchFile.size());
   line.append(command).append(1, '>').append(scratchFile);
   RunCommand(line);
-  TextFile output = TextFile::OpenForReading(scratchFile);
+  TextFile output = TextFile::OpenForReading(scratchFile, kListingLimit);
   read(output);
   output.Close();
   DeleteFile(scratchFile);

@@ -1,6 +1,7 @@
 // Line reading with DOS text-file rules, over the host files of the platform layer.
 #include "run/files.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "dos/failure.h"
@@ -8,23 +9,45 @@
 namespace skorvel {
 
 namespace {
+
 constexpr char kCtrlZ = 26;
+// The first read asks for this much, which takes any file of a run whole; each further read
+// asks for as much as came before.
+constexpr std::size_t kFirstPiece = 64 * 1024;
+
+std::string LineInputPlace(std::string_view name) { return "LINE INPUT " + std::string(name); }
+
+// The file's bytes to `limit`: one byte more than a whole file may hold tells one that is too long.
+std::string ReadToLimit(dos::HostFile& host, ReadLimit limit, std::string_view name) {
+  const std::size_t most = limit.cut ? limit.bytes : limit.bytes + 1;
+  std::string data;
+  std::size_t piece = std::min(most, kFirstPiece);
+  while (piece > 0) {
+    const std::string got = host.ReadAt(data.size(), piece);
+    data += got;
+    if (got.size() < piece) break;
+    piece = std::min(most - data.size(), data.size());
+  }
+  if (data.size() > limit.bytes) dos::Fail(dos::kOutOfMemory, LineInputPlace(name));
+  return data;
 }
 
-TextFile TextFile::OverHostFile(dos::HostFile host, std::string_view name) {
-  TextFile file = OverBytes(host.ReadAll(), name);
+}  // namespace
+
+TextFile TextFile::OverHostFile(dos::HostFile host, ReadLimit limit, std::string_view name) {
+  TextFile file = OverBytes(ReadToLimit(host, limit, name), name);
   file.file_ = std::move(host);
   return file;
 }
 
-TextFile TextFile::OpenForReading(std::string_view name) {
-  return OverHostFile(dos::HostFile::Open(name, dos::OpenMode::kRead), name);
+TextFile TextFile::OpenForReading(std::string_view name, ReadLimit limit) {
+  return OverHostFile(dos::HostFile::Open(name, dos::OpenMode::kRead), limit, name);
 }
 
-std::optional<TextFile> TextFile::OpenIfPresent(std::string_view name) {
+std::optional<TextFile> TextFile::OpenIfPresent(std::string_view name, ReadLimit limit) {
   std::optional<dos::HostFile> host = dos::HostFile::OpenIfPresent(name);
   if (!host) return std::nullopt;
-  return OverHostFile(std::move(*host), name);
+  return OverHostFile(std::move(*host), limit, name);
 }
 
 TextFile TextFile::OverBytes(std::string bytes, std::string_view name) {
@@ -51,7 +74,7 @@ TextFile TextFile::OpenForWriting(std::string_view name) {
 }
 
 std::string TextFile::ReadLine() {
-  if (AtEnd()) dos::Fail(dos::kInputPastEnd, "LINE INPUT " + name_);
+  if (AtEnd()) dos::Fail(dos::kInputPastEnd, LineInputPlace(name_));
   std::string line;
   const std::size_t size = data_.size();
   while (next_ < size) {
@@ -97,15 +120,15 @@ void TextFile::Close() {
   next_ = 0;
 }
 
-ProbedFile FileProbe(std::string_view name) {
+ProbedFile FileProbe(std::string_view name, ReadLimit limit) {
   if (!dos::FileExists(name)) TextFile::OpenForAppending(name).Close();
-  ProbedFile probed{TextFile::OpenForReading(name), false};
+  ProbedFile probed{TextFile::OpenForReading(name, limit), false};
   probed.empty = probed.file.AtEnd();
   return probed;
 }
 
-std::optional<ProbedFile> ProbeIfPresent(std::string_view name) {
-  std::optional<TextFile> file = TextFile::OpenIfPresent(name);
+std::optional<ProbedFile> ProbeIfPresent(std::string_view name, ReadLimit limit) {
+  std::optional<TextFile> file = TextFile::OpenIfPresent(name, limit);
   if (!file) return std::nullopt;
   const bool empty = file->AtEnd();
   return ProbedFile{std::move(*file), empty};

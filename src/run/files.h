@@ -10,11 +10,25 @@
 
 namespace skorvel {
 
+/// How much of a file a reader takes in: no more than its job needs, so that a huge file
+/// (a link to a disk image, a log at the control file's name) neither holds the run nor
+/// fills the memory.
+struct ReadLimit {
+  std::size_t bytes;
+  /// True: the bytes after the first `bytes` are not read, as if the file ended there (a
+  /// probe that only tells an empty file). False: a longer file ends the run with "Out of
+  /// memory" at its reading, so that no reader goes on with a part taken for the whole.
+  bool cut;
+};
+
+/// What a probe needs to tell an empty file (no data before the first Ctrl-Z) from another.
+inline constexpr ReadLimit kFirstByteOnly{1, true};
+
 /// One open file of the run. Reading sees the data: the bytes before the first Ctrl-Z.
 class TextFile {
  public:
-  static TextFile OpenForReading(std::string_view name);
-  static std::optional<TextFile> OpenIfPresent(std::string_view name);  // none when the file is not there
+  static TextFile OpenForReading(std::string_view name, ReadLimit limit);
+  static std::optional<TextFile> OpenIfPresent(std::string_view name, ReadLimit limit);  // none when not there
   static TextFile OpenForAppending(std::string_view name);  // creates a missing file empty
   static TextFile OpenForWriting(std::string_view name);    // creates or empties the file
   /// Reading over bytes already in memory, with the same data rule; `name` names it in failures.
@@ -38,7 +52,7 @@ class TextFile {
   void Close();
 
  private:
-  static TextFile OverHostFile(dos::HostFile host, std::string_view name);
+  static TextFile OverHostFile(dos::HostFile host, ReadLimit limit, std::string_view name);
 
   dos::HostFile file_;
   std::string data_;
@@ -53,13 +67,13 @@ struct ProbedFile {
 
 /// The check before reading an optional file: a missing file is created empty
 /// (an existing one is left as it is, and needs no write access), then the file
-/// is opened for reading and tested for end of file once.
-ProbedFile FileProbe(std::string_view name);
+/// is opened for reading, to `limit`, and tested for end of file once.
+ProbedFile FileProbe(std::string_view name, ReadLimit limit);
 
 /// FileProbe that creates nothing: none when no file of that name is there (also
 /// when another run deletes it meanwhile), so that a probe leaves no trace for a
 /// run beside it to find.
-std::optional<ProbedFile> ProbeIfPresent(std::string_view name);
+std::optional<ProbedFile> ProbeIfPresent(std::string_view name, ReadLimit limit);
 
 /// Deletes a file, which must exist.
 void DeleteFile(std::string_view name);

@@ -21,6 +21,9 @@ namespace {
 using testing::FailureMessageOf;
 using testing::InstalledDrive;
 
+// Whole, as the control file is read: the files of these tests are small.
+constexpr ReadLimit kWholeFile{1u << 20, false};
+
 std::string Bytes(std::initializer_list<int> codes) {
   std::string bytes;
   for (const int code : codes) bytes += static_cast<char>(code);
@@ -29,7 +32,7 @@ std::string Bytes(std::initializer_list<int> codes) {
 
 // Every line of the file, read until end of file says yes.
 std::vector<std::string> ReadAllLines(std::string_view name) {
-  TextFile file = TextFile::OpenForReading(name);
+  TextFile file = TextFile::OpenForReading(name, kWholeFile);
   std::vector<std::string> lines;
   while (!file.AtEnd()) lines.push_back(file.ReadLine());
   return lines;
@@ -76,7 +79,7 @@ TEST(TextFile, LongLineHasNoLimitBelowTheTextLimit) {
 TEST(TextFile, EndOfFileConsumesNothingAndReadingPastItFails) {
   InstalledDrive drive;
   drive.Write("T.TXT", "A\r\n");
-  TextFile file = TextFile::OpenForReading("T.TXT");
+  TextFile file = TextFile::OpenForReading("T.TXT", kWholeFile);
   EXPECT_FALSE(file.AtEnd());
   EXPECT_FALSE(file.AtEnd());
   EXPECT_EQ(file.ReadLine(), "A");
@@ -84,9 +87,44 @@ TEST(TextFile, EndOfFileConsumesNothingAndReadingPastItFails) {
   EXPECT_EQ(FailureMessageOf([&] { file.ReadLine(); }), "Input past end of file");
 
   drive.Write("EMPTY.TXT", "");
-  TextFile empty = TextFile::OpenForReading("EMPTY.TXT");
+  TextFile empty = TextFile::OpenForReading("EMPTY.TXT", kWholeFile);
   EXPECT_TRUE(empty.AtEnd());
   EXPECT_EQ(FailureMessageOf([&] { empty.ReadLine(); }), "Input past end of file");
+}
+
+// A reader takes in what its job needs: a whole file to its limit, or only its first bytes.
+TEST(TextFile, ReadsToItsLimitAndNoFurther) {
+  struct LimitCase {
+    const char* label;
+    std::size_t fileSize;
+    ReadLimit limit;
+    std::optional<std::size_t> dataRead;  // none: "Out of memory" at the reading
+  };
+  const LimitCase cases[] = {
+      {"whole, up to its limit", 100, {100, false}, 100},
+      {"whole, a byte over its limit", 101, {100, false}, std::nullopt},
+      {"whole, over many reads", 300'000, {1u << 20, false}, 300'000},
+      {"whole, many reads over its limit", 300'000, {200'000, false}, std::nullopt},
+      {"the first byte only", 300'000, kFirstByteOnly, 1},
+      {"the first byte of an empty file", 0, kFirstByteOnly, 0},
+  };
+  for (const LimitCase& c : cases) {
+    InstalledDrive drive;
+    drive.Write("T.TXT", std::string(c.fileSize, 'x'));
+    const std::optional<dos::Failure> failure = testing::FailureOf([&] {
+      TextFile file = TextFile::OpenForReading("T.TXT", c.limit);
+      std::size_t data = 0;
+      for (; !file.AtEnd(); ++data) file.TakeByte();
+      EXPECT_EQ(data, c.dataRead) << c.label;
+    });
+    if (c.dataRead) {
+      EXPECT_FALSE(failure.has_value()) << c.label;
+    } else {
+      ASSERT_TRUE(failure.has_value()) << c.label;
+      EXPECT_EQ(failure->message, "Out of memory") << c.label;
+      EXPECT_EQ(failure->place, "LINE INPUT T.TXT") << c.label;
+    }
+  }
 }
 
 TEST(TextFile, ByteAccessStopsAtTheEndOfTheData) {
@@ -133,17 +171,17 @@ TEST(TextFile, OpenFailures) {
     const char* message;
   };
   const Case cases[] = {
-      {"read a missing file", [] { TextFile::OpenForReading("MISSING.TXT"); }, "File not found"},
-      {"read in a missing directory", [] { TextFile::OpenForReading("NODIR\\X.TXT"); }, "Path not found"},
-      {"read below a file", [] { TextFile::OpenForReading("RO.TXT\\X.TXT"); }, "Path not found"},
+      {"read a missing file", [] { TextFile::OpenForReading("MISSING.TXT", kWholeFile); }, "File not found"},
+      {"read in a missing directory", [] { TextFile::OpenForReading("NODIR\\X.TXT", kWholeFile); }, "Path not found"},
+      {"read below a file", [] { TextFile::OpenForReading("RO.TXT\\X.TXT", kWholeFile); }, "Path not found"},
       {"append in a missing directory", [] { TextFile::OpenForAppending("NODIR\\X.TXT"); }, "Path not found"},
       {"append to a read-only file", [] { TextFile::OpenForAppending("RO.TXT"); }, "Path/File access error"},
       {"write a read-only file", [] { TextFile::OpenForWriting("ro.txt"); }, "Path/File access error"},
       {"write a directory", [] { TextFile::OpenForWriting("DIR"); }, "Path/File access error"},
       {"append to a directory", [] { TextFile::OpenForAppending("DIR"); }, "Path/File access error"},
-      {"read a directory", [] { TextFile::OpenForReading("DIR"); }, "Path/File access error"},
+      {"read a directory", [] { TextFile::OpenForReading("DIR", kWholeFile); }, "Path/File access error"},
       {"create in a read-only directory", [] { TextFile::OpenForWriting("RODIR\\X.TXT"); }, "Path/File access error"},
-      {"a bad character", [] { TextFile::OpenForReading("A+B.TXT"); }, "Bad file name"},
+      {"a bad character", [] { TextFile::OpenForReading("A+B.TXT", kWholeFile); }, "Bad file name"},
   };
   for (const Case& c : cases) EXPECT_EQ(FailureMessageOf(c.open), c.message) << c.label;
   EXPECT_FALSE(drive.Exists("RODIR/X.TXT"));
@@ -165,9 +203,9 @@ TEST(TextFile, AWriteProtectedDiskRefusesWithPermissionDenied) {
   const testing::TempMount mount(drive.Path("FLOPPY"), "tmpfs", "ro,mode=0777");
   if (!mount.Mounted()) GTEST_SKIP() << "no file system could be mounted here (errno " << mount.Error() << ")";
   EXPECT_EQ(FailureMessageOf([] { TextFile::OpenForWriting("FLOPPY\\NEW.TXT"); }), "Permission denied");
-  EXPECT_EQ(FailureMessageOf([] { FileProbe("FLOPPY\\SKORVEL.CTL"); }), "Permission denied");
-  EXPECT_EQ(FailureMessageOf([] { ProbeIfPresent("FLOPPY\\SKORVEL.CTL"); }), "no failure");
-  EXPECT_EQ(FailureMessageOf([] { TextFile::OpenForReading("FLOPPY\\NEW.TXT"); }), "File not found");
+  EXPECT_EQ(FailureMessageOf([] { FileProbe("FLOPPY\\SKORVEL.CTL", kWholeFile); }), "Permission denied");
+  EXPECT_EQ(FailureMessageOf([] { ProbeIfPresent("FLOPPY\\SKORVEL.CTL", kWholeFile); }), "no failure");
+  EXPECT_EQ(FailureMessageOf([] { TextFile::OpenForReading("FLOPPY\\NEW.TXT", kWholeFile); }), "File not found");
 }
 
 // An optional file as a probe finds it: there or not, its bytes, and whether it counts as empty.
@@ -190,7 +228,7 @@ TEST(FileProbe, CasesOfTheOptionalFile) {
     InstalledDrive drive;
     if (c.exists) drive.Write("skorvel.ctl", c.bytes);
     {
-      ProbedFile probed = FileProbe("skorvel.CTL");
+      ProbedFile probed = FileProbe("skorvel.CTL", kWholeFile);
       EXPECT_EQ(probed.empty, c.empty) << c.label;
       if (!c.empty) {
         EXPECT_EQ(probed.file.ReadLine(), c.bytes.substr(0, c.bytes.find('\r'))) << c.label;
@@ -212,7 +250,7 @@ TEST(FileProbe, ReadsAnExistingReadOnlyFileWithoutWriteAccess) {
   drive.Write("RA/CONFIG.RA", "site");
   drive.Chmod("RA/CONFIG.RA", 0444);
   drive.Chmod("RA", 0555);
-  ProbedFile probed = FileProbe("C:\\RA\\CONFIG.RA");
+  ProbedFile probed = FileProbe("C:\\RA\\CONFIG.RA", kWholeFile);
   EXPECT_FALSE(probed.empty);
   EXPECT_EQ(probed.file.ReadLine(), "site");
 }
@@ -222,10 +260,10 @@ TEST(FileProbe, FailsAsTheOpenForAppendingWhereTheFileIsMissing) {
   drive.MakeDir("RODIR");
   drive.Chmod("RODIR", 0555);
   drive.MakeDir("SUB");
-  EXPECT_EQ(FailureMessageOf([] { FileProbe("RODIR\\X.CTL"); }), "Path/File access error");
-  EXPECT_EQ(FailureMessageOf([] { FileProbe("NODIR\\X.CTL"); }), "Path not found");
-  EXPECT_EQ(FailureMessageOf([] { FileProbe("SUB"); }), "Path/File access error");
-  EXPECT_EQ(FailureMessageOf([] { FileProbe("X|.CTL"); }), "Bad file name");
+  EXPECT_EQ(FailureMessageOf([] { FileProbe("RODIR\\X.CTL", kWholeFile); }), "Path/File access error");
+  EXPECT_EQ(FailureMessageOf([] { FileProbe("NODIR\\X.CTL", kWholeFile); }), "Path not found");
+  EXPECT_EQ(FailureMessageOf([] { FileProbe("SUB", kWholeFile); }), "Path/File access error");
+  EXPECT_EQ(FailureMessageOf([] { FileProbe("X|.CTL", kWholeFile); }), "Bad file name");
 }
 
 TEST(ProbeIfPresent, CasesOfTheOptionalFileThatCreateNothing) {
@@ -237,7 +275,7 @@ TEST(ProbeIfPresent, CasesOfTheOptionalFileThatCreateNothing) {
   for (const ProbeCase& c : cases) {
     InstalledDrive drive;
     drive.Write("LOGO2.asc", c.bytes);
-    std::optional<ProbedFile> probed = ProbeIfPresent("logo2.ASC");
+    std::optional<ProbedFile> probed = ProbeIfPresent("logo2.ASC", kWholeFile);
     ASSERT_TRUE(probed.has_value()) << c.label;
     EXPECT_EQ(probed->empty, c.empty) << c.label;
     if (!c.empty) {
@@ -246,10 +284,10 @@ TEST(ProbeIfPresent, CasesOfTheOptionalFileThatCreateNothing) {
   }
   InstalledDrive drive;
   drive.MakeDir("SUB");
-  EXPECT_FALSE(ProbeIfPresent("LOGO3.ASC").has_value());
+  EXPECT_FALSE(ProbeIfPresent("LOGO3.ASC", kWholeFile).has_value());
   EXPECT_EQ(drive.Files(), (std::map<std::string, std::string>{})) << "a probe of a missing file leaves none";
-  EXPECT_EQ(FailureMessageOf([] { ProbeIfPresent("NODIR\\LOGO3.ASC"); }), "Path not found");
-  EXPECT_EQ(FailureMessageOf([] { ProbeIfPresent("SUB"); }), "Path/File access error");
+  EXPECT_EQ(FailureMessageOf([] { ProbeIfPresent("NODIR\\LOGO3.ASC", kWholeFile); }), "Path not found");
+  EXPECT_EQ(FailureMessageOf([] { ProbeIfPresent("SUB", kWholeFile); }), "Path/File access error");
 }
 
 TEST(DeleteIfPresent, LeavesNoFileWhetherOrNotOneExisted) {

@@ -51,8 +51,11 @@ struct RunContext {
 
 /// A file of the program's own in ProgramDir: joined with "\" as it stands, no separator
 /// removed; the name alone when ProgramDir is empty (the current directory).
+inline std::string InProgramDir(const std::string& programDir, const std::string& name) {
+  return programDir.empty() ? name : programDir + "\\" + name;
+}
 inline std::string InProgramDir(const RunContext& context, const std::string& name) {
-  return context.programDir.empty() ? name : context.programDir + "\\" + name;
+  return InProgramDir(context.programDir, name);
 }
 
 /// Thrown by a step that ends the run on a condition it anticipates, after showing its message.

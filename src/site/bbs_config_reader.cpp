@@ -87,7 +87,8 @@ void ShowSiteInfo(const SiteInfo& site) {
 void ReadBbsConfiguration(RunContext& context) {
   if (context.bbsDirectory.empty()) EndRaUnset();
   const std::string configName = context.bbsDirectory + std::string(kConfigName);
-  ProbedFile probed = FileProbe(configName);
+  // Only its emptiness is asked here; the fields are read at their offsets below.
+  ProbedFile probed = FileProbe(configName, kFirstByteOnly);
   probed.file.Close();
   if (probed.empty) EndConfigMissing();
 

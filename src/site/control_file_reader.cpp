@@ -26,6 +26,8 @@ constexpr std::size_t kNodeNameLength = 7;  // room for the node character in an
 static_assert(kMaxEntries == 30, "the text below names the table's room");
 constexpr std::string_view kIgnoredHead = " Only the first 30 screen entries are used; ignored: ";
 constexpr std::string_view kIgnoredTail = " more";
+// Thirty entries take a few KiB; comments a thousand times as long still fit.
+constexpr ReadLimit kControlFileLimit{1u << 20, false};
 constexpr std::string_view kLoneLineFeeds = " has LF line ends without CR: run unix2dos on it";
 
 // An option is on when the last non-blank character of its line is Y: CYCLE Y and CYCLE=Y
@@ -95,7 +97,7 @@ void ReadControlFile(RunContext& context) {
   std::optional<TextFile> found;
   for (;;) {
     context.controlFileName = InProgramDir(context, context.controlFileName);
-    ProbedFile probed = FileProbe(context.controlFileName);
+    ProbedFile probed = FileProbe(context.controlFileName, kControlFileLimit);
     // The probe has the whole file open for reading: the lines are read from it.
     if (!probed.empty) {
       found.emplace(std::move(probed.file));

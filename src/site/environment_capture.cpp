@@ -10,8 +10,11 @@
 namespace skorvel {
 namespace {
 
-constexpr std::string_view kBbsVariable = "RA=";
-constexpr std::string_view kProgramVariable = "SKORVEL=";
+// The value of a "NAME=value" line of the listing, upper-cased, where the line names `name`.
+void TakeValue(const std::string& upperLine, std::string_view name, std::string& value) {
+  if (upperLine.size() > name.size() && upperLine.starts_with(name) && upperLine[name.size()] == '=')
+    value = upperLine.substr(name.size() + 1);
+}
 
 }  // namespace
 
@@ -22,8 +25,8 @@ void CaptureEnvironment(RunContext& context) {
     while (!listing.AtEnd()) {
       const std::string line = UpperCase(listing.ReadLine());
       // A later line overrides an earlier one.
-      if (line.starts_with(kBbsVariable)) context.bbsDirectory = line.substr(kBbsVariable.size());
-      if (line.starts_with(kProgramVariable)) context.programDir = line.substr(kProgramVariable.size());
+      TakeValue(line, kBbsVariable, context.bbsDirectory);
+      TakeValue(line, kProgramVariable, context.programDir);
     }
   });
 }

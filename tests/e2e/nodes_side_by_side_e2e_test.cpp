@@ -180,10 +180,9 @@ TEST(NodesSideBySideEndToEnd, EveryNodeKeepsItsOwnFilesWhole) {
   RecordProperty("files_read_whole", static_cast<int>(viewer.Whole()));
 }
 
-// Two runs of one node at the same time share its scratch, state and screen files, by
-// design: one of them may end early or with a failure (the other emptied or deleted
-// its listing under it), but neither crashes, and the node's state file and screens
-// stay whole throughout.
+// Two runs of one node at the same time share its scratch, state and screen files: they
+// take turns at the node's lock, so neither ends early or with a failure, and the node's
+// state file and screens stay whole throughout.
 TEST(NodesSideBySideEndToEnd, OverlappingRunsOfOneNodeBreakNothing) {
   constexpr int kRunsEach = 100;
   SharedInstallation site;
@@ -206,7 +205,7 @@ TEST(NodesSideBySideEndToEnd, OverlappingRunsOfOneNodeBreakNothing) {
         } else if (result.out.find(" Using file  : LOGO") != std::string::npos) {
           ++normal;
         } else {
-          ++early;  // such as "RA enviroment not set" from a listing the other run had just emptied
+          ++early;  // such as "RA enviroment not set" from a listing the other run emptied
         }
       }
     });
@@ -216,6 +215,8 @@ TEST(NodesSideBySideEndToEnd, OverlappingRunsOfOneNodeBreakNothing) {
 
   for (const std::string& problem : problems.seen) ADD_FAILURE() << problem;
   EXPECT_GT(normal, 0);
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(early, 0);
   const std::string state = site.Read(StateName("1"));
   EXPECT_TRUE(state == " 1 \r\n" || state == " 2 \r\n" || state == " 3 \r\n") << state;
   std::cout << "one node twice at once: " << normal + failed + early << " runs, " << normal << " normal, "

@@ -55,6 +55,10 @@ int StatusOf(int waitStatus) { return WIFEXITED(waitStatus) ? WEXITSTATUS(waitSt
 
 }  // namespace
 
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 std::string SkorvelBinary() { return SKORVEL_BINARY_DIR "/skorvel"; }
 std::string CommandBinary() { return SKORVEL_BINARY_DIR "/skorvel-command"; }
 std::string BuildDir() { return SKORVEL_BINARY_DIR; }

@@ -1,6 +1,7 @@
 // Runs the real programs of the build as child processes and collects what they print.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <sys/types.h>
 #include <utility>
@@ -42,6 +43,9 @@ class BackgroundProgram {
   pid_t pid_ = -1;
   int status_ = -1;  // the exit status once reaped
 };
+
+/// The seconds gone since `start`: how long a program took.
+double SecondsSince(std::chrono::steady_clock::time_point start);
 
 /// The path of the executable `name` in this process's PATH, or empty when there is none.
 std::string FindOnPath(const std::string& name);

@@ -21,10 +21,14 @@ std::optional<std::vector<std::string>> UnprivilegedWrapper(const TempDrive& dri
   std::vector<std::string> check(wrapper.begin() + 1, wrapper.end());
   check.insert(check.end(), {"/usr/bin/test", "-x", SkorvelBinary(), "-a", "-x", CommandBinary()});
   if (RunProgram(kSetpriv, {check, {}, "/", ""}).status != 0) return std::nullopt;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(drive.Root()))
-    if (lchown(entry.path().c_str(), kNobody, kNobody) != 0) return std::nullopt;
-  if (lchown(drive.Root().c_str(), kNobody, kNobody) != 0) return std::nullopt;
+  if (!HandOverDrive(drive, kNobody, kNobody)) return std::nullopt;
   return wrapper;
+}
+
+bool HandOverDrive(const TempDrive& drive, uid_t user, gid_t group) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(drive.Root()))
+    if (lchown(entry.path().c_str(), user, group) != 0) return false;
+  return lchown(drive.Root().c_str(), user, group) == 0;
 }
 
 }  // namespace skorvel::testing

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 #include "support/temp_drive.h"
@@ -14,5 +15,9 @@ namespace skorvel::testing {
 /// nobody (setpriv); as any other user nothing is needed (empty). Nullopt when it cannot be
 /// done here. Call it after the drive's files are made and before their modes are taken away.
 std::optional<std::vector<std::string>> UnprivilegedWrapper(const TempDrive& drive);
+
+/// Gives the drive's root and everything below it (links themselves, not what they name) to
+/// `user` and `group`; false when the host refuses (a test not run as root).
+bool HandOverDrive(const TempDrive& drive, uid_t user, gid_t group);
 
 }  // namespace skorvel::testing

@@ -1,0 +1,57 @@
+// setgroups, setgid and setuid, in the order in which each still has the rights to run.
+#include "dos/process_rights.h"
+
+#include <cerrno>
+#include <cstring>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "dos/drives.h"
+#include "dos/host_directories.h"
+#include "dos/dos_name.h"
+#include "dos/failure.h"
+
+namespace dos {
+namespace {
+
+struct Directory {
+  std::string shown;  // as the line names it
+  struct stat look;
+};
+
+// False where the working directory cannot be looked at either: then nothing is known to take on.
+bool LookAtBbsDirectory(const std::optional<std::string>& bbsDirectory, Directory& directory) {
+  if (bbsDirectory && !bbsDirectory->empty()) {
+    try {
+      const ResolvedName resolved = Resolve(*bbsDirectory, "RA");
+      if (resolved.found && stat(resolved.host.c_str(), &directory.look) == 0 && S_ISDIR(directory.look.st_mode)) {
+        directory.shown = *bbsDirectory;
+        return true;
+      }
+    } catch (const Failure&) {
+      // A name that resolves to nothing names no directory; the run says so at CONFIG.RA.
+    }
+  }
+  directory.shown = "the working directory";
+  return stat(".", &directory.look) == 0;
+}
+
+}  // namespace
+
+std::string TakeOnBbsRights(const std::optional<std::string>& bbsDirectory) {
+  if (geteuid() != 0) return {};
+  Directory directory;
+  if (!LookAtBbsDirectory(bbsDirectory, directory)) return {};
+  const struct stat& owner = directory.look;
+  if (owner.st_uid == 0) return {};
+  // The names read so far were read with root's rights.
+  Directories().Forget();
+  const gid_t group = owner.st_gid;
+  if (setgroups(1, &group) == 0 && setgid(group) == 0 && setuid(owner.st_uid) == 0) return {};
+  const int error = errno;
+  return "Started as root, SKORVEL cannot take on the user " + std::to_string(owner.st_uid) + " and group " +
+         std::to_string(group) + " that own " + directory.shown + ": " + std::strerror(error);
+}
+
+}  // namespace dos
