@@ -79,6 +79,18 @@ std::optional<float> ReadStateNumber(TextFile& file) {
   return LeadingNumber(text);
 }
 
+std::size_t ReadStateNumbers(RunContext& context, TextFile& file) {
+  // One number per entry; the numbers after the last entry are not read.
+  std::size_t read = 0;
+  for (ScreenEntry& entry : context.entries) {
+    const std::optional<float> number = ReadStateNumber(file);
+    if (!number) break;
+    entry.lastVariant = *number;
+    ++read;
+  }
+  return read;
+}
+
 void LoadStateFile(RunContext& context) {
   context.stateFileName = InProgramDir(context, context.stateFileName);
   ProbedFile probed = FileProbe(context.stateFileName);
@@ -87,12 +99,7 @@ void LoadStateFile(RunContext& context) {
     DeleteFile(context.stateFileName);
     return;
   }
-  // One number per entry; the numbers after the last entry are not read.
-  for (ScreenEntry& entry : context.entries) {
-    const std::optional<float> number = ReadStateNumber(probed.file);
-    if (!number) break;
-    entry.lastVariant = *number;
-  }
+  ReadStateNumbers(context, probed.file);
   probed.file.Close();
 }
 

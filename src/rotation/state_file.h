@@ -14,6 +14,11 @@ namespace skorvel {
 /// entry into its last variant; an empty or absent file is deleted.
 void LoadStateFile(RunContext& context);
 
+/// The reading half of LoadStateFile: one number per entry from the open file into the last
+/// variants, in order; the numbers after the last entry are left in the file. Returns how many
+/// were read.
+std::size_t ReadStateNumbers(RunContext& context, TextFile& file);
+
 /// Replaces the state file at once with one line per entry; a failure leaves the old file as it was.
 void SaveStateFile(const RunContext& context);
 

@@ -84,23 +84,31 @@ void ShowSiteInfo(const SiteInfo& site) {
 
 }  // namespace
 
-void ReadBbsConfiguration(RunContext& context) {
-  if (context.bbsDirectory.empty()) EndRaUnset();
-  const std::string configName = context.bbsDirectory + std::string(kConfigName);
-  ProbedFile probed = FileProbe(configName);
-  probed.file.Close();
-  if (probed.empty) EndConfigMissing();
+std::string ConfigFileName(const RunContext& context) { return context.bbsDirectory + std::string(kConfigName); }
 
-  dos::HostFile file = dos::HostFile::Open(configName, dos::OpenMode::kRead);
+void ReadSiteDetails(RunContext& context, dos::HostFile& file) {
   const ConfigBytes bytes(file.ReadAt(0, kBytesRead));
   context.siteInfo.systemName = bytes.Field(kSystemNameAt);
   context.siteInfo.sysopName = bytes.Field(kSysopNameAt);
   context.siteInfo.location = bytes.Field(kLocationAt);
   context.textPath = WithDrive(bytes.Field(kTextDirectoryAt), context.bbsDirectory);
-  file.Close();
+}
 
-  // The directory goes into every command line of the entries; one that could change such a line stops the run.
+void CheckTextPath(const RunContext& context, const std::string& configName) {
   RequireFileNameCharacters(context.textPath, "TEXT DIRECTORY OF " + configName);
+}
+
+void ReadBbsConfiguration(RunContext& context) {
+  if (context.bbsDirectory.empty()) EndRaUnset();
+  const std::string configName = ConfigFileName(context);
+  ProbedFile probed = FileProbe(configName);
+  probed.file.Close();
+  if (probed.empty) EndConfigMissing();
+
+  dos::HostFile file = dos::HostFile::Open(configName, dos::OpenMode::kRead);
+  ReadSiteDetails(context, file);
+  file.Close();
+  CheckTextPath(context, configName);
   ShowSiteInfo(context.siteInfo);
 }
 

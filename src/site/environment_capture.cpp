@@ -15,17 +15,19 @@ constexpr std::string_view kProgramVariable = "SKORVEL=";
 
 }  // namespace
 
+void TakeEnvironmentListing(RunContext& context, TextFile& listing) {
+  context.bbsDirectory.clear();
+  context.programDir.clear();
+  while (!listing.AtEnd()) {
+    const std::string line = UpperCase(listing.ReadLine());
+    // A later line overrides an earlier one.
+    if (line.starts_with(kBbsVariable)) context.bbsDirectory = line.substr(kBbsVariable.size());
+    if (line.starts_with(kProgramVariable)) context.programDir = line.substr(kProgramVariable.size());
+  }
+}
+
 void CaptureEnvironment(RunContext& context) {
-  ReadCommandOutput("set", context.scratchFileName, [&](TextFile& listing) {
-    context.bbsDirectory.clear();
-    context.programDir.clear();
-    while (!listing.AtEnd()) {
-      const std::string line = UpperCase(listing.ReadLine());
-      // A later line overrides an earlier one.
-      if (line.starts_with(kBbsVariable)) context.bbsDirectory = line.substr(kBbsVariable.size());
-      if (line.starts_with(kProgramVariable)) context.programDir = line.substr(kProgramVariable.size());
-    }
-  });
+  ReadCommandOutput("set", context.scratchFileName, [&](TextFile& listing) { TakeEnvironmentListing(context, listing); });
 }
 
 }  // namespace skorvel

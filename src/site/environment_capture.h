@@ -1,10 +1,15 @@
 // The BBS directory (RA) and the program's directory (SKORVEL) from the environment listing.
 #pragma once
 
+#include "run/files.h"
 #include "run/run_context.h"
 
 namespace skorvel {
 
+/// Lists the environment with "set" into the scratch file and takes RA and SKORVEL from it.
 void CaptureEnvironment(RunContext& context);
+
+/// The reading half: RA and SKORVEL from an environment listing, one NAME=value a line.
+void TakeEnvironmentListing(RunContext& context, TextFile& listing);
 
 }  // namespace skorvel
