@@ -237,6 +237,10 @@ class SiteReading {
     } catch (const dos::Failure& failure) {
       problems_.Add(RunEndsWith(failure));
     }
+    // TextPath is a plain prefix of the screens' names: without its "\" they lie beside it.
+    if (!context_.textPath.ends_with('\\'))
+      problems_.Add("the text directory " + context_.textPath + " in " + configName + " does not end in \\: a run " +
+                    "looks for the screens beside it, as " + context_.textPath + "LOGO1.ans");
     return true;
   }
 

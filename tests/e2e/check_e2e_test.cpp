@@ -111,6 +111,13 @@ const std::vector<CheckCase>& Cases() {
        Nothing,
        {"Control file : C:\\BBS\\NODE1\\skorvel1.CTL, by the search of drive C:, as C:\\SKORVEL\\skorvel1.CTL is not there",
         "finds 2 control files that fit: a run takes C:\\BBS\\NODE1\\skorvel1.CTL; the others are C:\\OLD\\skorvel1.CTL"}},
+      {"text directory without its backslash",
+       [](CheckSite& s) {
+         ConfigRaFields fields;
+         fields.textDirectory = "C:\\RA\\TXT";
+         s.Write("RA/CONFIG.RA", MakeConfigRa(fields));
+       },
+       Nothing, {"the text directory C:\\RA\\TXT in C:\\RA\\CONFIG.RA does not end in \\: a run looks for the screens beside it"}},
       {"no control file", [](CheckSite& s) { std::filesystem::remove(s.Path("SKORVEL/skorvel1.CTL")); }, Nothing,
        {"no control file: C:\\SKORVEL\\skorvel1.CTL is not there", "SKORVEL.CTL FILE MISSING", "Exit status 2"}, 2},
       {"RA unset", [](CheckSite& s) { s.DropEnv("RA"); }, Nothing, {"RA is not set", "Exit status 2"}, 2},
