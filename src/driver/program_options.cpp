@@ -23,6 +23,7 @@ constexpr std::array<OptionName, 3> kOptions = {{
 constexpr std::string_view kSkorvelHelp =
     "Usage: skorvel [--help | --version]\n"
     "       skorvel ['#N' | /V]\n"
+    "       skorvel --check ['#N']\n"
     "\n"
     "Installs one design of each display screen of a multi-node DOS BBS per run,\n"
     "per node: copies the next numbered variant (LOGO1.ANS, LOGO2.ANS, ...), or one\n"
@@ -33,6 +34,9 @@ constexpr std::string_view kSkorvelHelp =
     "  skorvel '#N'     the run for node N, one character (quote the #):\n"
     "                   skorvelN.CTL, skorvelN.NUM, screens such as WELCOMEN.ANS\n"
     "  skorvel /V       the version screen\n"
+    "  --check ['#N']   what the node's next run installs and every problem it would\n"
+    "                   meet, changing nothing: exit 0 all well, 1 problems, 2 a run\n"
+    "                   could not start\n"
     "  -h, --help       show this text and end\n"
     "      --version    show the version and end\n"
     "Options that start with -- come before the node argument.\n"

@@ -2,6 +2,9 @@
 // the exit status (0 for every end unless SKORVEL_EXIT_STATUS=1) once the run has ended.
 #include <cstdlib>
 #include <new>
+#include <string_view>
+
+#include "check/check_program.h"
 
 #include "dos/command_tail.h"
 #include "dos/drives.h"
@@ -52,6 +55,9 @@ RunEnd Run(skorvel::RunContext& context, int argc, char** argv, int first) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // skorvel --check [#N]: what a run would do, and what stands in its way; nothing is changed.
+  if (argc > 1 && std::string_view(argv[1]) == "--check")
+    return skorvel::check::RunCheck(dos::CommandTail(argc - 1, argv + 1));
   const skorvel::ProgramOptions options = skorvel::ReadProgramOptions(argc, argv);
   skorvel::RunContext context;
   RunEnd end{RunEnd::Kind::kAnswered, {}};

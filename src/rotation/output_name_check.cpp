@@ -29,7 +29,8 @@ std::string EntryNumber(std::size_t index) { return " (entry " + NumberText(stat
 
 }  // namespace
 
-void RefuseOutputNamesOfVariants(const RunContext& context) {
+std::vector<VariantOutput> OutputNamesOfVariants(const RunContext& context) {
+  std::vector<VariantOutput> found;
   // Every output name against every input name: each input name is trimmed once.
   std::vector<std::string> inputNames;
   for (const ScreenEntry& entry : context.entries) inputNames.push_back(Trim(entry.inputName));
@@ -37,9 +38,17 @@ void RefuseOutputNamesOfVariants(const RunContext& context) {
     const std::string outputName = Trim(context.entries[out].outputName);
     for (std::size_t in = 0; in < inputNames.size(); ++in) {
       const std::string& inputName = inputNames[in];
-      if (IsVariantName(outputName, inputName)) EndOnVariantOutput(outputName, out, inputName, in);
+      if (IsVariantName(outputName, inputName)) found.push_back(VariantOutput{outputName, out, inputName, in});
     }
   }
+  return found;
+}
+
+void RefuseOutputNamesOfVariants(const RunContext& context) {
+  const std::vector<VariantOutput> found = OutputNamesOfVariants(context);
+  if (found.empty()) return;
+  const VariantOutput& first = found.front();
+  EndOnVariantOutput(first.outputName, first.outputIndex, first.inputName, first.inputIndex);
 }
 
 }  // namespace skorvel

@@ -11,8 +11,6 @@
 namespace skorvel {
 namespace {
 
-// The run writes one short line per entry, thirty at most: a file of this size is not its own.
-constexpr ReadLimit kStateFileLimit{1u << 20, false};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -82,6 +80,18 @@ std::optional<float> ReadStateNumber(TextFile& file) {
   return LeadingNumber(text);
 }
 
+std::size_t ReadStateNumbers(RunContext& context, TextFile& file) {
+  // One number per entry; the numbers after the last entry are not read.
+  std::size_t read = 0;
+  for (ScreenEntry& entry : context.entries) {
+    const std::optional<float> number = ReadStateNumber(file);
+    if (!number) break;
+    entry.lastVariant = *number;
+    ++read;
+  }
+  return read;
+}
+
 void LoadStateFile(RunContext& context) {
   context.stateFileName = InProgramDir(context, context.stateFileName);
   ProbedFile probed = FileProbe(context.stateFileName, kStateFileLimit);
@@ -90,12 +100,7 @@ void LoadStateFile(RunContext& context) {
     DeleteFile(context.stateFileName);
     return;
   }
-  // One number per entry; the numbers after the last entry are not read.
-  for (ScreenEntry& entry : context.entries) {
-    const std::optional<float> number = ReadStateNumber(probed.file);
-    if (!number) break;
-    entry.lastVariant = *number;
-  }
+  ReadStateNumbers(context, probed.file);
   probed.file.Close();
 }
 

@@ -10,9 +10,17 @@
 
 namespace skorvel {
 
+/// The run writes one short line per entry, thirty at most: a file of this size is not its own.
+inline constexpr ReadLimit kStateFileLimit{1u << 20, false};
+
 /// Puts ProgramDir in front of the state file name, then reads one number per
 /// entry into its last variant; an empty or absent file is deleted.
 void LoadStateFile(RunContext& context);
+
+/// The reading half of LoadStateFile: one number per entry from the open file into the last
+/// variants, in order; the numbers after the last entry are left in the file. Returns how many
+/// were read.
+std::size_t ReadStateNumbers(RunContext& context, TextFile& file);
 
 /// Replaces the state file at once with one line per entry; a failure leaves the old file as it was.
 void SaveStateFile(const RunContext& context);

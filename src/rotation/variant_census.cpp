@@ -1,6 +1,8 @@
 // The census of an entry's variants, from a DIR listing read back from the scratch file.
 #include "rotation/variant_census.h"
 
+#include <utility>
+
 #include "dos/letter_case.h"
 #include "run/command_interpreter.h"
 #include "run/console.h"
@@ -21,15 +23,28 @@ bool IsVariantName(std::string_view line, std::string_view inputName) {
   return line[length] >= '0' && line[length] <= '9';
 }
 
-int TakeCensus(const RunContext& context, const std::string& inputName) {
-  int count = 0;
+std::string CensusCommand(const RunContext& context, const std::string& inputName) {
   std::string command;
   command.reserve(4 + context.textPath.size() + inputName.size() + 5);
   command.append("DIR ").append(context.textPath).append(inputName).append("*.ans");
-  ReadCommandOutput(command, context.scratchFileName, [&](TextFile& listing) {
-    while (!listing.AtEnd())
-      if (IsVariantName(listing.ReadLine(), inputName)) ++count;
-  });
+  return command;
+}
+
+int CountVariants(TextFile& listing, std::string_view inputName, std::vector<std::string>* counted) {
+  int count = 0;
+  while (!listing.AtEnd()) {
+    std::string line = listing.ReadLine();
+    if (!IsVariantName(line, inputName)) continue;
+    ++count;
+    if (counted != nullptr) counted->push_back(std::move(line));
+  }
+  return count;
+}
+
+int TakeCensus(const RunContext& context, const std::string& inputName) {
+  int count = 0;
+  ReadCommandOutput(CensusCommand(context, inputName), context.scratchFileName,
+                    [&](TextFile& listing) { count = CountVariants(listing, inputName); });
 
   if (count == 0) {
     ClearScreen();

@@ -34,19 +34,33 @@ class ScreenName {
   std::size_t stem_ = 0;
 };
 
-// An ASCII variant that is missing or empty gives way to the entry's default screen. The
-// probe creates nothing, so that a node beside this one never finds a file of this run's
-// making; an empty variant left on disk is deleted, unless such a node deleted it first.
+// An empty variant left on disk is deleted, unless a node beside this one deleted it first.
 std::string AsciiSource(const RunContext& context, int entryNumber, const std::string& variantName) {
-  if (std::optional<ProbedFile> probed = ProbeIfPresent(variantName, kFirstByteOnly)) {
-    probed->file.Close();
-    if (!probed->empty) return variantName;
-    DeleteIfPresent(variantName);
-  }
-  return context.textPath + "DEF" + NumberText(static_cast<float>(entryNumber)) + ".ASC";
+  const AsciiSourceChoice choice = ChooseAsciiSource(context, entryNumber, variantName);
+  if (choice.emptyVariant) DeleteIfPresent(variantName);
+  return choice.source;
 }
 
 }  // namespace
+
+std::string DefaultAsciiScreen(const RunContext& context, int entryNumber) {
+  return context.textPath + "DEF" + NumberText(static_cast<float>(entryNumber)) + ".ASC";
+}
+
+// The probe creates nothing, so that a node beside this one never finds a file of this run's making.
+AsciiSourceChoice ChooseAsciiSource(const RunContext& context, int entryNumber, const std::string& variantName) {
+  AsciiSourceChoice choice;
+  if (std::optional<ProbedFile> probed = ProbeIfPresent(variantName, kFirstByteOnly)) {
+    probed->file.Close();
+    if (!probed->empty) {
+      choice.source = variantName;
+      return choice;
+    }
+    choice.emptyVariant = true;
+  }
+  choice.source = DefaultAsciiScreen(context, entryNumber);
+  return choice;
+}
 
 EntryOutcome InstallVariant(const RunContext& context, int entryNumber, const std::string& inputName,
                             const std::string& outputName, float variant) {

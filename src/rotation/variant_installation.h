@@ -15,4 +15,15 @@ namespace skorvel {
 EntryOutcome InstallVariant(const RunContext& context, int entryNumber, const std::string& inputName,
                             const std::string& outputName, float variant);
 
+/// The default ASCII screen of entry `entryNumber` (1 for the first): TextPath + "DEF" + its number + ".ASC".
+std::string DefaultAsciiScreen(const RunContext& context, int entryNumber);
+
+/// The source of the ASCII copy: the variant when it is there and not empty, else the entry's
+/// default screen; `emptyVariant` when an empty variant file stands there, which a run deletes.
+struct AsciiSourceChoice {
+  std::string source;
+  bool emptyVariant = false;
+};
+AsciiSourceChoice ChooseAsciiSource(const RunContext& context, int entryNumber, const std::string& variantName);
+
 }  // namespace skorvel

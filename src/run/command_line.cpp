@@ -49,26 +49,31 @@ void ShowBanner() {
 
 }  // namespace
 
-void ReadCommandLine(RunContext& context, std::string_view commandTail) {
-  ShowBanner();
-  if (UpperCase(commandTail) == "/V") ShowVersion();
+bool SetNodeFiles(RunContext& context, std::string_view commandTail) {
   if (commandTail.empty()) {
     context.nodeMode = false;
     context.nodeSuffix.clear();
     context.controlFileName = "skorvel.CTL";
     context.stateFileName = "skorvel.NUM";
     context.scratchFileName = "X.LAX";
-    return;
+    return true;
   }
   const std::string text = Trim(commandTail);
   const int hash = PositionOf(text, "#");
-  if (hash == 0) ShowUsageError();
+  if (hash == 0) return false;
   context.nodeSuffix = MiddlePart(text, hash + 1, 1);
-  if (context.nodeSuffix.empty()) ShowUsageError();
+  if (context.nodeSuffix.empty()) return false;
   context.nodeMode = true;
   context.controlFileName = "skorvel" + context.nodeSuffix + ".CTL";
   context.stateFileName = "skorvel" + context.nodeSuffix + ".NUM";
   context.scratchFileName = "x" + context.nodeSuffix + ".LAX";
+  return true;
+}
+
+void ReadCommandLine(RunContext& context, std::string_view commandTail) {
+  ShowBanner();
+  if (UpperCase(commandTail) == "/V") ShowVersion();
+  if (!SetNodeFiles(context, commandTail)) ShowUsageError();
 }
 
 }  // namespace skorvel

@@ -12,4 +12,8 @@ namespace skorvel {
 /// the control, state and scratch files. `commandTail` arrives upper-cased.
 void ReadCommandLine(RunContext& context, std::string_view commandTail);
 
+/// The node part of ReadCommandLine, which shows nothing: sets node mode, NodeSuffix and the
+/// three file names from the command tail; false for a tail that names no node.
+bool SetNodeFiles(RunContext& context, std::string_view commandTail);
+
 }  // namespace skorvel

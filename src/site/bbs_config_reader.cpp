@@ -84,24 +84,32 @@ void ShowSiteInfo(const SiteInfo& site) {
 
 }  // namespace
 
+std::string ConfigFileName(const RunContext& context) { return context.bbsDirectory + std::string(kConfigName); }
+
+void ReadSiteDetails(RunContext& context, dos::HostFile& file) {
+  const ConfigBytes bytes(file.ReadAt(0, kBytesRead));
+  context.siteInfo.systemName = bytes.Field(kSystemNameAt);
+  context.siteInfo.sysopName = bytes.Field(kSysopNameAt);
+  context.siteInfo.location = bytes.Field(kLocationAt);
+  context.textPath = WithDrive(bytes.Field(kTextDirectoryAt), context.bbsDirectory);
+}
+
+void CheckTextPath(const RunContext& context, const std::string& configName) {
+  RequireFileNameCharacters(context.textPath, "TEXT DIRECTORY OF " + configName);
+}
+
 void ReadBbsConfiguration(RunContext& context) {
   if (context.bbsDirectory.empty()) EndRaUnset();
-  const std::string configName = context.bbsDirectory + std::string(kConfigName);
+  const std::string configName = ConfigFileName(context);
   // Only its emptiness is asked here; the fields are read at their offsets below.
   ProbedFile probed = FileProbe(configName, kFirstByteOnly);
   probed.file.Close();
   if (probed.empty) EndConfigMissing();
 
   dos::HostFile file = dos::HostFile::Open(configName, dos::OpenMode::kRead);
-  const ConfigBytes bytes(file.ReadAt(0, kBytesRead));
-  context.siteInfo.systemName = bytes.Field(kSystemNameAt);
-  context.siteInfo.sysopName = bytes.Field(kSysopNameAt);
-  context.siteInfo.location = bytes.Field(kLocationAt);
-  context.textPath = WithDrive(bytes.Field(kTextDirectoryAt), context.bbsDirectory);
+  ReadSiteDetails(context, file);
   file.Close();
-
-  // The directory goes into every command line of the entries; one that could change such a line stops the run.
-  RequireFileNameCharacters(context.textPath, "TEXT DIRECTORY OF " + configName);
+  CheckTextPath(context, configName);
   ShowSiteInfo(context.siteInfo);
 }
 

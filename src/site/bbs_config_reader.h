@@ -1,10 +1,24 @@
 // CONFIG.RA: the site details and the text-file directory.
 #pragma once
 
+#include <string>
+
+#include "dos/host_file.h"
 #include "run/run_context.h"
 
 namespace skorvel {
 
+/// Ends the run without RA or CONFIG.RA; else reads SiteInfo and TextPath and shows the site details.
 void ReadBbsConfiguration(RunContext& context);
+
+/// The BBS directory followed directly by "\CONFIG.RA".
+std::string ConfigFileName(const RunContext& context);
+
+/// The reading half: SiteInfo and TextPath (with its drive completed) from CONFIG.RA open for reading.
+void ReadSiteDetails(RunContext& context, dos::HostFile& file);
+
+/// TextPath goes into every command line of the entries: one with a character DOS forbids
+/// fails with "Bad file name", naming `configName`.
+void CheckTextPath(const RunContext& context, const std::string& configName);
 
 }  // namespace skorvel

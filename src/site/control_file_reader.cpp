@@ -26,8 +26,6 @@ constexpr std::size_t kNodeNameLength = 7;  // room for the node character in an
 static_assert(kMaxEntries == 30, "the text below names the table's room");
 constexpr std::string_view kIgnoredHead = " Only the first 30 screen entries are used; ignored: ";
 constexpr std::string_view kIgnoredTail = " more";
-// Thirty entries take a few KiB; comments a thousand times as long still fit.
-constexpr ReadLimit kControlFileLimit{1u << 20, false};
 constexpr std::string_view kLoneLineFeeds = " has LF line ends without CR: run unix2dos on it";
 
 // An option is on when the last non-blank character of its line is Y: CYCLE Y and CYCLE=Y
@@ -44,32 +42,41 @@ struct Reading {
   int ignored = 0;
 };
 
-void TakeLine(RunContext& context, Reading& reading, std::string_view line) {
-  if (line.starts_with(kComment)) return;
+ControlLine TakeLine(RunContext& context, Reading& reading, std::string_view line) {
+  if (line.starts_with(kComment)) return ControlLine::kComment;
   if (line.starts_with(kCycle)) {
     context.cycle = OptionOf(line);
-  } else if (line.starts_with(kAscii)) {
-    context.asciiScreens = OptionOf(line);
-  } else if (line.starts_with(kAvatar)) {
-    context.avatarScreens = OptionOf(line);
-  } else if (line.starts_with(kInputName)) {
-    reading.pending.inputName = NameAfter(line, kInputName);
-  } else if (line.starts_with(kOutputName)) {
-    reading.pending.outputName = NameAfter(line, kOutputName);
-    if (context.entries.size() < kMaxEntries) {
-      context.entries.push_back(reading.pending);
-    } else {
-      ++reading.ignored;
-    }
-    reading.pending = {};
+    return ControlLine::kCycle;
   }
+  if (line.starts_with(kAscii)) {
+    context.asciiScreens = OptionOf(line);
+    return ControlLine::kAscii;
+  }
+  if (line.starts_with(kAvatar)) {
+    context.avatarScreens = OptionOf(line);
+    return ControlLine::kAvatar;
+  }
+  if (line.starts_with(kInputName)) {
+    reading.pending.inputName = NameAfter(line, kInputName);
+    return ControlLine::kInputName;
+  }
+  if (!line.starts_with(kOutputName)) return ControlLine::kNothing;
+  reading.pending.outputName = NameAfter(line, kOutputName);
+  if (context.entries.size() < kMaxEntries) {
+    context.entries.push_back(reading.pending);
+  } else {
+    ++reading.ignored;
+  }
+  reading.pending = {};
+  return ControlLine::kOutputName;
 }
 
 void ShowIgnored(int ignored) {
   ShowLine(std::string(kIgnoredHead) + NumberText(static_cast<float>(ignored)) + std::string(kIgnoredTail));
 }
 
-// In node mode every output name carries the node character, within 8 characters.
+}  // namespace
+
 void GiveNodeCharacter(RunContext& context) {
   for (ScreenEntry& entry : context.entries) {
     std::string& name = entry.outputName;
@@ -78,7 +85,6 @@ void GiveNodeCharacter(RunContext& context) {
   }
 }
 
-// The names go into command lines later; one that could change such a line stops the run here.
 void CheckNames(const RunContext& context) {
   for (std::size_t index = 0; index < context.entries.size(); ++index) {
     const ScreenEntry& entry = context.entries[index];
@@ -90,7 +96,20 @@ void CheckNames(const RunContext& context) {
   }
 }
 
-}  // namespace
+int ReadControlLines(RunContext& context, TextFile& file, const ControlLineSeen& seen) {
+  context.entries.clear();
+  Reading reading;
+  context.controlFileLoneLineFeeds = false;
+  while (!file.AtEnd()) {
+    // A line keeps every LF that does not end a CR's line: a Linux editor's line ends.
+    const std::string line = file.ReadLine();
+    if (line.find('\n') != std::string::npos) context.controlFileLoneLineFeeds = true;
+    const std::string upper = UpperCase(line);
+    const ControlLine kind = TakeLine(context, reading, upper);
+    if (seen) seen(upper, kind);
+  }
+  return reading.ignored;
+}
 
 void ReadControlFile(RunContext& context) {
   std::vector<std::string> pathsFound;  // by the searches of this run
@@ -108,19 +127,10 @@ void ReadControlFile(RunContext& context) {
     SearchControlFile(context, pathsFound);
   }
 
-  TextFile& file = *found;
-  context.entries.clear();
-  Reading reading;
-  context.controlFileLoneLineFeeds = false;
-  while (!file.AtEnd()) {
-    // A line keeps every LF that does not end a CR's line: a Linux editor's line ends.
-    const std::string line = file.ReadLine();
-    if (line.find('\n') != std::string::npos) context.controlFileLoneLineFeeds = true;
-    TakeLine(context, reading, UpperCase(line));
-  }
-  file.Close();
+  const int ignored = ReadControlLines(context, *found);
+  found->Close();
 
-  if (reading.ignored > 0) ShowIgnored(reading.ignored);
+  if (ignored > 0) ShowIgnored(ignored);
   if (context.nodeMode) GiveNodeCharacter(context);
   CheckNames(context);
 }

@@ -1,11 +1,38 @@
 // The control file: options and screen entries.
 #pragma once
 
+#include <functional>
+#include <string>
+
+#include "run/files.h"
 #include "run/run_context.h"
 
 namespace skorvel {
 
+/// Thirty entries take a few KiB; comments a thousand times as long still fit.
+inline constexpr ReadLimit kControlFileLimit{1u << 20, false};
+
+/// Finds the control file (searching the drive when it is empty or absent), reads its
+/// options and entries, gives the output names the node character and checks the names.
 void ReadControlFile(RunContext& context);
+
+/// What one line of the control file sets.
+enum class ControlLine { kComment, kCycle, kAscii, kAvatar, kInputName, kOutputName, kNothing };
+
+/// Told each line of the control file, upper-cased, and what it set.
+using ControlLineSeen = std::function<void(const std::string& line, ControlLine kind)>;
+
+/// The reading half of ReadControlFile: the options, the entries and the lone-LF mark from
+/// the lines of an open control file. Returns how many entries beyond the table's room were
+/// not stored.
+int ReadControlLines(RunContext& context, TextFile& file, const ControlLineSeen& seen = {});
+
+/// In node mode every output name carries the node character, within 8 characters.
+void GiveNodeCharacter(RunContext& context);
+
+/// The names go into command lines later: one that could change such a line (a forbidden
+/// character, a directory part) fails with "Bad file name", naming its entry.
+void CheckNames(const RunContext& context);
 
 /// When the control file holds an LF that follows no CR (a file saved with Linux line
 /// ends, which reads as one long line), one line that says so and how to convert it.

@@ -27,15 +27,15 @@ bool FitsNode(const RunContext& context, std::string_view upperLine) {
 }
 
 std::string CurrentDrive() {
-  std::string line;
-  ReadCommandOutput("cd", kDriveFile, [&](TextFile& listing) { line = listing.ReadLine(); });
-  return LeftPart(line, 2);
+  std::string drive;
+  ReadCommandOutput(kDriveCommand, kDriveFile, [&](TextFile& listing) { drive = DriveOfListing(listing); });
+  return drive;
 }
 
 // The path of the first file on the drive that fits the node; empty when none does.
 std::string FirstFittingPath(const RunContext& context, const std::string& drive) {
   std::string path;
-  ReadCommandOutput("attrib " + drive + "\\skorvel*.ctl/s", kListingFile, [&](TextFile& listing) {
+  ReadCommandOutput(SearchCommand(drive), kListingFile, [&](TextFile& listing) {
     while (!listing.AtEnd() && path.empty()) path = FittingPath(context, listing.ReadLine());
   });
   return path;
@@ -52,6 +52,10 @@ std::string FirstFittingPath(const RunContext& context, const std::string& drive
 }
 
 }  // namespace
+
+std::string DriveOfListing(TextFile& cdListing) { return LeftPart(cdListing.ReadLine(), 2); }
+
+std::string SearchCommand(const std::string& drive) { return "attrib " + drive + "\\skorvel*.ctl/s"; }
 
 std::string FittingPath(const RunContext& context, std::string_view line) {
   if (!FitsNode(context, UpperCase(line))) return {};

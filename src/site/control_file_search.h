@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "run/files.h"
 #include "run/run_context.h"
 
 namespace skorvel {
@@ -15,6 +16,14 @@ namespace skorvel {
 /// when the path found is one of `pathsFound` (an earlier search of this run
 /// already gave it, so reading it again would only repeat); adds the path found.
 void SearchControlFile(RunContext& context, std::vector<std::string>& pathsFound);
+
+/// The command lines of the search: "cd" for the current drive, then the attrib listing of
+/// every skorvel*.ctl on that drive.
+inline constexpr std::string_view kDriveCommand = "cd";
+std::string SearchCommand(const std::string& drive);
+
+/// The drive, "C:", that the first line of a "cd" listing names.
+std::string DriveOfListing(TextFile& cdListing);
 
 /// The path that one line of the attrib listing gives when it names a control
 /// file that fits the node: the line after its 8 attribute columns, blanks at its

@@ -18,17 +18,19 @@ void TakeValue(const std::string& upperLine, std::string_view name, std::string&
 
 }  // namespace
 
+void TakeEnvironmentListing(RunContext& context, TextFile& listing) {
+  context.bbsDirectory.clear();
+  context.programDir.clear();
+  while (!listing.AtEnd()) {
+    const std::string line = UpperCase(listing.ReadLine());
+    // A later line overrides an earlier one.
+    TakeValue(line, kBbsVariable, context.bbsDirectory);
+    TakeValue(line, kProgramVariable, context.programDir);
+  }
+}
+
 void CaptureEnvironment(RunContext& context) {
-  ReadCommandOutput("set", context.scratchFileName, [&](TextFile& listing) {
-    context.bbsDirectory.clear();
-    context.programDir.clear();
-    while (!listing.AtEnd()) {
-      const std::string line = UpperCase(listing.ReadLine());
-      // A later line overrides an earlier one.
-      TakeValue(line, kBbsVariable, context.bbsDirectory);
-      TakeValue(line, kProgramVariable, context.programDir);
-    }
-  });
+  ReadCommandOutput("set", context.scratchFileName, [&](TextFile& listing) { TakeEnvironmentListing(context, listing); });
 }
 
 }  // namespace skorvel

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "run/files.h"
 #include "run/run_context.h"
 
 namespace skorvel {
@@ -11,6 +12,10 @@ namespace skorvel {
 inline constexpr std::string_view kBbsVariable = "RA";          // the BBS directory
 inline constexpr std::string_view kProgramVariable = "SKORVEL";  // the directory of the program's own files
 
+/// Lists the environment with "set" into the scratch file and takes RA and SKORVEL from it.
 void CaptureEnvironment(RunContext& context);
+
+/// The reading half: RA and SKORVEL from an environment listing, one NAME=value a line.
+void TakeEnvironmentListing(RunContext& context, TextFile& listing);
 
 }  // namespace skorvel

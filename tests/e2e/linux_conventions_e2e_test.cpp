@@ -111,7 +111,7 @@ TEST_P(LinuxConventions, AnswerAsLinuxProgramsDoAndKeepTheDosCommandLine) {
     switch (c.answer) {
       case Answer::kSkorvelHelp:
         ExpectHelp(result.out, name,
-                   {"'#N'", "/V", "--help", "--version", "SKORVEL_DRIVES", "RA ", "SKORVEL ", "COMSPEC",
+                   {"'#N'", "/V", "--help", "--version", "--check", "SKORVEL_DRIVES", "RA ", "SKORVEL ", "COMSPEC",
                     "SKORVEL_LOG", "SKORVEL_EXIT_STATUS", "man skorvel"});
         break;
       case Answer::kCommandHelp:

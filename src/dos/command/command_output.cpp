@@ -1,6 +1,8 @@
 // Output of the built-in commands, gathered in large blocks so that long listings cost few writes.
 #include "dos/command/command_output.h"
 
+#include <utility>
+
 #include "dos/failure.h"
 #include "dos/terminal.h"
 
@@ -21,6 +23,17 @@ CommandOutput CommandOutput::Discarded() {
   CommandOutput output;
   output.sink_ = Sink::kNowhere;
   return output;
+}
+
+CommandOutput CommandOutput::InMemory() {
+  CommandOutput output;
+  output.sink_ = Sink::kMemory;
+  return output;
+}
+
+std::string CommandOutput::TakeKept() {
+  Flush();
+  return std::move(memory_);
 }
 
 CommandOutput::~CommandOutput() {
@@ -51,7 +64,9 @@ void CommandOutput::Flush() {
     std::string& held;
     ~Emptied() { held.clear(); }
   } emptied{pending_};
-  if (sink_ == Sink::kFile) {
+  if (sink_ == Sink::kMemory) {
+    memory_ += pending_;
+  } else if (sink_ == Sink::kFile) {
     failed_ = true;  // until the write has gone through
     file_.Write(pending_);
     failed_ = false;

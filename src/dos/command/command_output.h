@@ -17,6 +17,8 @@ class CommandOutput {
   /// To a file opened already; without one (nul) the output is discarded.
   static CommandOutput ToFile(HostFile file);
   static CommandOutput Discarded();
+  /// Kept in memory, for a listing taken without any file (TakeKept gives it).
+  static CommandOutput InMemory();
 
   CommandOutput(CommandOutput&&) = default;
   CommandOutput& operator=(CommandOutput&&) = default;
@@ -46,14 +48,17 @@ class CommandOutput {
   /// the program that ran it need not look at the disk to know.
   void MarkDone() { done_ = true; }
   bool Done() const { return done_; }
+  /// What an InMemory output holds, taken.
+  std::string TakeKept();
 
  private:
   void Hold(std::string_view text, std::string_view end);  // the text and what ends it, for the next write
 
-  enum class Sink { kStandardOutput, kFile, kNowhere };
+  enum class Sink { kStandardOutput, kFile, kNowhere, kMemory };
   Sink sink_ = Sink::kStandardOutput;
   HostFile file_;
   std::string pending_;
+  std::string memory_;
   bool failed_ = false;
   std::optional<Failure> kept_;
   bool done_ = false;

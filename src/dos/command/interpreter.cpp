@@ -2,6 +2,7 @@
 #include "dos/command/interpreter.h"
 
 #include <optional>
+#include <string>
 
 #include "dos/command/commands.h"
 #include "dos/dos_name.h"
@@ -17,10 +18,11 @@ constexpr std::string_view kInvalidSwitch = "Invalid switch - /";
 struct CommandEntry {
   std::string_view name;
   void (*run)(const CommandLine&, CommandOutput&);
+  bool changesFiles = false;  // copy: never run where nothing may be written
 };
 
 constexpr CommandEntry kCommands[] = {
-    {"set", RunSet}, {"cd", RunCd}, {"dir", RunDir}, {"attrib", RunAttrib}, {"copy", RunCopy},
+    {"set", RunSet}, {"cd", RunCd}, {"dir", RunDir}, {"attrib", RunAttrib}, {"copy", RunCopy, true},
 };
 
 const CommandEntry* FindCommand(std::string_view word) {
@@ -98,6 +100,18 @@ BuiltInResult RunBuiltIn(std::string_view commandLine) {
     return {failure};
   }
   return {output->Kept(), output->Done()};
+}
+
+std::string ListInMemory(std::string_view commandLine) {
+  const CommandLine line = ParseCommandLine(commandLine);
+  const CommandEntry* command = line.refused ? nullptr : FindCommand(line.word);
+  CommandOutput output = CommandOutput::InMemory();
+  if (command == nullptr || command->changesFiles || line.redirection != Redirection::kNone) {
+    output.Line(kBadCommand);
+  } else {
+    command->run(line, output);
+  }
+  return output.TakeKept();
 }
 
 }  // namespace dos::command

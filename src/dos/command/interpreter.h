@@ -20,4 +20,9 @@ struct BuiltInResult {
 };
 BuiltInResult RunBuiltIn(std::string_view commandLine);
 
+/// Runs a listing command line (set, cd, dir, attrib; no redirection) inside the process and
+/// gives back its output, which goes to no file: how a look at the site writes nothing. A
+/// listing that cannot be made whole is a dos::Failure, as with RunBuiltIn.
+std::string ListInMemory(std::string_view commandLine);
+
 }  // namespace dos::command

@@ -1,0 +1,56 @@
+// The check's entry: drives, the check, the report; its exit status tells a script the outcome.
+#include "check/check_program.h"
+
+#include <new>
+#include <string>
+
+#include "check/check_text.h"
+#include "check/site_check.h"
+#include "dos/code_page.h"
+#include "dos/drives.h"
+#include "dos/terminal.h"
+
+namespace skorvel::check {
+namespace {
+
+constexpr int kCouldNotStart = 2;
+
+// On a terminal the DOS screen's characters (a site name in code page 437) as its font drew
+// them, and a control character as a blank, so no text of the site can steer the terminal.
+std::string ForTerminal(const std::string& text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (const char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code >= 128) shown += dos::Code437Glyph(code);
+    else if (code < 32 && c != '\n') shown += ' ';
+    else shown += c;
+  }
+  return shown;
+}
+
+void Show(const std::string& text) {
+  dos::WriteStandardOutput(dos::StandardOutputIsTerminal() ? ForTerminal(text) : text);
+  dos::FlushStandardOutput();
+}
+
+}  // namespace
+
+int RunCheck(std::string_view commandTail) {
+  const dos::DriveSetup setup = dos::SetUpDrivesFromEnvironment();
+  if (!setup.error.empty()) {
+    Show(setup.error + "\n");
+    return kCouldNotStart;
+  }
+  dos::InstallDrives(setup.map);
+  try {
+    const SiteCheck check = CheckSite(commandTail);
+    Show(CheckText(check));
+    return ExitStatus(check);
+  } catch (const std::bad_alloc&) {
+    Show("Out of memory\n");
+  }
+  return kCouldNotStart;
+}
+
+}  // namespace skorvel::check

@@ -1,0 +1,242 @@
+// An entry checked the way a run walks it: the census's listing, the choice's rule and the
+// installation's sources, each from the run's own functions, with nothing copied or deleted.
+#include "check/entry_check.h"
+
+#include <algorithm>
+
+#include "check/site_files.h"
+#include "dos/command/interpreter.h"
+#include "dos/dos_name.h"
+#include "dos/host_path.h"
+#include "dos/host_file.h"
+#include "rotation/variant_census.h"
+#include "rotation/variant_choice.h"
+#include "rotation/variant_installation.h"
+#include "run/command_interpreter.h"
+#include "run/number_text.h"
+#include "run/text.h"
+
+namespace skorvel::check {
+namespace {
+
+constexpr int kClockDigits = 9;  // the clock draws only 1 to 9
+constexpr std::string_view kAnsi = ".ans";
+constexpr std::string_view kAscii = ".asc";
+constexpr std::string_view kAvatar = ".avt";
+
+std::string EntryLabel(int position) { return "entry " + NumberText(static_cast<float>(position)) + ": "; }
+
+// The file name a DIR line names: the base name (the whole of a long one), a dot, the extension.
+std::string ListedName(const std::string& line, std::size_t inputLength) {
+  const std::size_t baseEnd = std::min(line.find(' ', inputLength), line.size());
+  const std::size_t extension = line.find_first_not_of(' ', baseEnd);
+  if (extension == std::string::npos) return line.substr(0, baseEnd);
+  const std::size_t extensionEnd = std::min(line.find(' ', extension), line.size());
+  return line.substr(0, baseEnd) + "." + line.substr(extension, extensionEnd - extension);
+}
+
+std::string BaseOf(const std::string& name) { return name.substr(0, name.rfind('.')); }
+
+// How a DOS emulator shows a name longer than 8 + 3: six characters, "~1", three of the extension.
+std::string Shortened(const std::string& name) {
+  const std::string last = LastPart(name);
+  const std::size_t dot = last.rfind('.');
+  const std::string base = dos::UpperLetters(last.substr(0, std::min<std::size_t>(dot, 6)));
+  if (dot == std::string::npos) return base + "~1";
+  return base + "~1." + dos::UpperLetters(last.substr(dot + 1, 3));
+}
+
+void TellLongName(const std::string& name, Lines& problems) {
+  if (!LongerThanDosName(name)) return;
+  problems.Add(LastPart(name) + " is longer than 8 + 3: a DOS emulator shows it as " + Shortened(name) +
+               ", and a BBS inside it does not find it by this name");
+}
+
+void TellLongCopy(const std::string& source, const std::string& target, Lines& problems) {
+  const std::size_t length = 5 + source.size() + 1 + target.size() + 4;  // "copy " ... " " ... ">nul"
+  if (length > kMaxCommandLine)
+    problems.Add("the copy of " + source + " to " + target +
+                 " makes a command line over 124 characters: a run ends with \"Illegal function call\"");
+}
+
+// Which variant's bytes (or the default screen's) an output screen holds.
+void FindHolding(ScreenFormat& format) {
+  const std::optional<std::string> now = BytesOf(format.outputName);
+  if (!now) return;
+  for (std::size_t i = 0; i < format.variantFiles.size(); ++i) {
+    if (format.variantFiles[i].empty() || BytesOf(format.variantFiles[i]) != now) continue;
+    format.now = Holding::kVariant;
+    format.nowVariant = static_cast<int>(i);
+    return;
+  }
+  if (format.defaultPresent && BytesOf(format.defaultName) == now) {
+    format.now = Holding::kDefault;
+    return;
+  }
+  format.now = Holding::kDiffers;
+}
+
+int IndexOf(const EntryCheck& entry, const std::string& name) {
+  for (std::size_t i = 0; i < entry.variants.size(); ++i)
+    if (dos::EqualIgnoringCase(entry.variants[i].name, name)) return static_cast<int>(i);
+  return -1;
+}
+
+// The census's files: 1 to the numbers the choice can give, then the counted files it never gives.
+void ListVariants(EntryCheck& entry, const std::vector<std::string>& listed, Lines& problems) {
+  const int chosenUpTo = entry.rotation ? entry.count : std::min(entry.count, kClockDigits);
+  for (int number = 1; number <= chosenUpTo; ++number)
+    entry.variants.push_back(Variant{entry.inputName + NumberText(static_cast<float>(number)), true});
+  for (const std::string& line : listed) {
+    const std::string name = ListedName(line, entry.inputName.size());
+    if (IndexOf(entry, BaseOf(name)) >= 0) continue;
+    entry.variants.push_back(Variant{BaseOf(name), false});
+    const std::string range = "1 to " + NumberText(static_cast<float>(chosenUpTo));
+    problems.Add(EntryLabel(entry.position) + name + " is never shown: the " +
+                 (entry.rotation ? "rotation takes " + range + " (one number per counted file)"
+                                 : "clock draws " + range));
+  }
+}
+
+ScreenFormat MakeFormat(const RunContext& context, const EntryCheck& entry, std::string_view extension) {
+  ScreenFormat format;
+  format.extension = extension;
+  format.outputName = context.textPath + entry.outputName + std::string(extension);
+  format.outputPresent = IsPresent(format.outputName);
+  for (const Variant& variant : entry.variants) {
+    const std::string name = context.textPath + variant.name + std::string(extension);
+    format.variantFiles.push_back(IsPresent(name) ? name : std::string());
+  }
+  if (extension == kAscii) {
+    format.defaultName = DefaultAsciiScreen(context, entry.position);
+    format.defaultPresent = IsPresent(format.defaultName);
+  }
+  FindHolding(format);
+  return format;
+}
+
+// The source a run copies for the variant named `variant` in one format; empty where it leaves
+// the screen as it was.
+std::string SourceFor(const RunContext& context, const EntryCheck& entry, const ScreenFormat& format,
+                      const std::string& variant) {
+  const std::string name = context.textPath + variant + format.extension;
+  if (format.extension != kAscii) return IsPresent(name) ? name : std::string();
+  const AsciiSourceChoice choice = ChooseAsciiSource(context, entry.position, name);
+  return IsPresent(choice.source) ? choice.source : std::string();
+}
+
+// What the chosen variants lack in the formats beside ANSI, which a run skips without a word:
+// one line per entry and kind, naming the files.
+void TellMissingSources(const RunContext& context, const EntryCheck& entry, Lines& problems) {
+  std::vector<std::string> empty, noAscii, noAvatar;
+  std::string defaultName;
+  for (const Variant& variant : entry.variants) {
+    if (!variant.chosen || !IsPresent(context.textPath + variant.name + std::string(kAnsi))) continue;
+    for (const ScreenFormat& format : entry.formats) {
+      const std::string name = context.textPath + variant.name + format.extension;
+      if (format.extension == kAscii) {
+        const AsciiSourceChoice choice = ChooseAsciiSource(context, entry.position, name);
+        if (choice.emptyVariant) empty.push_back(name);
+        if (!IsPresent(choice.source)) noAscii.push_back(LastPart(name));
+        defaultName = format.defaultName;
+      } else if (format.extension == kAvatar && !IsPresent(name)) {
+        noAvatar.push_back(LastPart(name));
+      }
+    }
+  }
+  const std::string label = EntryLabel(entry.position);
+  for (const std::string& name : empty) problems.Add(label + name + " is empty: a run that installs it deletes it");
+  if (!noAscii.empty())
+    problems.Add(label + "neither " + Joined(noAscii) + " nor " + defaultName + " is there: with " +
+                 (noAscii.size() == 1 ? "that variant" : "those variants") + " the ASCII screen stays on the design before");
+  if (!noAvatar.empty())
+    problems.Add(label + Joined(noAvatar) + (noAvatar.size() == 1 ? " is" : " are") + " missing: with " +
+                 (noAvatar.size() == 1 ? "that variant" : "those variants") +
+                 " the Avatar screen stays on the design before while the ANSI screen changes");
+}
+
+void TellScreensToReplace(const EntryCheck& entry, Lines& problems) {
+  for (const ScreenFormat& format : entry.formats) {
+    const std::string host = HostPathOf(format.outputName);
+    if (host.empty()) continue;
+    if (format.outputPresent && dos::IsReadOnly(host))
+      problems.Add(format.outputName + " cannot be replaced by this user (read-only, or another user's): " +
+                   "a run ends with \"Path/File access error\"; chown it to the BBS's user");
+    const std::string directory(dos::HostDirectoryOf(host));
+    if (!CanWriteDirectory(directory))
+      problems.Add("the text directory " + directory + " cannot be written by this user: a run cannot replace " +
+                   "its screens");
+    TellLongName(format.outputName, problems);
+    for (const std::string& file : format.variantFiles)
+      if (!file.empty()) TellLongName(file, problems);
+    if (format.defaultPresent) TellLongName(format.defaultName, problems);
+  }
+}
+
+// The next run's choice: by rotation a number and its sources, by the clock the range it draws.
+void FindNext(const RunContext& context, EntryCheck& entry, Lines& problems) {
+  if (!entry.rotation) {
+    entry.drawnUpTo = std::min(entry.count, kClockDigits);
+    return;
+  }
+  const float next = Rotate(entry.lastVariant, entry.count);
+  entry.nextVariant = NumberText(next);
+  const std::string variant = entry.inputName + entry.nextVariant;
+  // A variant without its ANSI file changes none of the entry's screens.
+  if (!IsPresent(context.textPath + variant + std::string(kAnsi))) return;
+  for (ScreenFormat& format : entry.formats) {
+    format.nextSource = SourceFor(context, entry, format, variant);
+    if (format.nextSource.empty()) continue;
+    format.nextVariant = dos::EqualIgnoringCase(format.nextSource, format.defaultName) ? -1 : IndexOf(entry, variant);
+    TellLongCopy(format.nextSource, format.outputName, problems);
+  }
+}
+
+}  // namespace
+
+EntryCheck CheckEntry(const RunContext& context, int position, Lines& problems) {
+  const ScreenEntry& configured = context.entries[static_cast<std::size_t>(position - 1)];
+  EntryCheck entry;
+  entry.position = position;
+  entry.inputName = Trim(configured.inputName);
+  entry.outputName = Trim(configured.outputName);
+  entry.lastVariant = configured.lastVariant;
+  entry.rotation = context.cycle;
+  const std::string label = EntryLabel(position);
+
+  const std::string command = CensusCommand(context, entry.inputName);
+  if (command.size() > kMaxCommandLine)
+    problems.Add(label + "the census line \"" + command +
+                 "\" is over 124 characters: a run ends with \"Illegal function call\"");
+  std::vector<std::string> listed;
+  try {
+    TextFile listing = TextFile::OverBytes(dos::command::ListInMemory(command), command);
+    entry.count = CountVariants(listing, entry.inputName, &listed);
+  } catch (const dos::Failure& failure) {
+    problems.Add(label + RunEndsWith(failure));
+    return entry;
+  }
+  if (entry.count == 0) {
+    problems.Add(label + "no variant " + entry.inputName + "1.ANS, " + entry.inputName + "2.ANS, ... in " +
+                 context.textPath + ": a run ends here with \"NO FILES!!!\"");
+    return entry;
+  }
+  ListVariants(entry, listed, problems);
+  for (const Variant& variant : entry.variants)
+    if (variant.chosen && !IsPresent(context.textPath + variant.name + std::string(kAnsi))) {
+      entry.missingNumbers.push_back(variant.name);
+      problems.Add(label + variant.name + ".ANS is missing (the census counts " +
+                   NumberText(static_cast<float>(entry.count)) + " files): when " + variant.name +
+                   " comes up, a run leaves the screens as they were");
+    }
+
+  entry.formats.push_back(MakeFormat(context, entry, kAnsi));
+  if (context.asciiScreens) entry.formats.push_back(MakeFormat(context, entry, kAscii));
+  if (context.avatarScreens) entry.formats.push_back(MakeFormat(context, entry, kAvatar));
+  TellMissingSources(context, entry, problems);
+  TellScreensToReplace(entry, problems);
+  FindNext(context, entry, problems);
+  return entry;
+}
+
+}  // namespace skorvel::check

@@ -1,0 +1,322 @@
+// The site read in a run's order (command line, environment, control file, CONFIG.RA, state
+// file, entries) with the run's own readers; where a run would write a scratch file, the
+// check takes the same listing in memory, and where a run would probe, it opens for reading.
+#include "check/site_check.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "check/entry_check.h"
+#include "check/problems.h"
+#include "check/site_files.h"
+#include "dos/command/interpreter.h"
+#include "dos/dos_name.h"
+#include "dos/host_path.h"
+#include "dos/drives.h"
+#include "dos/external_program.h"
+#include "dos/host_file.h"
+#include "rotation/output_name_check.h"
+#include "rotation/state_file.h"
+#include "run/command_line.h"
+#include "run/files.h"
+#include "run/number_text.h"
+#include "run/text.h"
+#include "site/bbs_config_reader.h"
+#include "site/control_file_reader.h"
+#include "site/control_file_search.h"
+#include "site/environment_capture.h"
+
+namespace skorvel::check {
+namespace {
+
+constexpr std::size_t kQuotedRoom = 40;
+
+TextFile Listing(std::string_view command) {
+  return TextFile::OverBytes(dos::command::ListInMemory(command), command);
+}
+
+std::string Number(int value) { return NumberText(static_cast<float>(value)); }
+
+// A control-file line as the report quotes it: control characters (a Linux line end) as blanks, cut short.
+std::string Quoted(const std::string& line) {
+  std::string text = line.substr(0, kQuotedRoom);
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 32) c = ' ';
+  return "\"" + text + (line.size() > kQuotedRoom ? "...\"" : "\"");
+}
+
+class SiteReading {
+ public:
+  explicit SiteReading(SiteCheck& check) : check_(check), context_(check.context), problems_(check.problems) {}
+
+  void Read(std::string_view commandTail) {
+    if (!SetNodeFiles(context_, commandTail)) {
+      problems_.Add("the command line names no node: a run shows \"Command line error\"; give #1, #2, ...");
+      return;
+    }
+    TakeEnvironment();
+    std::optional<TextFile> control = FindControlFile();
+    if (!control) return;
+    ReadControlLinesOf(*control);
+    if (!ReadConfiguration()) return;
+    check_.started = true;
+    ReadState();
+    for (std::size_t index = 0; index < context_.entries.size(); ++index)
+      check_.entries.push_back(CheckEntry(context_, static_cast<int>(index) + 1, problems_));
+    TellCaseTwins();
+  }
+
+ private:
+  void TakeEnvironment() {
+    TextFile listing = Listing("set");
+    TakeEnvironmentListing(context_, listing);
+    if (const std::optional<std::string> comspec = dos::ComspecValue())
+      Lines(check_.notes).Add("COMSPEC is " + *comspec + ": a run lists and copies through it; this check lists " +
+                              "with the built-in commands");
+    const dos::DriveMap& drives = dos::Drives();
+    std::string workingDir = drives.roots[static_cast<std::size_t>(drives.current)];
+    if (!drives.currentDir.empty()) dos::AppendHostPart(workingDir, drives.currentDir);
+    if (!CanWriteDirectory(workingDir))
+      problems_.Add("the working directory " + workingDir + " cannot be written by this user: a run needs it for " +
+                    "its scratch file " + context_.scratchFileName + " and ends at once");
+  }
+
+  // The control file where a run looks first, else the first one that fits of the drive-wide search.
+  std::optional<TextFile> FindControlFile() {
+    const std::string first = InProgramDir(context_, context_.controlFileName);
+    try {
+      std::optional<TextFile> file = TextFile::OpenIfPresent(first, kControlFileLimit);
+      if (file && !file->AtEnd()) {
+        check_.controlFound = context_.programDir.empty() ? "in the working directory (SKORVEL is not set)"
+                                                          : "in SKORVEL's directory " + context_.programDir;
+        return Found(first, std::move(file));
+      }
+      if (file) problems_.Add(first + " is empty: a run deletes it and searches the drive");
+      return Search(first);
+    } catch (const dos::Failure& failure) {
+      problems_.Add("the control file: " + RunEndsWith(failure));
+      return std::nullopt;
+    }
+  }
+
+  std::optional<TextFile> Found(const std::string& name, std::optional<TextFile> file) {
+    check_.controlFile = name;
+    context_.controlFileName = name;
+    return file;
+  }
+
+  std::optional<TextFile> Search(const std::string& first) {
+    TextFile drives = Listing(kDriveCommand);
+    const std::string drive = DriveOfListing(drives);
+    TextFile listing = Listing(SearchCommand(drive));
+    std::vector<std::string> fitting;
+    while (!listing.AtEnd()) {
+      std::string path = FittingPath(context_, listing.ReadLine());
+      if (!path.empty()) fitting.push_back(std::move(path));
+    }
+    if (fitting.size() > 1) {
+      const std::string others = Joined(std::vector<std::string>(fitting.begin() + 1, fitting.end()));
+      problems_.Add("the search of drive " + drive + " finds " + Number(static_cast<int>(fitting.size())) +
+                    " control files that fit: a run takes " + fitting.front() + "; the others are " + others);
+    }
+    // A run deletes an empty one it finds and searches again, which then lists the next.
+    for (const std::string& path : fitting) {
+      std::optional<TextFile> file = TextFile::OpenIfPresent(path, kControlFileLimit);
+      if (file && !file->AtEnd()) {
+        check_.controlFound = "by the search of drive " + drive + ", as " + first + " is " +
+                              (IsPresent(first) ? "empty" : "not there");
+        context_.programDir.clear();
+        return Found(path, std::move(file));
+      }
+      if (file) problems_.Add(path + " is empty: a run deletes it");
+    }
+    problems_.Add("no control file: " + first + " is not there, and the search of drive " + drive +
+                  " finds none that fits (it finds only skorvel.CTL, skorvel1.CTL and skorvel2.CTL): a run ends with " +
+                  "\"SKORVEL.CTL FILE MISSING\"");
+    return std::nullopt;
+  }
+
+  void ReadControlLinesOf(TextFile& file) {
+    int number = 0;
+    int pendingLine = 0;  // the INPUT NAME line that waits for its OUTPUT NAME
+    std::string pendingName;
+    const std::string at = context_.controlFileName + " line ";
+    const int ignored = ReadControlLines(context_, file, [&](const std::string& line, ControlLine kind) {
+      ++number;
+      const std::string where = at + Number(number) + " " + Quoted(line);
+      switch (kind) {
+        case ControlLine::kNothing:
+          if (!Trim(line).empty()) problems_.Add(where + " means nothing: no comment (;), option or name begins so");
+          break;
+        case ControlLine::kCycle:
+        case ControlLine::kAscii:
+        case ControlLine::kAvatar: {
+          const std::string option = RightPart(TrimRight(line), 1);
+          if (option != "Y" && option != "N")
+            problems_.Add(where + " sets its option to \"" + option + "\", which is off: only a last character Y " +
+                          "turns it on");
+          break;
+        }
+        case ControlLine::kInputName:
+          if (pendingLine != 0)
+            problems_.Add(at + Number(pendingLine) + ": INPUT NAME " + pendingName + " is replaced by line " +
+                          Number(number) + " before any OUTPUT NAME");
+          pendingLine = number;
+          pendingName = TrimLeft(line.substr(10));
+          break;
+        case ControlLine::kOutputName:
+          if (pendingLine == 0) problems_.Add(where + " has no INPUT NAME before it: the entry's input name is empty");
+          pendingLine = 0;
+          break;
+        case ControlLine::kComment:
+          break;
+      }
+    });
+    file.Close();
+    if (pendingLine != 0)
+      problems_.Add(at + Number(pendingLine) + ": INPUT NAME " + pendingName + " has no OUTPUT NAME after it and is " +
+                    "dropped");
+    if (ignored > 0)
+      problems_.Add(context_.controlFileName + " holds " + Number(static_cast<int>(context_.entries.size()) + ignored) +
+                    " entries: a run uses the first 30");
+    if (context_.controlFileLoneLineFeeds)
+      problems_.Add(context_.controlFileName + " has LF line ends without CR: a run reads it as one long line; " +
+                    "run unix2dos on it");
+    if (context_.nodeMode) GiveNodeCharacter(context_);
+    try {
+      CheckNames(context_);
+    } catch (const dos::Failure& failure) {
+      problems_.Add(RunEndsWith(failure));
+    }
+    for (const VariantOutput& pair : OutputNamesOfVariants(context_))
+      problems_.Add("OUTPUT NAME " + pair.outputName + " (entry " + Number(static_cast<int>(pair.outputIndex) + 1) +
+                    ") is a variant of INPUT NAME " + pair.inputName + " (entry " + Number(static_cast<int>(pair.inputIndex) + 1) +
+                    "): a run ends before it changes anything");
+    TellLongName(context_.controlFileName);
+  }
+
+  // What a run that cannot reach CONFIG.RA was told of RA, in the words that lead to the cause.
+  std::string RaHint() const {
+    const std::string& ra = context_.bbsDirectory;
+    if (!ra.empty() && (ra[0] == '/' || ra.find('/') != std::string::npos))
+      return "; RA must be a DOS name such as C:\\RA, not a host path";
+    if (ra.size() >= 2 && ra[1] == ':') {
+      const char letter = dos::UpperLetter(ra[0]);
+      if (letter >= 'A' && letter <= 'Z' && dos::Drives().roots[static_cast<std::size_t>(letter - 'A')].empty())
+        return std::string("; drive ") + letter + ": of RA is not mapped by SKORVEL_DRIVES";
+    }
+    return {};
+  }
+
+  bool ReadConfiguration() {
+    if (context_.bbsDirectory.empty()) {
+      problems_.Add("RA is not set: a run ends with \"RA enviroment not set in AUTOEXEC.BAT file\"; set it to the " +
+                    std::string("BBS directory, such as C:\\RA"));
+      return false;
+    }
+    const std::string configName = ConfigFileName(context_);
+    try {
+      std::optional<TextFile> probe = TextFile::OpenIfPresent(configName, kFirstByteOnly);
+      if (!probe || probe->AtEnd()) {
+        const std::string host = HostPathOf(configName);
+        problems_.Add(configName + (host.empty() ? "" : " (" + host + ")") + (probe ? " is empty" : " is not there") +
+                      ": a run ends with \"CONFIG.RA file missing!!!\"" + (probe ? "" : " and leaves an empty one") +
+                      RaHint());
+        return false;
+      }
+      probe->Close();
+      dos::HostFile file = dos::HostFile::Open(configName, dos::OpenMode::kRead);
+      ReadSiteDetails(context_, file);
+      file.Close();
+    } catch (const dos::Failure& failure) {
+      problems_.Add(configName + ": " + RunEndsWith(failure) + RaHint());
+      return false;
+    }
+    try {
+      CheckTextPath(context_, configName);
+    } catch (const dos::Failure& failure) {
+      problems_.Add(RunEndsWith(failure));
+    }
+    // TextPath is a plain prefix of the screens' names: without its "\" they lie beside it.
+    if (!context_.textPath.ends_with('\\'))
+      problems_.Add("the text directory " + context_.textPath + " in " + configName + " does not end in \\: a run " +
+                    "looks for the screens beside it, as " + context_.textPath + "LOGO1.ans");
+    return true;
+  }
+
+  void ReadState() {
+    context_.stateFileName = InProgramDir(context_, context_.stateFileName);
+    check_.stateFile = context_.stateFileName;
+    TellLongName(check_.stateFile);
+    try {
+      std::optional<TextFile> file = TextFile::OpenIfPresent(check_.stateFile, kStateFileLimit);
+      if (!file) {
+        Lines(check_.notes).Add("no state file yet: rotation starts every entry at variant 1");
+      } else {
+        // A run reads one number per entry; the check counts those after them too.
+        int numbers = static_cast<int>(ReadStateNumbers(context_, *file));
+        while (ReadStateNumber(*file)) ++numbers;
+        check_.stateNumbers = numbers;
+        file->Close();
+      }
+    } catch (const dos::Failure& failure) {
+      problems_.Add("the state file: " + RunEndsWith(failure));
+    }
+    const int entries = static_cast<int>(context_.entries.size());
+    if (check_.stateNumbers > 0 && check_.stateNumbers != entries)
+      problems_.Add(check_.stateFile + " holds " + Number(check_.stateNumbers) + " numbers for " +
+                    Number(entries) + " entries: each number belongs to the entry at its place, " +
+                    "so entries added, removed or moved since take another entry's rotation");
+    const std::string host = HostPathOf(check_.stateFile);
+    if (host.empty()) return;
+    if (IsPresent(check_.stateFile) && dos::IsReadOnly(host))
+      problems_.Add(check_.stateFile + " cannot be replaced by this user (read-only, or another user's): a run ends " +
+                    "with \"Path/File access error\" at its save; chown it to the BBS's user");
+    const std::string directory(dos::HostDirectoryOf(host));
+    if (!CanWriteDirectory(directory))
+      problems_.Add("the state file's directory " + directory + " cannot be written by this user: a run cannot save " +
+                    check_.stateFile);
+  }
+
+  void TellCaseTwins() {
+    std::vector<std::string> directories;
+    for (const std::string& name : {context_.textPath + "X", check_.stateFile, check_.controlFile}) {
+      const std::string host = HostPathOf(name);
+      if (host.empty()) continue;
+      const std::string directory(dos::HostDirectoryOf(host));
+      if (std::find(directories.begin(), directories.end(), directory) != directories.end()) continue;
+      directories.push_back(directory);
+      for (const auto& [seen, hidden] : CaseTwins(directory))
+        problems_.Add(seen + " and " + hidden + " in " + directory + " differ only in letter case: DOS sees only " +
+                      seen);
+    }
+  }
+
+  void TellLongName(const std::string& name) {
+    if (LongerThanDosName(name))
+      problems_.Add(LastPart(name) + " is longer than 8 + 3: a DOS emulator shows it shortened");
+  }
+
+  SiteCheck& check_;
+  RunContext& context_;
+  Lines problems_;
+};
+
+}  // namespace
+
+SiteCheck CheckSite(std::string_view commandTail) {
+  SiteCheck check;
+  try {
+    SiteReading(check).Read(commandTail);
+  } catch (const dos::Failure& failure) {
+    Lines(check.problems).Add(RunEndsWith(failure));
+  }
+  return check;
+}
+
+int ExitStatus(const SiteCheck& check) {
+  if (!check.started) return 2;
+  return check.problems.empty() ? 0 : 1;
+}
+
+}  // namespace skorvel::check

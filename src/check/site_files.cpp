@@ -1,0 +1,76 @@
+// Looks at a site's files without writing: nothing here opens a file but for reading.
+#include "check/site_files.h"
+
+#include <unistd.h>
+
+#include "dos/dos_name.h"
+#include "dos/drives.h"
+#include "dos/host_directories.h"
+#include "dos/failure.h"
+#include "dos/host_file.h"
+#include "dos/letter_case.h"
+
+namespace skorvel::check {
+namespace {
+constexpr std::string_view kPlace = "CHECK";
+constexpr std::size_t kBaseRoom = 8;
+constexpr std::size_t kExtensionRoom = 3;
+}  // namespace
+
+std::string HostPathOf(std::string_view dosName) {
+  try {
+    return dos::HostPath(dosName, kPlace);
+  } catch (const dos::Failure&) {
+    return {};
+  }
+}
+
+std::optional<std::string> BytesOf(std::string_view dosName) {
+  try {
+    std::optional<dos::HostFile> file = dos::HostFile::OpenIfPresent(dosName);
+    if (!file) return std::nullopt;
+    std::string bytes = file->ReadAll();
+    file->Close();
+    return bytes;
+  } catch (const dos::Failure&) {
+    return std::nullopt;
+  }
+}
+
+bool IsPresent(std::string_view dosName) {
+  try {
+    return dos::FileExists(dosName);
+  } catch (const dos::Failure&) {
+    return false;
+  }
+}
+
+bool CanWriteDirectory(const std::string& hostDir) { return access(hostDir.c_str(), W_OK | X_OK) == 0; }
+
+std::string LastPart(std::string_view name) {
+  const std::size_t cut = name.find_last_of("\\/:");
+  return std::string(cut == std::string_view::npos ? name : name.substr(cut + 1));
+}
+
+bool LongerThanDosName(std::string_view name) {
+  const std::string last = LastPart(name);
+  const std::size_t dot = last.rfind('.');
+  const std::size_t base = dot == std::string::npos || dot == 0 ? last.size() : dot;
+  const std::size_t extension = base == last.size() ? 0 : last.size() - base - 1;
+  return base > kBaseRoom || extension > kExtensionRoom;
+}
+
+std::vector<std::pair<std::string, std::string>> CaseTwins(const std::string& hostDir) {
+  std::vector<std::pair<std::string, std::string>> twins;
+  try {
+    // The listing order puts case twins side by side, the one DOS sees first.
+    const auto names = dos::Directories().NamesBeginningWith(hostDir, "", kPlace);
+    for (std::size_t i = 1; i < names.size(); ++i)
+      if (dos::EqualIgnoringCase(names[i - 1], names[i])) twins.emplace_back(names[i - 1], names[i]);
+  } catch (const dos::Failure&) {
+    // A directory that cannot be listed is told by the listing that needs it.
+  }
+  return twins;
+}
+
+}  // namespace skorvel::check

@@ -1,0 +1,34 @@
+// Looks at the files and directories of a site that write nothing: bytes, write access, names.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace skorvel::check {
+
+/// The host path of a DOS name; empty when the name cannot be resolved.
+std::string HostPathOf(std::string_view dosName);
+
+/// The whole bytes of a file (not a directory) of that DOS name; none when it is not there
+/// or cannot be read.
+std::optional<std::string> BytesOf(std::string_view dosName);
+
+/// True when a file (not a directory) of that DOS name is there.
+bool IsPresent(std::string_view dosName);
+
+/// True when this process may create and rename files in the host directory.
+bool CanWriteDirectory(const std::string& hostDir);
+
+/// True when a file name's last part is longer than 8 + 3 (BULLETIN1.ANS), which a DOS
+/// emulator shows shortened (BULLET~1.ANS).
+bool LongerThanDosName(std::string_view name);
+
+/// The last part of a DOS or host name.
+std::string LastPart(std::string_view name);
+
+/// Pairs of names in a host directory that differ only in letter case: DOS sees the first.
+std::vector<std::pair<std::string, std::string>> CaseTwins(const std::string& hostDir);
+
+}  // namespace skorvel::check

@@ -1,0 +1,75 @@
+// The page's text: what reaches HTML from a site's files goes through here.
+#include "gallery/page_text.h"
+
+#include "dos/code_page.h"
+
+namespace skorvel::gallery {
+namespace {
+
+constexpr char kAvatarCommand = 0x16;  // ^V and a command byte (and its arguments)
+constexpr char kAvatarRepeat = 0x19;   // ^Y, a character, a count
+constexpr char kAvatarClear = 0x0c;    // ^L
+constexpr char kCtrlZ = 0x1a;
+constexpr char kSetColour = 0x01;      // ^V^A and the colour byte
+constexpr char kGoTo = 0x08;           // ^V^H, row and column
+
+}  // namespace
+
+std::string HtmlText(std::string_view text) {
+  std::string html;
+  for (const char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    switch (c) {
+      case '&': html += "&amp;"; break;
+      case '<': html += "&lt;"; break;
+      case '>': html += "&gt;"; break;
+      case '"': html += "&quot;"; break;
+      default:
+        if (code >= 128) html += dos::Code437Glyph(code);
+        else if (code < 32 && c != '\n') html += ' ';
+        else html += c;
+    }
+  }
+  return html;
+}
+
+std::string Base64(std::string_view bytes) {
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text;
+  text.reserve((bytes.size() + 2) / 3 * 4);
+  for (std::size_t at = 0; at < bytes.size(); at += 3) {
+    const std::size_t left = bytes.size() - at;
+    unsigned value = static_cast<unsigned char>(bytes[at]) << 16;
+    if (left > 1) value |= static_cast<unsigned char>(bytes[at + 1]) << 8;
+    if (left > 2) value |= static_cast<unsigned char>(bytes[at + 2]);
+    text += kDigits[(value >> 18) & 63];
+    text += kDigits[(value >> 12) & 63];
+    text += left > 1 ? kDigits[(value >> 6) & 63] : '=';
+    text += left > 2 ? kDigits[value & 63] : '=';
+  }
+  return text;
+}
+
+std::string AvatarText(std::string_view bytes) {
+  std::string text;
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    const char c = bytes[at];
+    if (c == kCtrlZ) break;
+    if (c == kAvatarCommand && at + 1 < bytes.size()) {
+      const char command = bytes[++at];
+      if (command == kSetColour) at += 1;
+      else if (command == kGoTo) at += 2;
+      continue;
+    }
+    if (c == kAvatarRepeat && at + 2 < bytes.size()) {
+      text.append(static_cast<unsigned char>(bytes[at + 2]), bytes[at + 1]);
+      at += 2;
+      continue;
+    }
+    if (c == kAvatarClear || c == '\r') continue;
+    text += c;
+  }
+  return text;
+}
+
+}  // namespace skorvel::gallery

@@ -1,0 +1,20 @@
+// Text for an HTML page: escaped, the DOS screen's characters as UTF-8, bytes as base64.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace skorvel::gallery {
+
+/// The text with & < > " escaped, codes 128 to 255 as code page 437 shows them, and control
+/// characters but line ends as blanks.
+std::string HtmlText(std::string_view text);
+
+/// The bytes in base64, for a data: URI.
+std::string Base64(std::string_view bytes);
+
+/// The printable text of an Avatar screen: its colour and cursor commands left out, its
+/// repeats spelled out, nothing after a Ctrl-Z; CR LF as a line end.
+std::string AvatarText(std::string_view bytes);
+
+}  // namespace skorvel::gallery

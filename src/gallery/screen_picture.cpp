@@ -1,0 +1,48 @@
+// libansilove draws the screen: the field's renderer of ANSI art, not one of SKORVEL's own.
+#include "gallery/screen_picture.h"
+
+#include <ansilove.h>
+
+namespace skorvel::gallery {
+namespace {
+
+constexpr std::size_t kSizeAt = 16;  // the PNG header's width and height, big-endian, after its signature and IHDR's start
+
+int BigEndianAt(const std::string& bytes, std::size_t at) {
+  int value = 0;
+  for (std::size_t i = at; i < at + 4; ++i) value = value * 256 + static_cast<unsigned char>(bytes[i]);
+  return value;
+}
+
+// The context's memory is libansilove's own, freed however the drawing ends.
+class Drawing {
+ public:
+  Drawing() { ansilove_init(&context_, &options_); }
+  ~Drawing() { ansilove_clean(&context_); }
+  Drawing(const Drawing&) = delete;
+  Drawing& operator=(const Drawing&) = delete;
+
+  std::optional<Picture> Of(const std::string& hostPath) {
+    options_.columns = 80;
+    options_.font = ANSILOVE_FONT_CP437;
+    options_.bits = 8;
+    if (ansilove_loadfile(&context_, hostPath.c_str()) != 0) return std::nullopt;
+    if (ansilove_ansi(&context_, &options_) != 0 || context_.png.buffer == nullptr) return std::nullopt;
+    Picture picture;
+    picture.png.assign(reinterpret_cast<const char*>(context_.png.buffer), static_cast<std::size_t>(context_.png.length));
+    if (picture.png.size() < kSizeAt + 8) return std::nullopt;
+    picture.width = BigEndianAt(picture.png, kSizeAt);
+    picture.height = BigEndianAt(picture.png, kSizeAt + 4);
+    return picture;
+  }
+
+ private:
+  ansilove_ctx context_{};
+  ansilove_options options_{};
+};
+
+}  // namespace
+
+std::optional<Picture> DrawScreen(const std::string& hostPath) { return Drawing().Of(hostPath); }
+
+}  // namespace skorvel::gallery

@@ -1,0 +1,157 @@
+// skorvel --check on a real drive: a clean site and one case per problem, each with its line and
+// exit status, and the whole drive (names, bytes, modes, owners, times) as it was afterwards.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "support/drive_snapshot.h"
+#include "support/rotation_site.h"
+#include "support/site_fixture.h"
+#include "support/unprivileged.h"
+
+namespace skorvel::testing {
+namespace {
+
+// Node 1 of a site a run has been through once: LOGO1 and BYE1 are on the screens, in every format.
+class CheckSite : public SiteFixture {
+ public:
+  CheckSite() {
+    Write("SKORVEL/skorvel1.CTL",
+          ControlFile("Y", "Y", "Y", {{"LOGO", "WELCOME"}, {"BYE", "GOODBYE"}}));
+    for (const std::string extension : {".ans", ".asc", ".avt"}) {
+      WriteVariants(*this, "LOGO", {1, 2, 3}, extension);
+      WriteVariants(*this, "BYE", {1, 2}, extension);
+    }
+    Write("RA/TXT/DEF1.ASC", "default 1\r\n");
+    Write("RA/TXT/DEF2.ASC", "default 2\r\n");
+    const ProgramResult first = Run({"#1"});
+    if (first.out.find("Using file  : BYE1.ANS") == std::string::npos) ADD_FAILURE() << first.out;
+  }
+};
+
+struct CheckCase {
+  std::string label;
+  std::function<void(CheckSite&)> change;    // made before the drive is handed to the checking user
+  std::function<void(CheckSite&)> restrict;  // modes taken away after that
+  std::vector<std::string> lines;            // each somewhere in the report
+  int status = 1;
+};
+
+void Nothing(CheckSite&) {}
+
+const std::vector<CheckCase>& Cases() {
+  static const std::vector<CheckCase> cases = {
+      {"clean site", Nothing, Nothing,
+       {"Next run   : LOGO2 (rotation after 1): WELCOME1.ans from LOGO2.ans; WELCOME1.asc from LOGO2.asc; "
+        "WELCOME1.avt from LOGO2.avt",
+        "Next run   : BYE2 (rotation after 1)", "Now        : WELCOME1.ans LOGO1; WELCOME1.asc LOGO1; WELCOME1.avt LOGO1",
+        "Control file : C:\\SKORVEL\\skorvel1.CTL, in SKORVEL's directory C:\\SKORVEL", "Problems: none",
+        "Exit status 0"},
+       0},
+      {"clock draw", [](CheckSite& s) { s.Write("SKORVEL/skorvel1.CTL", ControlFile("N", "Y", "Y", {{"LOGO", "WELCOME"}, {"BYE", "GOODBYE"}})); },
+       Nothing, {"Next run   : a draw by the clock among LOGO1 to LOGO3", "Problems: none"}, 0},
+      {"line that means nothing",
+       [](CheckSite& s) { s.Write("SKORVEL/skorvel1.CTL", "CYLCE Y\r\n" + s.Read("SKORVEL/skorvel1.CTL")); }, Nothing,
+       {"C:\\SKORVEL\\skorvel1.CTL line 1 \"CYLCE Y\" means nothing"}},
+      {"option that is not Y",
+       [](CheckSite& s) { s.Write("SKORVEL/skorvel1.CTL", ControlFile("YES", "Y", "Y", {{"LOGO", "WELCOME"}})); },
+       Nothing, {"line 2 \"CYCLE YES\" sets its option to \"S\", which is off"}},
+      {"INPUT NAME without OUTPUT NAME",
+       [](CheckSite& s) { s.Write("SKORVEL/skorvel1.CTL", s.Read("SKORVEL/skorvel1.CTL") + "INPUT NAME HEADLN\r\n"); },
+       Nothing, {"line 9: INPUT NAME HEADLN has no OUTPUT NAME after it and is dropped"}},
+      {"LF line ends",
+       [](CheckSite& s) { s.Write("SKORVEL/skorvel1.CTL", "CYCLE Y\nASC Y\nAVT Y\nINPUT NAME LOGO\nOUTPUT NAME WELCOME\n"); },
+       Nothing, {"C:\\SKORVEL\\skorvel1.CTL has LF line ends without CR: a run reads it as one long line"}},
+      {"output name that is a variant",
+       [](CheckSite& s) { s.Write("SKORVEL/skorvel1.CTL", ControlFile("Y", "N", "N", {{"LOGO", "WELCOME"}, {"WELC", "WELC"}})); },
+       Nothing, {"OUTPUT NAME WELC1 (entry 2) is a variant of INPUT NAME WELC (entry 2)"}},
+      {"case twins", [](CheckSite& s) { s.Write("RA/TXT/logo2.ANS", "another design\r\n"); }, Nothing,
+       {"LOGO2.ans and logo2.ANS in ", "differ only in letter case: DOS sees only LOGO2.ans"}},
+      {"gap in the numbers", [](CheckSite& s) { s.Write("RA/TXT/LOGO4.ans", VariantBytes("LOGO4.ans")); std::filesystem::remove(s.Path("RA/TXT/LOGO3.ans")); },
+       Nothing,
+       {"entry 1: LOGO3.ANS is missing (the census counts 3 files)", "entry 1: LOGO4.ans is never shown",
+        "Variants   : LOGO1, LOGO2, LOGO3, LOGO4 (never shown); the census counts 3", "Missing    : LOGO3"}},
+      {"missing ASCII variant and default screen",
+       [](CheckSite& s) {
+         std::filesystem::remove(s.Path("RA/TXT/BYE2.asc"));
+         std::filesystem::remove(s.Path("RA/TXT/DEF2.ASC"));
+       },
+       Nothing, {"entry 2: neither BYE2.asc nor C:\\RA\\TXT\\DEF2.ASC is there"}},
+      {"empty ASCII variant", [](CheckSite& s) { s.Write("RA/TXT/LOGO3.asc", ""); }, Nothing,
+       {"entry 1: C:\\RA\\TXT\\LOGO3.asc is empty: a run that installs it deletes it"}},
+      {"missing Avatar variant", [](CheckSite& s) { std::filesystem::remove(s.Path("RA/TXT/LOGO2.avt")); }, Nothing,
+       {"entry 1: LOGO2.avt is missing: with that variant the Avatar screen stays on the design before"}},
+      {"name longer than 8 + 3",
+       [](CheckSite& s) {
+         s.Write("SKORVEL/skorvel1.CTL", ControlFile("Y", "N", "N", {{"BULLETIN", "BULL"}}));
+         WriteVariants(s, "BULLETIN", {1});
+       },
+       Nothing, {"BULLETIN1.ans is longer than 8 + 3: a DOS emulator shows it as BULLET~1.ANS"}},
+      {"no variants", [](CheckSite& s) { s.Write("SKORVEL/skorvel1.CTL", ControlFile("Y", "N", "N", {{"NEWS", "HEADLINE"}})); },
+       Nothing, {"entry 1: no variant NEWS1.ANS, NEWS2.ANS, ... in C:\\RA\\TXT\\: a run ends here with \"NO FILES!!!\""}},
+      {"state file out of step", [](CheckSite& s) { s.Write("SKORVEL/SKORVEL1.NUM", " 1 \r\n 1 \r\n 2 \r\n"); }, Nothing,
+       {"C:\\SKORVEL\\skorvel1.NUM holds 3 numbers for 2 entries"}},
+      {"screen this user cannot replace", Nothing, [](CheckSite& s) { s.Chmod("RA/TXT/WELCOME1.ANS", 0444); },
+       {"C:\\RA\\TXT\\WELCOME1.ans cannot be replaced by this user"}},
+      {"state file this user cannot replace", Nothing, [](CheckSite& s) { s.Chmod("SKORVEL/SKORVEL1.NUM", 0444); },
+       {"C:\\SKORVEL\\skorvel1.NUM cannot be replaced by this user"}},
+      {"text directory this user cannot write", Nothing, [](CheckSite& s) { s.Chmod("RA/TXT", 0555); },
+       {"the text directory ", "/RA/TXT cannot be written by this user"}},
+      {"working directory this user cannot write", [](CheckSite& s) { s.MakeDir("WORK"); },
+       [](CheckSite& s) { s.Chmod("WORK", 0555); },
+       {"the working directory ", "/WORK cannot be written by this user: a run needs it for its scratch file x1.LAX"}},
+      {"two control files found by the search",
+       [](CheckSite& s) {
+         s.Write("BBS/NODE1/skorvel1.CTL", s.Read("SKORVEL/skorvel1.CTL"));
+         s.Write("OLD/skorvel1.CTL", s.Read("SKORVEL/skorvel1.CTL"));
+         std::filesystem::remove(s.Path("SKORVEL/skorvel1.CTL"));
+       },
+       Nothing,
+       {"Control file : C:\\BBS\\NODE1\\skorvel1.CTL, by the search of drive C:, as C:\\SKORVEL\\skorvel1.CTL is not there",
+        "finds 2 control files that fit: a run takes C:\\BBS\\NODE1\\skorvel1.CTL; the others are C:\\OLD\\skorvel1.CTL"}},
+      {"text directory without its backslash",
+       [](CheckSite& s) {
+         ConfigRaFields fields;
+         fields.textDirectory = "C:\\RA\\TXT";
+         s.Write("RA/CONFIG.RA", MakeConfigRa(fields));
+       },
+       Nothing, {"the text directory C:\\RA\\TXT in C:\\RA\\CONFIG.RA does not end in \\: a run looks for the screens beside it"}},
+      {"no control file", [](CheckSite& s) { std::filesystem::remove(s.Path("SKORVEL/skorvel1.CTL")); }, Nothing,
+       {"no control file: C:\\SKORVEL\\skorvel1.CTL is not there", "SKORVEL.CTL FILE MISSING", "Exit status 2"}, 2},
+      {"RA unset", [](CheckSite& s) { s.DropEnv("RA"); }, Nothing, {"RA is not set", "Exit status 2"}, 2},
+      {"RA as a host path", [](CheckSite& s) { s.SetEnv("RA", s.Path("RA")); }, Nothing,
+       {"RA must be a DOS name such as C:\\RA, not a host path"}, 2},
+      {"RA on a drive not mapped", [](CheckSite& s) { s.SetEnv("RA", "Q:\\RA"); }, Nothing,
+       {"drive Q: of RA is not mapped by SKORVEL_DRIVES"}, 2},
+      {"no node", Nothing, Nothing, {"the command line names no node"}, 2},
+  };
+  return cases;
+}
+
+TEST(Check, TellsEachProblemOnItsLineAndChangesNothing) {
+  for (const CheckCase& row : Cases()) {
+    SCOPED_TRACE(row.label);
+    CheckSite site;
+    row.change(site);
+    const std::optional<std::vector<std::string>> unprivileged = UnprivilegedWrapper(site);
+    if (!unprivileged) GTEST_SKIP() << "no way to run the check where permission bits bind";
+    row.restrict(site);
+    const std::vector<std::string> args =
+        row.label == "no node" ? std::vector<std::string>{"--check", "3"} : std::vector<std::string>{"--check", "#1"};
+    const std::string cwd = row.label == "working directory this user cannot write" ? "WORK" : "SKORVEL";
+
+    const auto before = SnapshotBelow(site.Root());
+    const ProgramResult result = site.RunUnder(*unprivileged, args, cwd);
+    const auto after = SnapshotBelow(site.Root());
+
+    EXPECT_EQ(SnapshotDifferences(before, after), std::vector<std::string>{});
+    EXPECT_EQ(result.status, row.status) << result.out;
+    for (const std::string& line : row.lines) EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n" << result.out;
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+}  // namespace
+}  // namespace skorvel::testing

@@ -1,0 +1,55 @@
+// A drive's whole look taken with lstat and plain reads, which change no time that it records.
+#include "support/drive_snapshot.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/temp_drive.h"
+
+namespace skorvel::testing {
+namespace {
+
+long long Nanoseconds(const timespec& time) { return time.tv_sec * 1'000'000'000LL + time.tv_nsec; }
+
+EntryLook LookAt(const std::filesystem::path& path) {
+  struct stat info{};
+  EntryLook look;
+  if (lstat(path.c_str(), &info) != 0) return look;
+  look.directory = S_ISDIR(info.st_mode);
+  look.mode = info.st_mode;
+  look.owner = info.st_uid;
+  look.modified = Nanoseconds(info.st_mtim);
+  look.changed = Nanoseconds(info.st_ctim);
+  if (S_ISLNK(info.st_mode)) {
+    std::error_code ignored;
+    look.bytes = std::filesystem::read_symlink(path, ignored).string();
+  } else if (S_ISREG(info.st_mode)) {
+    look.bytes = ReadHostFile(path.string()).value_or("(unreadable)");
+  }
+  return look;
+}
+
+}  // namespace
+
+std::map<std::string, EntryLook> SnapshotBelow(const std::string& hostDirectory) {
+  std::map<std::string, EntryLook> looks;
+  looks[""] = LookAt(hostDirectory);
+  std::error_code ignored;
+  for (auto it = std::filesystem::recursive_directory_iterator(hostDirectory, ignored);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
+    looks[std::filesystem::relative(it->path(), hostDirectory).string()] = LookAt(it->path());
+  return looks;
+}
+
+std::vector<std::string> SnapshotDifferences(const std::map<std::string, EntryLook>& before,
+                                             const std::map<std::string, EntryLook>& after) {
+  std::vector<std::string> names;
+  for (const auto& [name, look] : before)
+    if (!after.count(name) || !(after.at(name) == look)) names.push_back(name);
+  for (const auto& [name, look] : after)
+    if (!before.count(name)) names.push_back(name);
+  return names;
+}
+
+}  // namespace skorvel::testing
