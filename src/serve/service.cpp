@@ -179,9 +179,10 @@ class Service {
     for (const std::string& node : ended) {
       const Run& run = runs_.at(node);
       const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - run.start).count();
-      SendAnswer(node, run.request.number, kAnswered, run.report);
+      // The log line first: whoever reads the answer finds the run in the log already.
       Log(NodeLabel(node) + " \"" + Trimmed(run.request.tail) + "\" in " + run.request.directory + ": " +
           OutcomeOf(run.report) + " (" + std::to_string(took) + " ms)");
+      SendAnswer(node, run.request.number, kAnswered, run.report);
       runs_.erase(node);
       if (!stopping_) StartNext(node);
     }
@@ -221,8 +222,8 @@ class Service {
 
   void Refuse(const std::string& node, const std::string& number, const std::string& why) {
     const std::string line = RefusalLine(why);
-    SendAnswer(node, number, kAnswered, "\r\n" + line + "\r\n");
     Log(NodeLabel(node) + ": " + line);
+    SendAnswer(node, number, kAnswered, "\r\n" + line + "\r\n");
   }
 
   void SendAnswer(const std::string& node, const std::string& number, char mark, const std::string& report) {

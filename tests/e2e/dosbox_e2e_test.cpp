@@ -6,10 +6,9 @@
 #include <chrono>
 #include <filesystem>
 #include <iterator>
-#include <optional>
-#include <thread>
 
 #include "e2e/dos_read_program.h"
+#include "support/dosbox_session.h"
 #include "support/needed_tool.h"
 #include "support/program.h"
 #include "support/site_fixture.h"
@@ -18,7 +17,6 @@
 namespace skorvel::testing {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 // A whole session takes a few seconds; past this DOSBox is killed, whatever it is doing.
 constexpr auto kTimeLimit = std::chrono::seconds(30);
 
@@ -90,46 +88,6 @@ std::string ReadLine(const std::string& from, const std::string& to) {
   return "READ " + from + " " + to + "\r\nif errorlevel 1 echo cannot read " + from + ">>C:\\STEPS\\LOG.TXT\r\n";
 }
 
-// DOSBox with its configuration, HOME and log in a directory of its own, so that no ~/.dosbox of
-// the user is read or written; headless and silent; killed when this goes.
-class DosBox {
- public:
-  DosBox(const std::string& program, const TempDrive& drive) {
-    own_.Write("dosbox.conf",
-               "[cpu]\ncycles=max\n"
-               "[mixer]\nnosound=true\n"
-               "[speaker]\npcspeaker=false\ntandy=off\n"
-               "[sblaster]\nsbtype=none\n"
-               "[gus]\ngus=false\n"
-               "[midi]\nmpu401=none\n"
-               "[autoexec]\n"
-               "mount c \"" + drive.Root() + "\"\n"
-               "c:\ncd \\STEPS\nSTEP0\n");
-    emulator_.emplace(program,
-                      ProgramRun{{"-conf", own_.Path("dosbox.conf")},
-                                 {{"HOME", own_.Root()}, {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}},
-                                 own_.Root(),
-                                 ""},
-                      own_.Path("dosbox.log"));
-  }
-
-  /// Waits until the DOS side has written `mark` on `drive`; fails when DOSBox ends or time is up.
-  ::testing::AssertionResult WaitFor(const TempDrive& drive, const std::string& mark) {
-    while (!drive.Exists(mark)) {
-      if (!emulator_->Running()) return ::testing::AssertionFailure() << "DOSBox ended: " << own_.Read("dosbox.log");
-      if (Clock::now() > deadline_)
-        return ::testing::AssertionFailure() << "no " << mark << " from DOSBox in time: " << own_.Read("dosbox.log");
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return ::testing::AssertionSuccess();
-  }
-
- private:
-  TempDrive own_;
-  Clock::time_point deadline_ = Clock::now() + kTimeLimit;
-  std::optional<BackgroundProgram> emulator_;
-};
-
 void PrintTo(const SiteCase& tested, std::ostream* out) { *out << tested.label; }
 
 class DosBoxStaysUp : public ::testing::TestWithParam<SiteCase> {};
@@ -146,7 +104,7 @@ TEST_P(DosBoxStaysUp, DosReadsEveryRunsScreensByTheirDosNames) {
       for (const OutputScreen& screen : kScreens)
         first += ReadLine("C:\\RA\\TXT\\" + SourceOf(screen, 3), "C:\\RA\\TXT\\" + DosName(screen, node));
   site.WriteStep(0, first);
-  DosBox session(dosbox, site);
+  DosBoxSession session(dosbox, site, "c:\ncd \\STEPS\nSTEP0\n", kTimeLimit);
   ASSERT_TRUE(session.WaitFor(site, "STEPS/DONE0.TXT"));
   if (GetParam().screensMadeByDos) {
     ASSERT_TRUE(site.Exists("RA/TXT/WELCOME2.ANS")) << "DOS names the files it makes in upper case";

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sstream>
+#include <thread>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -164,6 +165,17 @@ bool BackgroundProgram::Running() {
   int status = 0;
   if (status_ < 0 && waitpid(pid_, &status, WNOHANG) == pid_) status_ = StatusOf(status);
   return status_ < 0;
+}
+
+void BackgroundProgram::Signal(int signal) const {
+  if (status_ < 0) kill(pid_, signal);
+}
+
+int BackgroundProgram::WaitForEnd(std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (Running() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  return status_;
 }
 
 std::string FindOnPath(const std::string& name) {

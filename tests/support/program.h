@@ -38,6 +38,10 @@ class BackgroundProgram {
 
   /// False once the program has ended (it is reaped then).
   bool Running();
+  /// Sends `signal` to the program while it runs.
+  void Signal(int signal) const;
+  /// Waits for the end, at most `limit`: the exit status (128 + signal), or -1 while it still runs.
+  int WaitForEnd(std::chrono::milliseconds limit);
 
  private:
   pid_t pid_ = -1;

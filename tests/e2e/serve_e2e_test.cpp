@@ -1,0 +1,212 @@
+// skorvel-serve with the real skorvel on a real drive, its requests written as SKORVEL.COM writes
+// them: each request one run in the DOS directory it names, bad requests refused with nothing
+// run, nodes side by side, waiting requests answered at the start, SIGTERM after the run ends.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "support/served_site.h"
+
+namespace skorvel::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The lines of the service's log that answer a request (not its start and stop lines).
+std::vector<std::string> RequestLines(const std::string& log) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < log.size()) {
+    std::size_t end = log.find('\n', start);
+    if (end == std::string::npos) end = log.size();
+    const std::string line = log.substr(start, end - start);
+    start = end + 1;
+    if (line.find(" skorvel-serve: answering") == std::string::npos &&
+        line.find(" skorvel-serve: stop") == std::string::npos)
+      lines.push_back(line);
+  }
+  return lines;
+}
+
+// Every entry of node 2 drawn from the clock with one variant each: a run takes about half a
+// second a draw, so that it is still going when the test looks.
+void MakeNodeSlow(ServedSite& site, const std::string& node) {
+  std::string control = "CYCLE N\r\n";
+  for (int entry = 1; entry <= 4; ++entry)
+    control += "INPUT NAME SLOW" + std::to_string(entry) + "\r\nOUTPUT NAME SLOWOUT" + std::to_string(entry) + "\r\n";
+  site.Write("SKORVEL/skorvel" + node + ".CTL", control);
+  for (int entry = 1; entry <= 4; ++entry) site.Write("RA/TXT/SLOW" + std::to_string(entry) + "1.ans", "slow");
+}
+
+TEST(Serve, AnswersEachRequestWithTheReportOfOneRunInItsDirectory) {
+  ServedSite site;
+  ServedSite twin;  // the same runs made directly, for the reports they show
+  site.StartService();
+  for (int round = 1; round <= 4; ++round) {
+    const std::string number = "1000000" + std::to_string(round);
+    site.WriteRequest("2", RequestBytes(number, "C:\\RA\\NODE2", " #2"));
+    const std::optional<Answer> answer = site.WaitForAnswer("2", number);
+    ASSERT_TRUE(answer) << site.ServiceLog();
+    const ProgramResult direct = twin.Run({"#2"}, "RA/NODE2");
+    EXPECT_EQ(answer->report, direct.out) << "round " << round;
+    EXPECT_EQ(site.Read("RA/TXT/WELCOME2.ANS"), site.Read("RA/TXT/LOGO" + std::to_string((round - 1) % 3 + 1) + ".ans"));
+    EXPECT_FALSE(site.Exists("SKORVEL/SKORVEL2.REQ")) << "a taken request is gone";
+  }
+  // The working directory is the request's: the scratch files of node 2 go to C:\RA\NODE2, and
+  // a tail without a node is the single-node run.
+  site.WriteRequest("", RequestBytes("20000000", "C:\\RA\\NODE2", ""));
+  ASSERT_TRUE(site.WaitForAnswer("", "20000000")) << site.ServiceLog();
+  EXPECT_EQ(site.Read("RA/TXT/WELCOME.ANS"), site.Read("RA/TXT/LOGO1.ans"));
+  site.WriteRequest("", RequestBytes("20000001", "c:\\ra\\node2", " /v"));
+  const std::optional<Answer> version = site.WaitForAnswer("", "20000001");
+  ASSERT_TRUE(version);
+  EXPECT_EQ(version->report, twin.Run({"/V"}).out);
+
+  const std::vector<std::string> lines = RequestLines(site.ServiceLog());
+  ASSERT_EQ(lines.size(), 6u) << site.ServiceLog();
+  EXPECT_NE(lines[0].find("node 2 \"#2\" in C:\\RA\\NODE2: installed LOGO1.ANS HEADLN1.ANS BYE1.ANS ("),
+            std::string::npos)
+      << lines[0];
+  EXPECT_NE(lines[4].find("no node \"\" in C:\\RA\\NODE2: installed LOGO1.ANS"), std::string::npos) << lines[4];
+  EXPECT_EQ(site.StopService(), 0);
+}
+
+TEST(Serve, RefusesABadRequestWithItsLineAndRunsNothing) {
+  struct Case {
+    const char* label;
+    std::string bytes;
+    std::string line;  // the refusal on the DOS console, after the request number
+  };
+  const std::string why = "\r\nskorvel-serve: ";
+  const std::string nothing = "; nothing was run\r\n";
+  const Case cases[] = {
+      {"empty", "", why + "the request is empty" + nothing},
+      {"over-long", RequestBytes("30000001", "C:\\RA\\NODE2", " #2" + std::string(600, ' ')),
+       why + "the request is over 512 bytes" + nothing},
+      {"binary", std::string("30000002\r\nC:\\RA\\NODE2\r\n #2\0\x01\x02\r\n", 28),
+       why + "the request holds bytes that are not text" + nothing},
+      {"a directory off the drives", RequestBytes("30000003", "D:\\RA\\NODE2", " #2"),
+       why + "the working directory D:\\RA\\NODE2 is no directory on the drives of SKORVEL_DRIVES" + nothing},
+      {"a directory that is not there", RequestBytes("30000004", "C:\\RA\\NODE9", " #2"),
+       why + "the working directory C:\\RA\\NODE9 is no directory on the drives of SKORVEL_DRIVES" + nothing},
+      {"a tail with a second command line",
+       RequestBytes("30000005", "C:\\RA\\NODE2", " #2") + "del C:\\RA\\CONFIG.RA\r\n",
+       why + "the command tail holds a second command or a redirection (| < > or a line end)" + nothing},
+      {"a tail with a pipe", RequestBytes("30000006", "C:\\RA\\NODE2", " #2 | del C:\\RA\\CONFIG.RA"),
+       why + "the command tail holds a second command or a redirection (| < > or a line end)" + nothing},
+  };
+  ServedSite site;
+  site.StartService();
+  const auto before = site.Files();
+  for (const Case& c : cases) {
+    site.WriteRequest("2", c.bytes);
+    const std::string number = c.bytes.size() >= 8 ? c.bytes.substr(0, 8) : "????????";
+    const std::optional<Answer> answer = site.WaitForAnswer("2", number);
+    ASSERT_TRUE(answer) << c.label << "\n" << site.ServiceLog();
+    EXPECT_EQ(answer->report, c.line) << c.label;
+    std::filesystem::remove(site.Path("SKORVEL/SKORVEL2.REP"));  // as SKORVEL.COM does once it read it
+    EXPECT_EQ(ChangedFiles(before, site.Files()), std::vector<std::string>{}) << c.label;
+  }
+  const std::vector<std::string> lines = RequestLines(site.ServiceLog());
+  ASSERT_EQ(lines.size(), std::size(cases)) << site.ServiceLog();
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    EXPECT_NE(lines[i].find("node 2: skorvel-serve: "), std::string::npos) << lines[i];
+}
+
+TEST(Serve, AnswersTheRequestsWaitingAtItsStartOnceAndRemovesOldAnswers) {
+  ServedSite site;
+  site.Write("SKORVEL/SKORVEL3.REP", "00000001+\r\nan answer nobody read\r\n");
+  site.Write("SKORVEL/.SKORVEL1.REQ.taken", "taken by a service that was killed\r\n");
+  site.WriteRequest("2", RequestBytes("40000002", "C:\\RA\\NODE2", " #2"));
+  site.WriteRequest("1", RequestBytes("40000001", "C:\\RA\\NODE1", " #1"));
+  site.StartService();
+  ASSERT_TRUE(site.WaitForAnswer("1", "40000001")) << site.ServiceLog();
+  ASSERT_TRUE(site.WaitForAnswer("2", "40000002")) << site.ServiceLog();
+  std::this_thread::sleep_for(200ms);
+  EXPECT_FALSE(site.Exists("SKORVEL/SKORVEL3.REP"));
+  EXPECT_FALSE(site.Exists("SKORVEL/.SKORVEL1.REQ.taken"));
+  EXPECT_EQ(site.Read("SKORVEL/SKORVEL2.NUM"), " 1 \r\n 1 \r\n 1 \r\n") << "one run of node 2, not two";
+  EXPECT_EQ(RequestLines(site.ServiceLog()).size(), 2u) << site.ServiceLog();
+  EXPECT_EQ(site.StopService(), 0);
+}
+
+TEST(Serve, RunsNodesSideBySideAndTakesARequestThatCameDuringItsNodesRunNext) {
+  ServedSite site;
+  MakeNodeSlow(site, "1");
+  MakeNodeSlow(site, "2");
+  site.StartService();
+  site.WriteRequest("1", RequestBytes("50000001", "C:\\RA\\NODE1", " #1"));
+  site.WriteRequest("2", RequestBytes("50000002", "C:\\RA\\NODE2", " #2"));
+  ASSERT_TRUE(site.WaitForAnswer("1", "50000001", '-')) << site.ServiceLog();
+  ASSERT_TRUE(site.WaitForAnswer("2", "50000002", '-')) << site.ServiceLog();
+  const std::optional<Answer> first = site.CurrentAnswer("1");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->mark, '-') << "node 1 still runs while node 2 has begun";
+
+  site.WriteRequest("2", RequestBytes("50000003", "C:\\RA\\NODE2", " #2"));
+  const std::optional<Answer> during = site.CurrentAnswer("2");
+  ASSERT_TRUE(during);
+  ASSERT_EQ(during->number + during->mark, "50000002-") << "the second request came while the first ran";
+  EXPECT_TRUE(site.WaitForAnswer("2", "50000003", '+', 30s)) << site.ServiceLog();
+  EXPECT_TRUE(site.WaitForAnswer("1", "50000001", '+', 30s)) << site.ServiceLog();
+  EXPECT_EQ(RequestLines(site.ServiceLog()).size(), 3u) << site.ServiceLog();
+  EXPECT_EQ(site.StopService(), 0);
+}
+
+TEST(Serve, StopsOnSigtermOnceTheRunGoingOnIsAnswered) {
+  ServedSite site;
+  MakeNodeSlow(site, "2");
+  site.StartService();
+  site.WriteRequest("2", RequestBytes("60000001", "C:\\RA\\NODE2", " #2"));
+  ASSERT_TRUE(site.WaitForAnswer("2", "60000001", '-')) << site.ServiceLog();
+  EXPECT_EQ(site.StopService(30s), 0) << site.ServiceLog();
+  const std::optional<Answer> answer = site.CurrentAnswer("2");
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->number + answer->mark, "60000001+");
+  EXPECT_NE(answer->report.find(" Using file  : SLOW41.ANS"), std::string::npos) << answer->report;
+  EXPECT_NE(site.ServiceLog().find("skorvel-serve: stopped"), std::string::npos);
+
+  // A request after the end waits for the next start, and is answered then.
+  site.WriteRequest("2", RequestBytes("60000002", "C:\\RA\\NODE2", " #2"));
+  std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(site.Exists("SKORVEL/SKORVEL2.REQ"));
+  site.StartService();
+  EXPECT_TRUE(site.WaitForAnswer("2", "60000002", '+', 30s)) << site.ServiceLog();
+  EXPECT_EQ(site.StopService(30s), 0);
+}
+
+TEST(Serve, SaysHowToStartItAndRefusesSettingsItCannotServe) {
+  const ProgramResult help = RunProgram(BuildDir() + "/skorvel-serve", {{"--help"}, {}, "/", ""});
+  EXPECT_EQ(help.status, 0);
+  for (const char* part : {"SKORVEL_DRIVES", "RA", "SKORVEL.COM", "systemctl enable --now skorvel-serve",
+                           "/etc/default/skorvel-serve", "SIGTERM"})
+    EXPECT_NE(help.out.find(part), std::string::npos) << part;
+
+  const TempDrive drive;
+  drive.MakeDir("SKORVEL");
+  struct Case {
+    const char* label;
+    std::vector<std::pair<std::string, std::string>> env;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"no SKORVEL", {{"SKORVEL_DRIVES", drive.DrivesValue()}},
+       "skorvel-serve: SKORVEL: \"\" is not a full DOS name of a directory on the drives"},
+      {"SKORVEL without its drive", {{"SKORVEL_DRIVES", drive.DrivesValue()}, {"SKORVEL", "\\SKORVEL"}},
+       "skorvel-serve: SKORVEL: \"\\SKORVEL\" is not a full DOS name"},
+      {"SKORVEL not there", {{"SKORVEL_DRIVES", drive.DrivesValue()}, {"SKORVEL", "C:\\NOWHERE"}},
+       "skorvel-serve: SKORVEL: \"C:\\NOWHERE\" is not a full DOS name"},
+      {"a malformed SKORVEL_DRIVES", {{"SKORVEL_DRIVES", "C"}, {"SKORVEL", "C:\\SKORVEL"}},
+       "skorvel-serve: SKORVEL_DRIVES: \"C\" is not LETTER=DIRECTORY"},
+  };
+  for (const Case& c : cases) {
+    const ProgramResult run = RunProgram(BuildDir() + "/skorvel-serve", {{}, c.env, "/", ""});
+    EXPECT_EQ(run.status, 1) << c.label;
+    EXPECT_EQ(run.err.substr(0, c.error.size()), c.error) << c.label << ": " << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace skorvel::testing

@@ -1,0 +1,52 @@
+// The example BBS with SKORVEL.COM in C:\SKORVEL and skorvel-serve answering its requests.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "support/program.h"
+#include "support/site_fixture.h"
+#include "support/temp_drive.h"
+
+namespace skorvel::testing {
+
+/// A request as SKORVEL.COM writes it: number, DOS working directory, command tail, CR LF each.
+std::string RequestBytes(const std::string& number, const std::string& directory, const std::string& tail);
+
+/// An answer as skorvel-serve reads back: the mark after the request number ('-' while the run
+/// goes on, '+' with the report) and the report.
+struct Answer {
+  std::string number;
+  char mark = 0;
+  std::string report;
+};
+
+/// The example site (examples/site) on drive C with a control file for nodes 1 and 2 (the
+/// example's), their working directories C:\RA\NODE1 and NODE2, and SKORVEL.COM in C:\SKORVEL.
+class ServedSite : public SiteFixture {
+ public:
+  ServedSite();
+  ~ServedSite();
+
+  /// Starts build/skorvel-serve with the site's env; its standard error goes to ServiceLog().
+  void StartService();
+  /// SIGTERM, then waits up to `limit` for its end: its exit status, or -1 while it runs on.
+  int StopService(std::chrono::milliseconds limit = std::chrono::seconds(10));
+  std::string ServiceLog() const;
+
+  /// Writes the node's request as DOS does (SKORVEL2.REQ made, written and closed).
+  void WriteRequest(const std::string& node, const std::string& bytes) const;
+  /// The node's answer as it stands, if there is one.
+  std::optional<Answer> CurrentAnswer(const std::string& node) const;
+  /// Waits up to `limit` for the node's answer with `number` and `mark`.
+  std::optional<Answer> WaitForAnswer(const std::string& node, const std::string& number, char mark = '+',
+                                      std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
+
+ private:
+  TempDrive own_;  // the service's log, off the drive
+  std::unique_ptr<BackgroundProgram> service_;
+};
+
+}  // namespace skorvel::testing
