@@ -178,10 +178,11 @@ class Service {
     }
     for (const std::string& node : ended) {
       const Run& run = runs_.at(node);
-      const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - run.start).count();
+      const auto tenths = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - run.start).count() / 100;
+      const std::string took = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
       // The log line first: whoever reads the answer finds the run in the log already.
       Log(NodeLabel(node) + " \"" + Trimmed(run.request.tail) + "\" in " + run.request.directory + ": " +
-          OutcomeOf(run.report) + " (" + std::to_string(took) + " ms)");
+          OutcomeOf(run.report) + " (" + took + " ms)");
       SendAnswer(node, run.request.number, kAnswered, run.report);
       runs_.erase(node);
       if (!stopping_) StartNext(node);
