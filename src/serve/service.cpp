@@ -142,6 +142,12 @@ class Service {
           exitStatus_ = 1;
           return;
         }
+        if (event->mask & IN_Q_OVERFLOW) {
+          // Events were lost: look at what waits, as at the start.
+          for (const std::string& node : exchange_.WaitingNodes())
+            if (runs_.count(node) == 0) StartNext(node);
+          continue;
+        }
         if (event->len == 0) continue;
         const std::optional<std::string> node = NodeOfRequest(event->name);
         if (node && runs_.count(*node) == 0) StartNext(*node);
