@@ -1,10 +1,13 @@
 // What cmake --install places, and the Debian package cpack -G DEB makes of the same files: the
-// programs, the manual pages, SKORVEL.COM and the systemd unit naming skorvel-serve where it lands.
+// programs, the manual pages, SKORVEL.COM and the systemd unit naming skorvel-serve where it lands,
+// and skorvel-gallery with its page where the build made it (libansilove was found).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
+#include <unistd.h>
 
+#include "support/needed_tool.h"
 #include "support/program.h"
 #include "support/temp_drive.h"
 
@@ -23,6 +26,19 @@ const std::set<std::string> kInstalled = {
     "share/skorvel/SKORVEL.COM",
     "share/skorvel/skorvel-serve.default",
 };
+// Also installed where the build made skorvel-gallery.
+const std::set<std::string> kInstalledWithGallery = {
+    "bin/skorvel-gallery",
+    "share/man/man1/skorvel-gallery.1",
+};
+
+bool GalleryBuilt() { return access((BuildDir() + "/skorvel-gallery").c_str(), X_OK) == 0; }
+
+std::set<std::string> ExpectedFiles() {
+  std::set<std::string> expected = kInstalled;
+  if (GalleryBuilt()) expected.insert(kInstalledWithGallery.begin(), kInstalledWithGallery.end());
+  return expected;
+}
 
 std::set<std::string> FileNamesBelow(const std::string& directory) {
   std::set<std::string> names;
@@ -32,7 +48,7 @@ std::set<std::string> FileNamesBelow(const std::string& directory) {
 
 // The files below `directory`, where the install with `prefix` put them.
 void ExpectInstalledFiles(const std::string& directory, const std::string& prefix) {
-  EXPECT_EQ(FileNamesBelow(directory), kInstalled);
+  EXPECT_EQ(FileNamesBelow(directory), ExpectedFiles());
   const std::string unit = ReadHostFile(directory + "/lib/systemd/system/skorvel-serve.service").value_or("");
   EXPECT_NE(unit.find("\nExecStart=" + prefix + "/bin/skorvel-serve\n"), std::string::npos) << unit;
   EXPECT_NE(unit.find("\nEnvironmentFile=/etc/default/skorvel-serve\n"), std::string::npos) << unit;
@@ -48,8 +64,8 @@ TEST(Package, CmakeInstallPlacesTheProgramsPagesUnitAndSkorvelCom) {
 }
 
 TEST(Package, CpackMakesADebianPackageOfEverythingInstalled) {
-  const std::string dpkgDeb = FindOnPath("dpkg-deb");
-  if (dpkgDeb.empty()) GTEST_SKIP() << "dpkg-deb is not installed: no Debian package made";
+  const std::string dpkgDeb = NeededTool("dpkg-deb", "dpkg");
+  if (dpkgDeb.empty()) return;
   const TempDrive out;
   const ProgramResult pack = RunProgram(
       FindOnPath("cpack"), {{"-G", "DEB", "-B", out.Root(), "--config", BuildDir() + "/CPackConfig.cmake"},
@@ -64,8 +80,11 @@ TEST(Package, CpackMakesADebianPackageOfEverythingInstalled) {
   const ProgramResult unpacked = RunProgram(dpkgDeb, {{"-x", package, out.Path("root")}, {}, out.Root(), ""});
   ASSERT_EQ(unpacked.status, 0) << unpacked.err;
   ExpectInstalledFiles(out.Path("root") + "/usr", "/usr");
-  const ProgramResult fields = RunProgram(dpkgDeb, {{"-f", package, "Package", "Architecture"}, {}, out.Root(), ""});
+  const ProgramResult fields =
+      RunProgram(dpkgDeb, {{"-f", package, "Package", "Architecture", "Depends"}, {}, out.Root(), ""});
   EXPECT_NE(fields.out.find("Package: skorvel\n"), std::string::npos) << fields.out;
+  // apt installs skorvel-gallery's library with the package; the other programs need none.
+  EXPECT_EQ(fields.out.find("Depends: libansilove1\n") != std::string::npos, GalleryBuilt()) << fields.out;
 }
 
 }  // namespace
