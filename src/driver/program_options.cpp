@@ -1,4 +1,4 @@
-// Linux conventions for both programs. A DOS batch file never passes an argument that starts
+// Linux conventions for the programs. A DOS batch file never passes an argument that starts
 // with "--", and "-h" was a command line error, so none of them takes a meaning from DOS.
 #include "driver/program_options.h"
 
@@ -75,8 +75,58 @@ constexpr std::string_view kCommandHelp =
     "\n"
     "The manual: man skorvel-command.\n";
 
+constexpr std::string_view kServeHelp =
+    "Usage: skorvel-serve [--help | --version]\n"
+    "\n"
+    "Answers SKORVEL.COM, which a node's batch file runs inside a DOS emulator\n"
+    "(SKORVEL #2, SKORVEL /V, SKORVEL): for each request it leaves in the SKORVEL\n"
+    "directory, one run of the skorvel beside this program, in the working directory\n"
+    "of the DOS side, and the run's report back to the DOS console. Runs of one\n"
+    "node one after the other, different nodes side by side. Stays in the\n"
+    "foreground; SIGTERM lets the runs going on end, then it exits. One line per\n"
+    "request on the standard error.\n"
+    "\n"
+    "  -h, --help       show this text and end\n"
+    "      --version    show the version and end\n"
+    "It takes no other argument: the variables say what to serve.\n"
+    "\n"
+    "Environment (the same as a run's; every run gets exactly these):\n"
+    "  SKORVEL_DRIVES  drive letters on host directories: 'C=/srv/bbs/drive_c'\n"
+    "  RA              the BBS directory: 'C:\\RA'\n"
+    "  SKORVEL         SKORVEL's directory, a full DOS name: 'C:\\SKORVEL'; put\n"
+    "                  SKORVEL.COM there, its requests and answers are kept there\n"
+    "  TZ              the time zone, when set\n"
+    "\n"
+    "As a systemd unit: put the variables into /etc/default/skorvel-serve, then\n"
+    "  systemctl enable --now skorvel-serve\n"
+    "In the foreground, from the script that starts the emulator:\n"
+    "  export SKORVEL_DRIVES='C=/srv/bbs/drive_c' RA='C:\\RA' SKORVEL='C:\\SKORVEL'\n"
+    "  skorvel-serve 2>>skorvel-serve.log &\n"
+    "\n"
+    "The manual: man skorvel-serve.\n";
+
 std::string_view NameOf(Program program) {
-  return program == Program::kSkorvel ? "skorvel" : "skorvel-command";
+  switch (program) {
+    case Program::kSkorvel:
+      return "skorvel";
+    case Program::kSkorvelCommand:
+      return "skorvel-command";
+    case Program::kSkorvelServe:
+      break;
+  }
+  return "skorvel-serve";
+}
+
+std::string_view HelpOf(Program program) {
+  switch (program) {
+    case Program::kSkorvel:
+      return kSkorvelHelp;
+    case Program::kSkorvelCommand:
+      return kCommandHelp;
+    case Program::kSkorvelServe:
+      break;
+  }
+  return kServeHelp;
 }
 
 }  // namespace
@@ -106,7 +156,7 @@ void AnswerRequest(Program program, const ProgramOptions& options, std::string_v
   const std::string name(NameOf(program));
   switch (options.request) {
     case OptionRequest::kHelp:
-      dos::WriteStandardOutput(program == Program::kSkorvel ? kSkorvelHelp : kCommandHelp);
+      dos::WriteStandardOutput(HelpOf(program));
       break;
     case OptionRequest::kVersion:
       dos::WriteStandardOutput(name + " " + std::string(version) + "\n");

@@ -6,8 +6,8 @@
 
 namespace skorvel {
 
-/// The two programs, each with its own help text.
-enum class Program { kSkorvel, kSkorvelCommand };
+/// The programs that read these options, each with its own help text.
+enum class Program { kSkorvel, kSkorvelCommand, kSkorvelServe };
 
 /// What the options at the start of the command line ask for.
 enum class OptionRequest { kRun, kHelp, kVersion, kUnknown };

@@ -7,35 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "driver/program_options.h"
 #include "serve/service.h"
 #include "serve/settings.h"
 
 namespace {
-
-constexpr std::string_view kHelp =
-    "Usage: skorvel-serve [--help]\n"
-    "\n"
-    "Answers SKORVEL.COM, which a node's batch file runs inside a DOS emulator\n"
-    "(SKORVEL #2, SKORVEL /V, SKORVEL): for each request it leaves in the SKORVEL\n"
-    "directory, one run of the skorvel beside this program, in the working directory\n"
-    "of the DOS side, and the run's report back to the DOS console. Runs of one\n"
-    "node one after the other, different nodes side by side. Stays in the\n"
-    "foreground; SIGTERM lets the runs going on end, then it exits. One line per\n"
-    "request on the standard error.\n"
-    "\n"
-    "Environment (the same as a run's; every run gets exactly these):\n"
-    "  SKORVEL_DRIVES  drive letters on host directories: 'C=/srv/bbs/drive_c'\n"
-    "  RA              the BBS directory: 'C:\\RA'\n"
-    "  SKORVEL         SKORVEL's directory, a full DOS name: 'C:\\SKORVEL'; put\n"
-    "                  SKORVEL.COM there, its requests and answers are kept there\n"
-    "  TZ              the time zone, when set\n"
-    "\n"
-    "As a systemd unit: put the variables into /etc/default/skorvel-serve, then\n"
-    "  systemctl enable --now skorvel-serve\n"
-    "In the foreground, from the script that starts the emulator:\n"
-    "  SKORVEL_DRIVES='C=/srv/bbs/drive_c' RA='C:\\RA' SKORVEL='C:\\SKORVEL' skorvel-serve &\n"
-    "\n"
-    "See man skorvel-serve.\n";
 
 // The skorvel of the same build or installation: a request cannot choose the program.
 std::string SkorvelBesideThisProgram() {
@@ -49,12 +25,16 @@ std::string SkorvelBesideThisProgram() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::string_view(argv[1]) == "--help") {
-    std::cout << kHelp;
-    return 0;
+  const skorvel::ProgramOptions options = skorvel::ReadProgramOptions(argc, argv);
+  if (options.request != skorvel::OptionRequest::kRun) {
+    skorvel::AnswerRequest(skorvel::Program::kSkorvelServe, options, SKORVEL_VERSION);
+    return options.request == skorvel::OptionRequest::kUnknown ? 2 : 0;
   }
-  if (argc != 1) {
-    std::cerr << "skorvel-serve: takes no arguments but --help; the variables say what to serve\n";
+  // A service started by systemd or a script: a word it does not take is a mistake to say at
+  // once, with the status that tells a start script so.
+  if (argc > options.firstOperand) {
+    std::cerr << "skorvel-serve: takes no arguments but its options; the variables say what to serve\n"
+                 "Try 'skorvel-serve --help' for more information.\n";
     return 2;
   }
   const skorvel::serve::SettingsOrError read =

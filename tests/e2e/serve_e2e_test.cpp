@@ -177,12 +177,55 @@ TEST(Serve, StopsOnSigtermOnceTheRunGoingOnIsAnswered) {
   EXPECT_EQ(site.StopService(30s), 0);
 }
 
-TEST(Serve, SaysHowToStartItAndRefusesSettingsItCannotServe) {
-  const ProgramResult help = RunProgram(BuildDir() + "/skorvel-serve", {{"--help"}, {}, "/", ""});
-  EXPECT_EQ(help.status, 0);
-  for (const char* part : {"SKORVEL_DRIVES", "RA", "SKORVEL.COM", "systemctl enable --now skorvel-serve",
-                           "/etc/default/skorvel-serve", "SIGTERM"})
-    EXPECT_NE(help.out.find(part), std::string::npos) << part;
+// The options as the other programs read them; a service takes no other word, and says so with
+// status 2 before it serves anything.
+TEST(Serve, AnswersItsOptionsAndRefusesOtherArguments) {
+  const std::string tryHelp = "Try 'skorvel-serve --help' for more information.\n";
+  const std::string noArguments =
+      "skorvel-serve: takes no arguments but its options; the variables say what to serve\n" + tryHelp;
+  struct Case {
+    const char* label;
+    std::vector<std::string> args;
+    int status;
+    bool help;        // the standard output is the help text
+    std::string out;  // else the standard output
+    std::string err;
+  };
+  const Case cases[] = {
+      {"--help", {"--help"}, 0, true, "", ""},
+      {"-h", {"-h"}, 0, true, "", ""},
+      {"--help before another word", {"--help", "extra"}, 0, true, "", ""},
+      {"--version", {"--version"}, 0, false, "skorvel-serve 1.7\n", ""},
+      {"an unknown option", {"--frobnicate"}, 2, false, "",
+       "skorvel-serve: unrecognized option '--frobnicate'\n" + tryHelp},
+      {"a word", {"#2"}, 2, false, "", noArguments},
+      {"a word after --", {"--", "#2"}, 2, false, "", noArguments},
+      {"an option after a word", {"#2", "--help"}, 2, false, "", noArguments},
+      // "--" alone ends the options: the service reads its variables, and has none here.
+      {"-- alone", {"--"}, 1, false, "",
+       "skorvel-serve: SKORVEL: \"\" is not a full DOS name of a directory on the drives (such as C:\\SKORVEL): "
+       "SKORVEL.COM leaves its requests there\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const ProgramResult run = RunProgram(BuildDir() + "/skorvel-serve", {c.args, {}, "/", ""});
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err);
+    if (!c.help) {
+      EXPECT_EQ(run.out, c.out);
+      continue;
+    }
+    EXPECT_TRUE(run.out.starts_with("Usage: skorvel-serve [--help | --version]\n")) << run.out;
+    for (const char* part : {"--version", "SKORVEL_DRIVES", "RA", "SKORVEL.COM", "systemctl enable --now skorvel-serve",
+                             "/etc/default/skorvel-serve", "SIGTERM", "man skorvel-serve"})
+      EXPECT_NE(run.out.find(part), std::string::npos) << part;
+    std::size_t start = 0;
+    for (std::size_t end; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1)
+      EXPECT_LE(end - start, 80u) << run.out.substr(start, end - start);
+  }
+}
+
+TEST(Serve, RefusesSettingsItCannotServe) {
 
   const TempDrive drive;
   drive.MakeDir("SKORVEL");
