@@ -96,6 +96,7 @@ constexpr std::string_view kServeHelp =
     "  SKORVEL         SKORVEL's directory, a full DOS name: 'C:\\SKORVEL'; put\n"
     "                  SKORVEL.COM there, its requests and answers are kept there\n"
     "  TZ              the time zone, when set\n"
+    "  SKORVEL_LOG     a host file each run adds its line to, when set\n"
     "\n"
     "As a systemd unit: put the variables into /etc/default/skorvel-serve, then\n"
     "  systemctl enable --now skorvel-serve\n"

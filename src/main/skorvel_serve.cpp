@@ -37,9 +37,9 @@ int main(int argc, char** argv) {
                  "Try 'skorvel-serve --help' for more information.\n";
     return 2;
   }
-  const skorvel::serve::SettingsOrError read =
-      skorvel::serve::ReadSettings(std::getenv("SKORVEL_DRIVES"), std::getenv("RA"), std::getenv("SKORVEL"),
-                                   std::getenv("TZ"), SkorvelBesideThisProgram());
+  const skorvel::serve::Variables variables{std::getenv("SKORVEL_DRIVES"), std::getenv("RA"), std::getenv("SKORVEL"),
+                                             std::getenv("TZ"), std::getenv("SKORVEL_LOG")};
+  const skorvel::serve::SettingsOrError read = skorvel::serve::ReadSettings(variables, SkorvelBesideThisProgram());
   if (!read.error.empty()) {
     std::cerr << "skorvel-serve: " << read.error << "\n";
     return 1;

@@ -5,8 +5,9 @@
 
 namespace skorvel::serve {
 
-SettingsOrError ReadSettings(const char* drives, const char* ra, const char* skorvel, const char* tz,
-                             std::string program) {
+SettingsOrError ReadSettings(const Variables& variables, std::string program) {
+  const char* const drives = variables.drives;
+  const char* const skorvel = variables.skorvel;
   SettingsOrError read;
   // SetUpDrives places a working directory on a drive; the service has none of its own (a unit
   // starts in /), so it sets up the map a second time from the root of a drive the first found.
@@ -35,7 +36,8 @@ SettingsOrError ReadSettings(const char* drives, const char* ra, const char* sko
   settings.exchangeDirectory = *exchange;
   settings.program = std::move(program);
   const std::pair<const char*, const char*> passed[] = {
-      {"SKORVEL_DRIVES", drives}, {"RA", ra}, {"SKORVEL", skorvel}, {"TZ", tz}};
+      {"SKORVEL_DRIVES", drives}, {"RA", variables.ra}, {"SKORVEL", skorvel}, {"TZ", variables.tz},
+      {"SKORVEL_LOG", variables.log}};
   for (const auto& [name, value] : passed)
     if (value != nullptr) settings.runEnvironment.push_back(std::string(name) + "=" + value);
   return read;

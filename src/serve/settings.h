@@ -20,10 +20,18 @@ struct SettingsOrError {
   std::string error;  // one line naming the variable at fault; empty when the settings hold
 };
 
-/// From the values of SKORVEL_DRIVES, RA, SKORVEL and TZ (null when unset) and the program to
-/// run. SKORVEL must be a full DOS name of a directory on the drives: its requests come there.
-/// Each run gets exactly those of the four that are set.
-SettingsOrError ReadSettings(const char* drives, const char* ra, const char* skorvel, const char* tz,
-                             std::string program);
+/// The service's own variables that its runs take (null when unset).
+struct Variables {
+  const char* drives = nullptr;   // SKORVEL_DRIVES
+  const char* ra = nullptr;       // RA
+  const char* skorvel = nullptr;  // SKORVEL
+  const char* tz = nullptr;       // TZ
+  const char* log = nullptr;      // SKORVEL_LOG: each run adds its line there, as a run started by hand does
+};
+
+/// From the service's variables and the program to run. SKORVEL must be a full DOS name of a
+/// directory on the drives: its requests come there. Each run gets exactly those of the
+/// variables that are set.
+SettingsOrError ReadSettings(const Variables& variables, std::string program);
 
 }  // namespace skorvel::serve

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <thread>
 
 #include "support/served_site.h"
@@ -71,6 +72,34 @@ TEST(Serve, AnswersEachRequestWithTheReportOfOneRunInItsDirectory) {
       << lines[0];
   EXPECT_NE(lines[4].find("no node \"\" in C:\\RA\\NODE2: installed LOGO1.ANS"), std::string::npos) << lines[4];
   EXPECT_EQ(site.StopService(), 0);
+}
+
+// SKORVEL_LOG in the service's environment reaches its runs: each served run adds the line a run
+// started by hand adds, and only that.
+TEST(Serve, ItsRunsAddTheirLinesToSkorvelLog) {
+  const TempDrive logs;  // off the drive: the runs of both sites add to logs of their own
+  ServedSite site;
+  ServedSite twin;
+  site.SetEnv("SKORVEL_LOG", logs.Path("served.log"));
+  twin.SetEnv("SKORVEL_LOG", logs.Path("direct.log"));
+  site.StartService();
+  for (int round = 1; round <= 2; ++round) {
+    const std::string number = "1500000" + std::to_string(round);
+    site.WriteRequest("2", RequestBytes(number, "C:\\RA\\NODE2", " #2"));
+    ASSERT_TRUE(site.WaitForAnswer("2", number)) << site.ServiceLog();
+    twin.Run({"#2"}, "RA/NODE2");
+  }
+  EXPECT_EQ(site.StopService(), 0);
+  // Each line without its time, which is all that differs.
+  const auto untimed = [&](const std::string& name) {
+    std::vector<std::string> lines;
+    std::istringstream in(logs.Read(name));
+    for (std::string line; std::getline(in, line);) lines.push_back(line.substr(line.find('\t')));
+    return lines;
+  };
+  const std::vector<std::string> served = untimed("served.log");
+  EXPECT_EQ(served.size(), 2u);
+  EXPECT_EQ(served, untimed("direct.log"));
 }
 
 TEST(Serve, RefusesABadRequestWithItsLineAndRunsNothing) {
