@@ -2,20 +2,17 @@
 // loads, every picture loads at the screen's size, and the marks stand on the right variants.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
-#include <unistd.h>
 
+#include "support/needed_tool.h"
 #include "support/program.h"
 #include "support/site_fixture.h"
 #include "support/temp_drive.h"
 
 namespace skorvel::testing {
 namespace {
-
-constexpr const char* kChromium = "/usr/bin/chromium";
 
 // Appended to the page under test: once everything has loaded, what Chromium made of each
 // picture and where the marks stand, as lines of a <pre id="probe"> that --dump-dom shows.
@@ -38,11 +35,6 @@ window.addEventListener('load', () => {
   document.body.appendChild(probe);
 });
 </script>)";
-
-bool InCi() {
-  const char* ci = std::getenv("CI");
-  return ci != nullptr && std::string(ci) == "true";
-}
 
 // The lines of the probe between `from` and the next heading.
 std::vector<std::string> ProbeLines(const std::string& dom, const std::string& from) {
@@ -70,15 +62,11 @@ int RowsOf(const std::string& screen) {
 }
 
 TEST(Gallery, ExampleSitePageLoadsInChromiumWithEveryPictureAtItsSizeAndTheMarksRight) {
-  if (access(kChromium, X_OK) != 0) {
-    if (InCi()) FAIL() << kChromium << " is missing: .ci/run installs chromium";
-    GTEST_SKIP() << "chromium is not installed (apt-get install chromium): the gallery is not tested";
-  }
-  const std::string gallery = BuildDir() + "/skorvel-gallery";
-  if (access(gallery.c_str(), X_OK) != 0) {
-    if (InCi()) FAIL() << "skorvel-gallery was not built: .ci/run installs libansilove-dev";
-    GTEST_SKIP() << "skorvel-gallery is not built (apt-get install libansilove-dev)";
-  }
+  const std::string browser = NeededTool("chromium", "chromium");
+  if (browser.empty()) return;
+  // The build makes skorvel-gallery only where libansilove is found.
+  const std::string gallery = NeededTool(BuildDir() + "/skorvel-gallery", "libansilove-dev");
+  if (gallery.empty()) return;
 
   // The example site as node 2's, after two runs: LOGO2 and the others' second designs are live.
   TempDrive site;
@@ -105,7 +93,7 @@ TEST(Gallery, ExampleSitePageLoadsInChromiumWithEveryPictureAtItsSizeAndTheMarks
   if (geteuid() == 0) args.push_back("--no-sandbox");  // Chromium's sandbox refuses to run as root
   args.push_back("--dump-dom");
   args.push_back("file://" + page.Path("probe.html"));
-  const ProgramResult chromium = RunProgram(kChromium, {args, {{"HOME", page.Path("profile")}}, page.Root(), ""});
+  const ProgramResult chromium = RunProgram(browser, {args, {{"HOME", page.Path("profile")}}, page.Root(), ""});
   ASSERT_EQ(chromium.status, 0) << chromium.err;
   ASSERT_NE(chromium.out.find("<pre id=\"probe\">"), std::string::npos) << chromium.err;
 
