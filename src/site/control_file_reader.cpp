@@ -77,22 +77,28 @@ void ShowIgnored(int ignored) {
 
 }  // namespace
 
+// Blanks at the name's right are dropped first: they would stand inside the name before the
+// node character ("WEL 1"), which no copy command can take.
 void GiveNodeCharacter(RunContext& context) {
   for (ScreenEntry& entry : context.entries) {
     std::string& name = entry.outputName;
+    name = TrimRight(name);
     if (name.size() > kNodeNameLength) name.resize(kNodeNameLength);
     name += context.nodeSuffix;
   }
 }
 
+// The names are trimmed as the entry walk trims them.
 void CheckNames(const RunContext& context) {
   for (std::size_t index = 0; index < context.entries.size(); ++index) {
     const ScreenEntry& entry = context.entries[index];
-    if (IsScreenName(entry.inputName) && IsScreenName(entry.outputName)) continue;
+    const std::string inputName = Trim(entry.inputName);
+    const std::string outputName = Trim(entry.outputName);
+    if (IsScreenName(inputName) && IsScreenName(outputName)) continue;
     // A name refused: the failure names its entry, 1 for the first.
     const std::string where = " " + NumberText(static_cast<float>(index + 1)) + " OF " + context.controlFileName;
-    RequireScreenName(entry.inputName, std::string(kInputName) + where);
-    RequireScreenName(entry.outputName, std::string(kOutputName) + where);
+    RequireScreenName(inputName, std::string(kInputName) + where);
+    RequireScreenName(outputName, std::string(kOutputName) + where);
   }
 }
 

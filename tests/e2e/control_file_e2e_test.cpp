@@ -159,12 +159,16 @@ TEST(ControlFileEndToEnd, LoneLineFeedsAreToldAfterTheSiteDetails) {
   }
 }
 
-TEST(ControlFileEndToEnd, BlanksInNamesAllowed) {
+// A blank would split the DOS command lines built from the name: refused before the first entry.
+TEST(ControlFileEndToEnd, BlanksInsideNamesRefused) {
   SiteFixture site;
   site.Write("RA/TXT/MY LOGO1.ans", "x");
   site.Write("SKORVEL/skorvel.CTL", "INPUT NAME MY LOGO\r\nOUTPUT NAME WEL COME\r\n");
+  const auto before = site.Files();
   const ProgramResult result = site.Run();
-  EXPECT_EQ(HeaderLines(result.out), Headers({{"MY LOGO", "WEL COME"}}));
+  EXPECT_EQ(HeaderLines(result.out), Headers({}));
+  EXPECT_TRUE(EndsWithFailure(result.out, "Bad file name")) << result.out;
+  EXPECT_EQ(ChangedFiles(before, site.Files()), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -1,0 +1,193 @@
+// Sites set up by a local user, a caller's upload or a careless sysop, each run through the
+// real skorvel as root and as an unprivileged user: the run ends with its message, and on the
+// drive and beside it exactly the files the row names change, nothing else, not even a mode
+// or an owner.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/program.h"
+#include "support/rotation_site.h"
+#include "support/site_fixture.h"
+#include "support/tree_state.h"
+#include "support/unprivileged.h"
+
+namespace skorvel::testing {
+namespace {
+
+// Drive C is the host directory c/ of the temporary directory; outside/ beside it stands for
+// the rest of the host, where a case plants what a run must never touch.
+class HostileSite : public TempDrive {
+ public:
+  HostileSite() {
+    Write("c/RA/CONFIG.RA", MakeConfigRa({}));
+    MakeDir("c/RA/TXT");
+    MakeDir("c/SKORVEL");
+    MakeDir("c/WORK");
+    MakeDir("outside");
+    env = {{"SKORVEL_DRIVES", "C=" + Path("c")}, {"RA", "C:\\RA"}, {"SKORVEL", "C:\\SKORVEL"}};
+  }
+
+  /// Writes c/RA/TXT/<input name><v><extension> with VariantBytes for each listed v.
+  void Variants(const std::string& inputName, const std::vector<int>& numbers,
+                const std::string& extension = ".ans") const {
+    for (const int number : numbers) {
+      const std::string name = inputName + std::to_string(number) + extension;
+      Write("c/RA/TXT/" + name, VariantBytes(name));
+    }
+  }
+
+  /// Runs skorvel with `args` in the host directory `cwd`, started through `wrapper` when it is not empty.
+  ProgramResult Run(const std::vector<std::string>& wrapper, const std::vector<std::string>& args,
+                    const std::string& cwd) const {
+    if (wrapper.empty()) return RunProgram(SkorvelBinary(), {args, env, Path(cwd), ""});
+    std::vector<std::string> all(wrapper.begin() + 1, wrapper.end());
+    all.push_back(SkorvelBinary());
+    all.insert(all.end(), args.begin(), args.end());
+    return RunProgram(wrapper.front(), {all, env, Path(cwd), ""});
+  }
+
+  std::vector<std::pair<std::string, std::string>> env;
+};
+
+// One fault. Names of files are below the temporary directory: c/... on the drive, outside/... beside it.
+struct Row {
+  const char* label = "";
+  std::function<void(HostileSite&)> setUp = {};  // plants the files of the case, on the drive and outside it
+  std::vector<std::string> args = {};       // skorvel's command line
+  std::vector<std::string> message = {};    // console lines the run must show, one right after the other
+  std::map<std::string, std::optional<std::string>> changed = {};  // every file the run changes: its bytes after, or none when removed
+  std::string cwd = "c/WORK";               // where skorvel runs
+};
+
+const std::string kLogo1 = VariantBytes("LOGO1.ans");
+const std::string kLogo2 = VariantBytes("LOGO2.ans");
+
+// A control file of one entry with rotation, every line ending in CR LF.
+std::string OneEntry(const std::string& input, const std::string& output) {
+  return ControlFile("Y", "", "", {{input, output}});
+}
+
+std::vector<Row> Rows() {
+  return {
+      // A blank inside a name would split the DOS command lines built from it.
+      {.label = "a blank inside an input name is a bad file name",
+       .setUp = [](HostileSite& site) {
+         site.Variants("MY LOGO", {1});
+         site.Variants("LOGO", {1});
+         site.Write("c/SKORVEL/skorvel.CTL", OneEntry("MY LOGO", "WELCOME"));
+       },
+       .message = {"", "Bad file name in module SKORVEL at INPUT NAME 1 OF C:\\SKORVEL\\skorvel.CTL"}},
+      {.label = "a blank inside an output name is a bad file name",
+       .setUp = [](HostileSite& site) {
+         site.Variants("LOGO", {1});
+         site.Write("c/RA/TXT/WEL.ANS", "old WEL");
+         site.Write("c/SKORVEL/skorvel.CTL", OneEntry("LOGO", "WEL COME"));
+       },
+       .message = {"", "Bad file name in module SKORVEL at OUTPUT NAME 1 OF C:\\SKORVEL\\skorvel.CTL"}},
+      {.label = "blanks around a name are no part of it",
+       .setUp = [](HostileSite& site) {
+         site.Variants("LOGO", {1});
+         site.Write("c/SKORVEL/skorvel.CTL", "INPUT NAME   LOGO  \r\nOUTPUT NAME WELCOME  \r\n");
+       },
+       .message = {"", " Using file  : LOGO1.ANS"},
+       .changed = {{"c/RA/TXT/WELCOME.ANS", kLogo1}, {"c/SKORVEL/SKORVEL.NUM", " 1 \r\n"}}},
+      {.label = "a node's output name loses its right-hand blanks before the node character",
+       .setUp = [](HostileSite& site) {
+         site.Variants("LOGO", {1});
+         site.Write("c/SKORVEL/skorvel1.CTL", "INPUT NAME LOGO\r\nOUTPUT NAME WEL  \r\n");
+       },
+       .args = {"#1"},
+       .message = {" Output file : WEL1.ANS"},
+       .changed = {{"c/RA/TXT/WEL1.ANS", kLogo1}, {"c/SKORVEL/SKORVEL1.NUM", " 1 \r\n"}}},
+  };
+}
+
+// The lines of a console output, without their CR LF.
+std::vector<std::string> Lines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line, '\n');) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+bool ShowsLines(const std::string& out, const std::vector<std::string>& expected) {
+  const std::vector<std::string> lines = Lines(out);
+  if (expected.empty()) return true;
+  for (std::size_t at = 0; at + expected.size() <= lines.size(); ++at)
+    if (std::equal(expected.begin(), expected.end(), lines.begin() + static_cast<std::ptrdiff_t>(at))) return true;
+  return false;
+}
+
+struct Runner {
+  const char* name;
+  bool unprivileged;
+};
+
+void CheckRow(const Row& row, const Runner& runner) {
+  SCOPED_TRACE(std::string(row.label) + ", run " + runner.name);
+  HostileSite site;
+  row.setUp(site);
+  std::vector<std::string> wrapper;
+  uid_t uid = geteuid();
+  if (runner.unprivileged) {
+    const std::optional<std::vector<std::string>> unprivileged = UnprivilegedWrapper(site);
+    ASSERT_TRUE(unprivileged) << "checked by the caller";
+    wrapper = *unprivileged;
+    if (!wrapper.empty()) uid = 65534;
+  }
+  const auto before = TreeState(site.Root());
+  const ProgramResult result = site.Run(wrapper, row.args, row.cwd);
+  const auto after = TreeState(site.Root());
+
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(ShowsLines(result.out, row.message)) << result.out;
+  for (const std::string& name : ChangedEntries(before, after)) {
+    const auto expected = row.changed.find(name);
+    const auto now = after.find(name);
+    if (expected == row.changed.end()) {
+      ADD_FAILURE() << name << " changed: " << (before.contains(name) ? Describe(before.at(name)) : "(none)")
+                    << " -> " << (now != after.end() ? Describe(now->second) : "(none)");
+    } else if (!expected->second) {
+      EXPECT_EQ(now, after.end()) << name << " is left: " << Describe(now->second);
+    } else if (now == after.end()) {
+      ADD_FAILURE() << name << " is gone";
+    } else {
+      EXPECT_EQ(now->second.kind, 'f') << name;
+      EXPECT_EQ(now->second.content, *expected->second) << name;
+      EXPECT_EQ(now->second.owner, uid) << name << " belongs to the user who ran";
+      EXPECT_EQ(now->second.mode & 07111, 0u) << name << " is neither a program nor set-ID: " << Describe(now->second);
+    }
+  }
+  for (const auto& [name, bytes] : row.changed) {
+    const auto then = before.find(name);
+    const auto now = after.find(name);
+    const bool same = (then == before.end() && now == after.end()) ||
+                      (then != before.end() && now != after.end() && then->second == now->second);
+    EXPECT_FALSE(same) << name << " was to change and did not";
+  }
+}
+
+TEST(HostileSiteEndToEnd, EachFaultEndsAsItShouldAndChangesOnlyItsFiles) {
+  HostileSite probe;
+  const bool canDropRights = UnprivilegedWrapper(probe).has_value();
+  std::vector<Runner> runners = {{"as this user", false}};
+  if (geteuid() == 0 && canDropRights) runners.push_back({"as the user nobody", true});
+  if (geteuid() == 0 && !canDropRights) std::cerr << "setpriv is missing: the rows run as root only\n";
+  for (const Row& row : Rows())
+    for (const Runner& runner : runners) CheckRow(row, runner);
+}
+
+}  // namespace
+}  // namespace skorvel::testing
