@@ -37,7 +37,7 @@ TextFile Listing(std::string_view command) {
 
 std::string Number(int value) { return NumberText(static_cast<float>(value)); }
 
-// A control-file line as the report quotes it: control characters (a Linux line end) as blanks, cut short.
+// A control-file line as the report quotes it: control characters (a tab) as blanks, cut short.
 std::string Quoted(const std::string& line) {
   std::string text = line.substr(0, kQuotedRoom);
   for (char& c : text)
@@ -179,9 +179,6 @@ class SiteReading {
     if (ignored > 0)
       problems_.Add(context_.controlFileName + " holds " + Number(static_cast<int>(context_.entries.size()) + ignored) +
                     " entries: a run uses the first 30");
-    if (context_.controlFileLoneLineFeeds)
-      problems_.Add(context_.controlFileName + " has LF line ends without CR: a run reads it as one long line; " +
-                    "run unix2dos on it");
     if (context_.nodeMode) GiveNodeCharacter(context_);
     try {
       CheckNames(context_);
@@ -263,7 +260,11 @@ class SiteReading {
       problems_.Add("the state file: " + RunEndsWith(failure));
     }
     const int entries = static_cast<int>(context_.entries.size());
-    if (check_.stateNumbers > 0 && check_.stateNumbers != entries)
+    // Without entries a run neither reads nor writes the state file: its numbers wait for them.
+    if (entries == 0)
+      problems_.Add(check_.controlFile + " holds no INPUT NAME and OUTPUT NAME pair: a run rotates nothing and " +
+                    "leaves " + check_.stateFile + " as it was");
+    else if (check_.stateNumbers > 0 && check_.stateNumbers != entries)
       problems_.Add(check_.stateFile + " holds " + Number(check_.stateNumbers) + " numbers for " +
                     Number(entries) + " entries: each number belongs to the entry at its place, " +
                     "so entries added, removed or moved since take another entry's rotation");

@@ -26,7 +26,6 @@ constexpr std::size_t kNodeNameLength = 7;  // room for the node character in an
 static_assert(kMaxEntries == 30, "the text below names the table's room");
 constexpr std::string_view kIgnoredHead = " Only the first 30 screen entries are used; ignored: ";
 constexpr std::string_view kIgnoredTail = " more";
-constexpr std::string_view kLoneLineFeeds = " has LF line ends without CR: run unix2dos on it";
 
 // An option is on when the last non-blank character of its line is Y: CYCLE Y and CYCLE=Y
 // switch it on, CYCLE YES (which ends in S) and a bare CYCLE switch it off.
@@ -105,12 +104,9 @@ void CheckNames(const RunContext& context) {
 int ReadControlLines(RunContext& context, TextFile& file, const ControlLineSeen& seen) {
   context.entries.clear();
   Reading reading;
-  context.controlFileLoneLineFeeds = false;
   while (!file.AtEnd()) {
-    // A line keeps every LF that does not end a CR's line: a Linux editor's line ends.
-    const std::string line = file.ReadLine();
-    if (line.find('\n') != std::string::npos) context.controlFileLoneLineFeeds = true;
-    const std::string upper = UpperCase(line);
+    // A Linux editor's LF ends a line as a DOS editor's CR LF does.
+    const std::string upper = UpperCase(file.ReadLine(LineEnds::kAny));
     const ControlLine kind = TakeLine(context, reading, upper);
     if (seen) seen(upper, kind);
   }
@@ -139,12 +135,6 @@ void ReadControlFile(RunContext& context) {
   if (ignored > 0) ShowIgnored(ignored);
   if (context.nodeMode) GiveNodeCharacter(context);
   CheckNames(context);
-}
-
-void ShowLineEndNotice(const RunContext& context) {
-  if (!context.controlFileLoneLineFeeds) return;
-  ShowLine(" " + context.controlFileName + std::string(kLoneLineFeeds));
-  ShowLine();
 }
 
 }  // namespace skorvel

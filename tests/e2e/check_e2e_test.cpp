@@ -61,9 +61,19 @@ const std::vector<CheckCase>& Cases() {
       {"INPUT NAME without OUTPUT NAME",
        [](CheckSite& s) { s.Write("SKORVEL/skorvel1.CTL", s.Read("SKORVEL/skorvel1.CTL") + "INPUT NAME HEADLN\r\n"); },
        Nothing, {"line 9: INPUT NAME HEADLN has no OUTPUT NAME after it and is dropped"}},
+      // A run reads LF line ends as line ends: a file from a Linux editor is no problem.
       {"LF line ends",
-       [](CheckSite& s) { s.Write("SKORVEL/skorvel1.CTL", "CYCLE Y\nASC Y\nAVT Y\nINPUT NAME LOGO\nOUTPUT NAME WELCOME\n"); },
-       Nothing, {"C:\\SKORVEL\\skorvel1.CTL has LF line ends without CR: a run reads it as one long line"}},
+       [](CheckSite& s) {
+         s.Write("SKORVEL/skorvel1.CTL",
+                 "CYCLE Y\nASC Y\rAVT Y\r\nINPUT NAME LOGO\nOUTPUT NAME WELCOME\nINPUT NAME BYE\nOUTPUT NAME GOODBYE\n");
+       },
+       Nothing, {"Next run   : LOGO2 (rotation after 1)", "Next run   : BYE2 (rotation after 1)", "Problems: none"}, 0},
+      {"no entries: a misspelt OUTPUT NAME",
+       [](CheckSite& s) { s.Write("SKORVEL/skorvel1.CTL", "CYCLE Y\r\nINPUT NAME LOGO\r\nOUTPT NAME WELCOME\r\n"); },
+       Nothing,
+       {"line 3 \"OUTPT NAME WELCOME\" means nothing",
+        "C:\\SKORVEL\\skorvel1.CTL holds no INPUT NAME and OUTPUT NAME pair: a run rotates nothing and leaves "
+        "C:\\SKORVEL\\skorvel1.NUM as it was"}},
       {"output name that is a variant",
        [](CheckSite& s) { s.Write("SKORVEL/skorvel1.CTL", ControlFile("Y", "N", "N", {{"LOGO", "WELCOME"}, {"WELC", "WELC"}})); },
        Nothing, {"OUTPUT NAME WELC1 (entry 2) is a variant of INPUT NAME WELC (entry 2)"}},

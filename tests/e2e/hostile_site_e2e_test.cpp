@@ -64,6 +64,7 @@ struct Row {
   std::function<void(HostileSite&)> setUp = {};  // plants the files of the case, on the drive and outside it
   std::vector<std::string> args = {};       // skorvel's command line
   std::vector<std::string> message = {};    // console lines the run must show, one right after the other
+  std::vector<std::string> unshown = {};    // texts that no console line may hold
   std::map<std::string, std::optional<std::string>> changed = {};  // every file the run changes: its bytes after, or none when removed
   std::string cwd = "c/WORK";               // where skorvel runs
 };
@@ -108,6 +109,34 @@ std::vector<Row> Rows() {
        .args = {"#1"},
        .message = {" Output file : WEL1.ANS"},
        .changed = {{"c/RA/TXT/WEL1.ANS", kLogo1}, {"c/SKORVEL/SKORVEL1.NUM", " 1 \r\n"}}},
+
+      // A slip in the control file must not cost the rotation: without entries the state file stays.
+      {.label = "a misspelt OUTPUT NAME line leaves the state file as it was",
+       .setUp = [](HostileSite& site) {
+         site.Variants("LOGO", {1, 2, 3});
+         site.Write("c/SKORVEL/skorvel.CTL", "CYCLE Y\r\nINPUT NAME LOGO\r\nOUTPT NAME WELCOME\r\n");
+         site.Write("c/SKORVEL/skorvel.NUM", " 2 \r\n");
+       },
+       .message = {" Location    : Testville", "", ""}},
+      {.label = "a control file without entries makes no state file",
+       .setUp = [](HostileSite& site) { site.Write("c/SKORVEL/skorvel.CTL", "; nothing yet\r\nCYCLE Y\r\n"); },
+       .message = {" Location    : Testville", "", ""}},
+      {.label = "an empty state file stays when there are no entries",
+       .setUp = [](HostileSite& site) {
+         site.Write("c/SKORVEL/skorvel.CTL", "CYCLE Y\r\n");
+         site.Write("c/SKORVEL/skorvel.NUM", "");
+       },
+       .message = {" Location    : Testville", "", ""}},
+      {.label = "LF line ends are line ends, as CR LF and CR are",
+       .setUp = [](HostileSite& site) {
+         site.Variants("LOGO", {1, 2});
+         site.Write("c/SKORVEL/skorvel.CTL", "CYCLE Y\nINPUT NAME LOGO\rOUTPUT NAME WELCOME\r\n");
+         site.Write("c/SKORVEL/skorvel.NUM", " 1 \r\n");
+       },
+       .message = {" Location    : Testville", "", " Input file  : LOGO*.ANS", " Output file : WELCOME.ANS", "",
+                   " Using file  : LOGO2.ANS"},
+       .unshown = {"line ends", "unix2dos"},
+       .changed = {{"c/RA/TXT/WELCOME.ANS", kLogo2}, {"c/SKORVEL/skorvel.NUM", " 2 \r\n"}}},
   };
 }
 
@@ -153,6 +182,7 @@ void CheckRow(const Row& row, const Runner& runner) {
 
   EXPECT_EQ(result.status, 0);
   EXPECT_TRUE(ShowsLines(result.out, row.message)) << result.out;
+  for (const std::string& text : row.unshown) EXPECT_EQ(result.out.find(text), std::string::npos) << result.out;
   for (const std::string& name : ChangedEntries(before, after)) {
     const auto expected = row.changed.find(name);
     const auto now = after.find(name);

@@ -224,13 +224,18 @@ TEST(RotationRun, InstallationFallsBackToTheDefaultAsciiScreen) {
   EXPECT_EQ(site.Read("SKORVEL/SKORVEL.NUM"), " 1 \r\n 1 \r\n 1 \r\n 1 \r\n");
 }
 
-TEST(RotationRun, NoEntriesSavesAnEmptyStateFile) {
-  SiteFixture site;
-  site.Write("SKORVEL/skorvel.CTL", ControlFile("Y", "", "", {}));
-  site.Write("SKORVEL/skorvel.NUM", " 4 \r\n");
-  const ProgramResult result = site.Run();
-  EXPECT_EQ(result.out, RunHeader() + "\r\n");
-  EXPECT_EQ(site.Read("SKORVEL/skorvel.NUM"), "");
+// No entries is a slip in the control file (a misspelt OUTPUT NAME): the rotation must go
+// on where it stood once it is mended, so the state file is neither read nor written.
+TEST(RotationRun, NoEntriesLeaveTheStateFileAsItWas) {
+  for (const char* state : std::initializer_list<const char*>{" 4 \r\n", "", nullptr}) {
+    SiteFixture site;
+    site.Write("SKORVEL/skorvel.CTL", ControlFile("Y", "", "", {}));
+    if (state != nullptr) site.Write("SKORVEL/skorvel.NUM", state);
+    const auto before = site.Files();
+    const ProgramResult result = site.Run();
+    EXPECT_EQ(result.out, RunHeader() + "\r\n");
+    EXPECT_EQ(site.Files(), before) << (state == nullptr ? "no state file" : state);
+  }
 }
 
 }  // namespace

@@ -79,9 +79,9 @@ TEST(TerminalScreens, ExampleSiteScrollsTheBannerAway) {
   EXPECT_EQ(screen.Cursor(), std::make_pair(24, 1));
 }
 
-// A control file saved with Linux line ends reads as one line and holds no entry: the line
-// right after the site details says so.
-TEST(TerminalScreens, LineEndNoticeAfterTheSiteDetails) {
+// A control file saved with Linux line ends is read line by line: the entry comes right
+// after the site details, as with DOS line ends.
+TEST(TerminalScreens, LinuxLineEndsReadAsLineEnds) {
   if (NeededTool("tmux", "tmux").empty()) return;
   SiteFixture site;
   site.Write("SKORVEL/skorvel.CTL", "CYCLE Y\nINPUT NAME LOGO\nOUTPUT NAME WELCOME\n");
@@ -93,11 +93,15 @@ TEST(TerminalScreens, LineEndNoticeAfterTheSiteDetails) {
                       {7, " Sysop       : Test Sysop"},
                       {8, " Location    : Testville"},
                       {9, ""},
-                      {10, " C:\\SKORVEL\\skorvel.CTL has LF line ends without CR: run unix2dos on it"},
-                      {11, ""},
+                      {10, " Input file  : LOGO*.ANS"},
+                      {11, " Output file : WELCOME.ANS"},
                       {12, ""},
-                      {13, ""}});
-  EXPECT_EQ(screen.Cursor(), std::make_pair(13, 1));
+                      {13, " Using file  : LOGO1.ANS"},
+                      {14, ""},
+                      {15, ""},
+                      {16, ""},
+                      {17, ""}});
+  EXPECT_EQ(screen.Cursor(), std::make_pair(17, 1));
 }
 
 TEST(TerminalScreens, NoFiles) {
