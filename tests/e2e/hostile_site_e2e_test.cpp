@@ -137,6 +137,39 @@ std::vector<Row> Rows() {
                    " Using file  : LOGO2.ANS"},
        .unshown = {"line ends", "unix2dos"},
        .changed = {{"c/RA/TXT/WELCOME.ANS", kLogo2}, {"c/SKORVEL/skorvel.NUM", " 2 \r\n"}}},
+
+      // A screen left on its old design for want of a file is said, not silent.
+      {.label = "a missing Avatar variant: its screen kept, and a line says so",
+       .setUp = [](HostileSite& site) {
+         site.Variants("LOGO", {1, 2});
+         site.Variants("LOGO", {1}, ".avt");
+         site.Write("c/RA/TXT/WELCOME.AVT", "old avatar");
+         site.Write("c/SKORVEL/skorvel.CTL", ControlFile("Y", "", "Y", {{"LOGO", "WELCOME"}}));
+         site.Write("c/SKORVEL/skorvel.NUM", " 1 \r\n");
+       },
+       .message = {"", " Using file  : LOGO2.ANS", " Missing file: LOGO2.AVT - WELCOME.AVT left as it was", "", ""},
+       .changed = {{"c/RA/TXT/WELCOME.ANS", kLogo2}, {"c/SKORVEL/skorvel.NUM", " 2 \r\n"}}},
+      {.label = "a missing default ASCII screen: its screen kept, and a line says so",
+       .setUp = [](HostileSite& site) {
+         site.Variants("LOGO", {1, 2});
+         site.Variants("LOGO", {1}, ".asc");
+         site.Write("c/RA/TXT/DEF1.ASC", "default of entry 1");
+         site.Write("c/RA/TXT/WELCOME1.ASC", "old ascii 1");
+         site.Write("c/RA/TXT/WELCOME1.AVT", "old avatar 1");
+         site.Variants("BYE", {1});
+         site.Write("c/RA/TXT/GOODBYE1.ASC", "old ascii 2");
+         site.Write("c/SKORVEL/skorvel1.CTL", ControlFile("Y", "Y", "Y", {{"LOGO", "WELCOME"}, {"BYE", "GOODBYE"}}));
+         site.Write("c/SKORVEL/skorvel1.NUM", " 1 \r\n 0 \r\n");
+       },
+       .args = {"#1"},
+       .message = {" Using file  : LOGO2.ANS", " Missing file: LOGO2.AVT - WELCOME1.AVT left as it was", "", "",
+                   " Input file  : BYE*.ANS", " Output file : GOODBYE1.ANS", "", " Using file  : BYE1.ANS",
+                   " Missing file: DEF2.ASC - GOODBYE1.ASC left as it was",
+                   " Missing file: BYE1.AVT - GOODBYE1.AVT left as it was", "", ""},
+       .changed = {{"c/RA/TXT/WELCOME1.ANS", kLogo2},
+                   {"c/RA/TXT/WELCOME1.ASC", "default of entry 1"},
+                   {"c/RA/TXT/GOODBYE1.ANS", VariantBytes("BYE1.ans")},
+                   {"c/SKORVEL/skorvel1.NUM", " 2 \r\n 1 \r\n"}}},
   };
 }
 

@@ -49,7 +49,8 @@ TEST(TerminalScreens, BannerSiteReportAndOneEntry) {
   EXPECT_EQ(screen.Cursor(), std::make_pair(17, 1));
 }
 
-// The example BBS has three entries: 28 lines scroll rows 1 to 24 five times, and row 25 stays blank.
+// The example BBS has three entries, two of them without Avatar variants: 30 lines scroll
+// rows 1 to 24 seven times, and row 25 stays blank.
 TEST(TerminalScreens, ExampleSiteScrollsTheBannerAway) {
   if (NeededTool("tmux", "tmux").empty()) return;
   TempDrive drive;
@@ -61,18 +62,18 @@ TEST(TerminalScreens, ExampleSiteScrollsTheBannerAway) {
                     drive.Path("SKORVEL"));
   ASSERT_TRUE(screen.WaitForExit());
   EXPECT_EQ(screen.ExitStatus(), 0);
-  ExpectRows(screen, {{1, " Running on  : Harbour Light BBS"},
-                      {2, " Sysop       : Mara Quillon"},
-                      {3, " Location    : Port Avel, Northshore"},
-                      {5, " Input file  : LOGO*.ANS"},
-                      {6, " Output file : WELCOME.ANS"},
-                      {8, " Using file  : LOGO1.ANS"},
-                      {11, " Input file  : HEADLN*.ANS"},
-                      {12, " Output file : NEWS.ANS"},
-                      {14, " Using file  : HEADLN1.ANS"},
-                      {17, " Input file  : BYE*.ANS"},
-                      {18, " Output file : GOODBYE.ANS"},
-                      {20, " Using file  : BYE1.ANS"},
+  ExpectRows(screen, {{1, " Location    : Port Avel, Northshore"},
+                      {3, " Input file  : LOGO*.ANS"},
+                      {4, " Output file : WELCOME.ANS"},
+                      {6, " Using file  : LOGO1.ANS"},
+                      {9, " Input file  : HEADLN*.ANS"},
+                      {10, " Output file : NEWS.ANS"},
+                      {12, " Using file  : HEADLN1.ANS"},
+                      {13, " Missing file: HEADLN1.AVT - NEWS.AVT left as it was"},
+                      {16, " Input file  : BYE*.ANS"},
+                      {17, " Output file : GOODBYE.ANS"},
+                      {19, " Using file  : BYE1.ANS"},
+                      {20, " Missing file: BYE1.AVT - GOODBYE.AVT left as it was"},
                       {21, ""},
                       {24, ""},
                       {25, ""}});

@@ -37,8 +37,12 @@ std::string EntryHeader(const std::string& inputName, const std::string& outputN
 
 }  // namespace
 
-std::string EntryReport(const std::string& inputName, const std::string& outputName, const std::string& usedFile) {
-  return EntryHeader(inputName, outputName) + " Using file  : " + usedFile + ".ANS\r\n\r\n\r\n";
+std::string EntryReport(const std::string& inputName, const std::string& outputName, const std::string& usedFile,
+                        const std::vector<KeptScreen>& kept) {
+  std::string report = EntryHeader(inputName, outputName) + " Using file  : " + usedFile + ".ANS\r\n";
+  for (const KeptScreen& screen : kept)
+    report += " Missing file: " + screen.missingFile + " - " + screen.screen + " left as it was\r\n";
+  return report + "\r\n\r\n";
 }
 
 std::string GapReport(const std::string& inputName, const std::string& outputName, const std::string& missingFile) {
