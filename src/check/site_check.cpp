@@ -185,11 +185,31 @@ class SiteReading {
     } catch (const dos::Failure& failure) {
       problems_.Add(RunEndsWith(failure));
     }
-    for (const VariantOutput& pair : OutputNamesOfVariants(context_))
-      problems_.Add("OUTPUT NAME " + pair.outputName + " (entry " + Number(static_cast<int>(pair.outputIndex) + 1) +
-                    ") is a variant of INPUT NAME " + pair.inputName + " (entry " + Number(static_cast<int>(pair.inputIndex) + 1) +
-                    "): a run ends before it changes anything");
+    TellOutputNamesRefused();
     TellLongName(context_.controlFileName);
+  }
+
+  // The output names a run refuses before it changes anything: variants of this node's input
+  // names or of another node's beside it, and default ASCII screens.
+  void TellOutputNamesRefused() {
+    if (context_.entries.empty()) return;
+    std::vector<NodeControlFile> others;
+    try {
+      TextFile listing = Listing(ControlFilesCommand(context_));
+      others = OtherNodesControlFiles(context_, ControlFilesOfListing(listing));
+    } catch (const dos::Failure& failure) {
+      problems_.Add("the other nodes' control files: " + RunEndsWith(failure));
+    }
+    const std::string refused = ": a run ends before it changes anything";
+    for (const VariantOutput& pair : OutputNamesOfVariants(context_, others))
+      problems_.Add("OUTPUT NAME " + pair.outputName + " (entry " + Number(static_cast<int>(pair.outputIndex) + 1) +
+                    ") is a variant of INPUT NAME " + pair.inputName + " (entry " +
+                    Number(static_cast<int>(pair.inputIndex) + 1) +
+                    (pair.controlFile.empty() ? "" : " of " + pair.controlFile) + ")" + refused);
+    for (const DefaultScreenOutput& output : OutputNamesOfDefaultScreens(context_))
+      problems_.Add("OUTPUT NAME " + output.outputName + " (entry " + Number(static_cast<int>(output.outputIndex) + 1) +
+                    ") would write the default ASCII screen DEF" + Number(output.entryNumber) + ".ASC of entry " +
+                    Number(output.entryNumber) + " (ASC Y)" + refused);
   }
 
   // What a run that cannot reach CONFIG.RA was told of RA, in the words that lead to the cause.

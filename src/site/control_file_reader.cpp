@@ -137,4 +137,13 @@ void ReadControlFile(RunContext& context) {
   CheckNames(context);
 }
 
+std::vector<ScreenEntry> EntriesOfControlFile(std::string_view name) {
+  std::optional<TextFile> file = TextFile::OpenIfPresent(name, kControlFileLimit);
+  if (!file) return {};
+  RunContext other;
+  ReadControlLines(other, *file);
+  file->Close();
+  return std::move(other.entries);
+}
+
 }  // namespace skorvel

@@ -3,6 +3,8 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "run/files.h"
 #include "run/run_context.h"
@@ -33,5 +35,10 @@ void GiveNodeCharacter(RunContext& context);
 /// The names go into command lines later: one that could change such a line (a forbidden
 /// character, a directory part, a blank inside) fails with "Bad file name", naming its entry.
 void CheckNames(const RunContext& context);
+
+/// The entries of another control file (another node's) by the same rules, as the file holds
+/// them: upper-cased, no node character given, at most 30. None when the file is not there.
+/// Only reads.
+std::vector<ScreenEntry> EntriesOfControlFile(std::string_view name);
 
 }  // namespace skorvel

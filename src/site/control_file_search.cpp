@@ -17,6 +17,9 @@ constexpr std::string_view kDriveFile = "drv";
 constexpr std::string_view kListingFile = "where.ctl";
 constexpr std::string_view kMissingMessage = "SKORVEL.CTL FILE MISSING";
 constexpr int kPathColumn = 9;  // the attribute columns take 1 to 8
+constexpr std::string_view kEveryNodePattern = "skorvel?.ctl";  // "?" also stands for no character
+constexpr std::string_view kBaseName = "SKORVEL";
+constexpr std::string_view kExtension = ".CTL";
 
 // Only three names can be found: the control files without a node, and of nodes 1 and 2.
 bool FitsNode(const RunContext& context, std::string_view upperLine) {
@@ -51,15 +54,52 @@ std::string FirstFittingPath(const RunContext& context, const std::string& drive
   throw EarlyEnd{std::string(kMissingMessage)};
 }
 
+// The path of a listing line: after its 8 attribute columns, blanks at its left removed.
+std::string PathOfLine(std::string_view line) {
+  return TrimLeft(MiddlePart(line, kPathColumn, static_cast<int>(line.size())));
+}
+
+// A listed file named as some node's control file: SKORVEL.CTL, or SKORVEL and one character
+// before .CTL (never a wildcard, which a line that names the pattern itself holds).
+bool NamesAControlFile(std::string_view upperLine) {
+  const std::size_t slash = upperLine.rfind('\\');
+  const std::string_view name = slash == std::string_view::npos ? upperLine : upperLine.substr(slash + 1);
+  if (!name.starts_with(kBaseName) || !name.ends_with(kExtension)) return false;
+  const std::size_t middle = name.size() - kBaseName.size() - kExtension.size();
+  if (middle == 0) return true;
+  const char node = name[kBaseName.size()];
+  return middle == 1 && node != '?' && node != '*';
+}
+
 }  // namespace
 
 std::string DriveOfListing(TextFile& cdListing) { return LeftPart(cdListing.ReadLine(), 2); }
 
 std::string SearchCommand(const std::string& drive) { return "attrib " + drive + "\\skorvel*.ctl/s"; }
 
+std::string ControlFilesCommand(const RunContext& context) {
+  return "attrib " + InProgramDir(context, std::string(kEveryNodePattern));
+}
+
+std::vector<std::string> ControlFilesOfListing(TextFile& listing) {
+  std::vector<std::string> paths;
+  while (!listing.AtEnd()) {
+    const std::string line = listing.ReadLine();
+    if (NamesAControlFile(UpperCase(line))) paths.push_back(PathOfLine(line));
+  }
+  return paths;
+}
+
+std::vector<std::string> ControlFilesInProgramDir(const RunContext& context) {
+  std::vector<std::string> paths;
+  ReadCommandOutput(ControlFilesCommand(context), context.scratchFileName,
+                    [&](TextFile& listing) { paths = ControlFilesOfListing(listing); });
+  return paths;
+}
+
 std::string FittingPath(const RunContext& context, std::string_view line) {
   if (!FitsNode(context, UpperCase(line))) return {};
-  return TrimLeft(MiddlePart(line, kPathColumn, static_cast<int>(line.size())));
+  return PathOfLine(line);
 }
 
 void SearchControlFile(RunContext& context, std::vector<std::string>& pathsFound) {

@@ -25,6 +25,16 @@ std::string SearchCommand(const std::string& drive);
 /// The drive, "C:", that the first line of a "cd" listing names.
 std::string DriveOfListing(TextFile& cdListing);
 
+/// The attrib command that lists the control files of every node in ProgramDir (the working
+/// directory when it is empty), and the full paths its listing names, in name order: those
+/// of skorvel.CTL and skorvel + one character + .CTL.
+std::string ControlFilesCommand(const RunContext& context);
+std::vector<std::string> ControlFilesOfListing(TextFile& listing);
+
+/// The writing half: ControlFilesCommand's listing through the scratch file, read by
+/// ControlFilesOfListing.
+std::vector<std::string> ControlFilesInProgramDir(const RunContext& context);
+
 /// The path that one line of the attrib listing gives when it names a control
 /// file that fits the node: the line after its 8 attribute columns, blanks at its
 /// left removed; empty when the line fits no node.

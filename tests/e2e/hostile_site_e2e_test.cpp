@@ -138,6 +138,51 @@ std::vector<Row> Rows() {
        .unshown = {"line ends", "unix2dos"},
        .changed = {{"c/RA/TXT/WELCOME.ANS", kLogo2}, {"c/SKORVEL/skorvel.NUM", " 2 \r\n"}}},
 
+      // An output screen must never be a file the rotation copies from, whoever's it is.
+      {.label = "OUTPUT NAME DEF for node 2 would be entry 2's default ASCII screen",
+       .setUp = [](HostileSite& site) {
+         site.Variants("LOGO", {1});
+         site.Variants("BYE", {1});
+         site.Write("c/RA/TXT/DEF2.ASC", "default of entry 2");
+         site.Write("c/SKORVEL/skorvel2.CTL", ControlFile("Y", "Y", "", {{"LOGO", "WELCOME"}, {"BYE", "DEF"}}));
+         site.Write("c/SKORVEL/skorvel2.NUM", " 1 \r\n 1 \r\n");
+       },
+       .args = {"#2"},
+       .message = {"", " Output name DEF2 (entry 2) is the default ASCII screen DEF2.ASC of entry 2",
+                   " and would overwrite it: choose another output name. Nothing was changed.", ""}},
+      {.label = "OUTPUT NAME DEF without ASC Y writes no ASCII screen and runs",
+       .setUp = [](HostileSite& site) {
+         site.Variants("BYE", {1});
+         site.Write("c/RA/TXT/DEF1.ASC", "default of entry 1");
+         site.Write("c/SKORVEL/skorvel1.CTL", ControlFile("Y", "", "", {{"BYE", "DEF"}}));
+       },
+       .args = {"#1"},
+       .message = {" Using file  : BYE1.ANS"},
+       .changed = {{"c/RA/TXT/DEF1.ANS", VariantBytes("BYE1.ans")}, {"c/SKORVEL/SKORVEL1.NUM", " 1 \r\n"}}},
+      {.label = "node 2's output LOGO would be LOGO2, a variant of node 1's input name LOGO",
+       .setUp = [](HostileSite& site) {
+         site.Variants("LOGO", {1, 2});
+         site.Variants("BYE", {1});
+         site.Write("c/SKORVEL/skorvel1.CTL", OneEntry("LOGO", "WELCOME"));
+         site.Write("c/SKORVEL/skorvel2.CTL", ControlFile("Y", "", "", {{"BYE", "GOODBYE"}, {"BYE", "LOGO"}}));
+       },
+       .args = {"#2"},
+       .message = {"", " Output name LOGO2 (entry 2) is a variant of input name LOGO (entry 1 of "
+                       "C:\\SKORVEL\\skorvel1.CTL)",
+                   " and would overwrite it: choose another output name. Nothing was changed.", ""}},
+      {.label = "other nodes' control files that name no variant of ours let the run go on",
+       .setUp = [](HostileSite& site) {
+         site.Variants("LOGO", {1});
+         site.Variants("BYE", {1});
+         site.Write("c/SKORVEL/skorvel.CTL", OneEntry("LOGOS", "WELCOME"));
+         site.Write("c/SKORVEL/skorvelA.CTL", "INPUT NAME LOG\nOUTPUT NAME HELLO\n");
+         site.Write("c/SKORVEL/skorvelOLD.CTL", OneEntry("LOGO", "WELCOME"));  // no node's: one character only
+         site.Write("c/SKORVEL/skorvel2.CTL", OneEntry("BYE", "LOGO"));
+       },
+       .args = {"#2"},
+       .message = {" Using file  : BYE1.ANS"},
+       .changed = {{"c/RA/TXT/LOGO2.ANS", VariantBytes("BYE1.ans")}, {"c/SKORVEL/SKORVEL2.NUM", " 1 \r\n"}}},
+
       // A screen left on its old design for want of a file is said, not silent.
       {.label = "a missing Avatar variant: its screen kept, and a line says so",
        .setUp = [](HostileSite& site) {

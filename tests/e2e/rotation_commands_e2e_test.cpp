@@ -28,6 +28,7 @@ TEST(RotationCommands, CommandLinesExactlyAsBuilt) {
                             EntryReport("BYE", "GOODBYE2", "BYE1", {{"BYE1.AVT", "GOODBYE2.AVT"}}) + "\r\n");
   EXPECT_EQ(site.Read("COMMANDS.LOG"),
             "/C set>x2.LAX\n"
+            "/C attrib C:\\SKORVEL\\skorvel?.ctl>x2.LAX\n"
             "/C DIR C:\\RA\\TXT\\LOGO*.ans>x2.LAX\n"
             "/C copy C:\\RA\\TXT\\LOGO3.ans C:\\RA\\TXT\\WELCOME2.ans>nul\n"
             "/C copy C:\\RA\\TXT\\LOGO3.asc C:\\RA\\TXT\\WELCOME2.asc>nul\n"
