@@ -109,31 +109,39 @@ class SiteReading {
     TextFile drives = Listing(kDriveCommand);
     const std::string drive = DriveOfListing(drives);
     TextFile listing = Listing(SearchCommand(drive));
+    // An empty file where a run looks first is gone by the time its search lists the drive.
+    const std::string firstHost = HostPathOf(first);
     std::vector<std::string> fitting;
     while (!listing.AtEnd()) {
       std::string path = FittingPath(context_, listing.ReadLine());
-      if (!path.empty()) fitting.push_back(std::move(path));
+      if (!path.empty() && HostPathOf(path) != firstHost) fitting.push_back(std::move(path));
     }
+    if (fitting.empty()) {
+      problems_.Add("no control file: " + first + " is not there, and the search of drive " + drive +
+                    " finds none that fits (it finds only skorvel.CTL, skorvel1.CTL and skorvel2.CTL): a run ends " +
+                    "with \"SKORVEL.CTL FILE MISSING\"");
+      return std::nullopt;
+    }
+    // More than one may hold a caller's upload: a run takes none of them.
     if (fitting.size() > 1) {
-      const std::string others = Joined(std::vector<std::string>(fitting.begin() + 1, fitting.end()));
       problems_.Add("the search of drive " + drive + " finds " + Number(static_cast<int>(fitting.size())) +
-                    " control files that fit: a run takes " + fitting.front() + "; the others are " + others);
+                    " control files that fit, " + Joined(fitting) + ": a run takes none and ends with \"" +
+                    SeveralControlFiles(context_, drive) + "\"; keep one, in " +
+                    (context_.programDir.empty() ? "a directory that SKORVEL names" : context_.programDir));
+      return std::nullopt;
     }
-    // A run deletes an empty one it finds and searches again, which then lists the next.
-    for (const std::string& path : fitting) {
-      std::optional<TextFile> file = TextFile::OpenIfPresent(path, kControlFileLimit);
-      if (file && !file->AtEnd()) {
-        check_.controlFound = "by the search of drive " + drive + ", as " + first + " is " +
-                              (IsPresent(first) ? "empty" : "not there");
-        context_.programDir.clear();
-        return Found(path, std::move(file));
-      }
-      if (file) problems_.Add(path + " is empty: a run deletes it");
+    // One found elsewhere on the drive that is empty stays there, and a run ends as with none.
+    const std::string& path = fitting.front();
+    std::optional<TextFile> file = TextFile::OpenIfPresent(path, kControlFileLimit);
+    if (!file || file->AtEnd()) {
+      problems_.Add("the search of drive " + drive + " finds only " + path + ", which is " +
+                    (file ? "empty" : "not there") + ": a run leaves it and ends with \"SKORVEL.CTL FILE MISSING\"");
+      return std::nullopt;
     }
-    problems_.Add("no control file: " + first + " is not there, and the search of drive " + drive +
-                  " finds none that fits (it finds only skorvel.CTL, skorvel1.CTL and skorvel2.CTL): a run ends with " +
-                  "\"SKORVEL.CTL FILE MISSING\"");
-    return std::nullopt;
+    check_.controlFound = "by the search of drive " + drive + ", as " + first + " is " +
+                          (IsPresent(first) ? "empty" : "not there");
+    context_.programDir.clear();
+    return Found(path, std::move(file));
   }
 
   void ReadControlLinesOf(TextFile& file) {

@@ -74,6 +74,24 @@ void ShowIgnored(int ignored) {
   ShowLine(std::string(kIgnoredHead) + NumberText(static_cast<float>(ignored)) + std::string(kIgnoredTail));
 }
 
+// The control file where the run looks first (ProgramDir, or the working directory), open
+// for reading; an empty one there is deleted and the drive searched. A file the search finds
+// elsewhere on the drive may be a caller's upload: when it is empty (or gone) it stays as it
+// is, nothing is made in its place, and the run ends as when none is found.
+TextFile OpenControlFile(RunContext& context) {
+  context.controlFileName = InProgramDir(context, context.controlFileName);
+  ProbedFile probed = FileProbe(context.controlFileName, kControlFileLimit);
+  // The probe has the whole file open for reading: the lines are read from it.
+  if (!probed.empty) return std::move(probed.file);
+  probed.file.Close();
+  DeleteFile(context.controlFileName);
+  SearchControlFile(context);
+  std::optional<ProbedFile> found = ProbeIfPresent(context.controlFileName, kControlFileLimit);
+  if (found && !found->empty) return std::move(found->file);
+  if (found) found->file.Close();
+  EndControlFileMissing();
+}
+
 }  // namespace
 
 // Blanks at the name's right are dropped first: they would stand inside the name before the
@@ -114,23 +132,9 @@ int ReadControlLines(RunContext& context, TextFile& file, const ControlLineSeen&
 }
 
 void ReadControlFile(RunContext& context) {
-  std::vector<std::string> pathsFound;  // by the searches of this run
-  std::optional<TextFile> found;
-  for (;;) {
-    context.controlFileName = InProgramDir(context, context.controlFileName);
-    ProbedFile probed = FileProbe(context.controlFileName, kControlFileLimit);
-    // The probe has the whole file open for reading: the lines are read from it.
-    if (!probed.empty) {
-      found.emplace(std::move(probed.file));
-      break;
-    }
-    probed.file.Close();
-    DeleteFile(context.controlFileName);
-    SearchControlFile(context, pathsFound);
-  }
-
-  const int ignored = ReadControlLines(context, *found);
-  found->Close();
+  TextFile file = OpenControlFile(context);
+  const int ignored = ReadControlLines(context, file);
+  file.Close();
 
   if (ignored > 0) ShowIgnored(ignored);
   if (context.nodeMode) GiveNodeCharacter(context);

@@ -1,10 +1,8 @@
 // The drive-wide search: "cd" for the drive, "attrib /s" for every control file on it.
 #include "site/control_file_search.h"
 
-#include <algorithm>
 #include <string_view>
 
-#include "dos/dos_name.h"
 #include "run/console.h"
 #include "run/files.h"
 #include "run/text.h"
@@ -35,23 +33,30 @@ std::string CurrentDrive() {
   return drive;
 }
 
-// The path of the first file on the drive that fits the node; empty when none does.
-std::string FirstFittingPath(const RunContext& context, const std::string& drive) {
-  std::string path;
+// The paths of every file on the drive that fits the node, in the listing's order.
+std::vector<std::string> FittingPaths(const RunContext& context, const std::string& drive) {
+  std::vector<std::string> paths;
   ReadCommandOutput(SearchCommand(drive), kListingFile, [&](TextFile& listing) {
-    while (!listing.AtEnd() && path.empty()) path = FittingPath(context, listing.ReadLine());
+    while (!listing.AtEnd())
+      if (std::string path = FittingPath(context, listing.ReadLine()); !path.empty()) paths.push_back(std::move(path));
   });
-  return path;
+  return paths;
 }
 
-[[noreturn]] void EndMissing() {
-  ClearScreen();
-  LocateCursor(5, 2);
-  ShowLine(kMissingMessage);
-  Beep();
+// Two control files that fit: either may be a caller's upload (a file area is on the same
+// drive), so the run takes neither and names both for the sysop to settle.
+[[noreturn]] void EndOnSeveral(const RunContext& context, const std::string& drive,
+                               const std::vector<std::string>& paths) {
+  const std::string reason = SeveralControlFiles(context, drive);
   ShowLine();
+  ShowLine(" " + reason);
+  for (const std::string& path : paths) ShowLine("   " + path);
+  ShowLine(context.programDir.empty()
+               ? " Keep one of them, in a directory that SKORVEL names (SKORVEL is not set)."
+               : " Keep one of them, in " + context.programDir + ", where it is read without a search.");
+  ShowLine(" No screen was changed.");
   ShowLine();
-  throw EarlyEnd{std::string(kMissingMessage)};
+  throw EarlyEnd{reason};
 }
 
 // The path of a listing line: after its 8 attribute columns, blanks at its left removed.
@@ -97,19 +102,31 @@ std::vector<std::string> ControlFilesInProgramDir(const RunContext& context) {
   return paths;
 }
 
+std::string SeveralControlFiles(const RunContext& context, const std::string& drive) {
+  return "More than one control file skorvel" + context.nodeSuffix + ".CTL on drive " + drive;
+}
+
 std::string FittingPath(const RunContext& context, std::string_view line) {
   if (!FitsNode(context, UpperCase(line))) return {};
   return PathOfLine(line);
 }
 
-void SearchControlFile(RunContext& context, std::vector<std::string>& pathsFound) {
-  const std::string path = FirstFittingPath(context, CurrentDrive());
-  if (path.empty()) EndMissing();
-  const bool foundBefore = std::any_of(pathsFound.begin(), pathsFound.end(),
-                                       [&](const std::string& earlier) { return dos::EqualIgnoringCase(earlier, path); });
-  if (foundBefore) EndMissing();
-  pathsFound.push_back(path);
-  context.controlFileName = path;
+void EndControlFileMissing() {
+  ClearScreen();
+  LocateCursor(5, 2);
+  ShowLine(kMissingMessage);
+  Beep();
+  ShowLine();
+  ShowLine();
+  throw EarlyEnd{std::string(kMissingMessage)};
+}
+
+void SearchControlFile(RunContext& context) {
+  const std::string drive = CurrentDrive();
+  std::vector<std::string> paths = FittingPaths(context, drive);
+  if (paths.empty()) EndControlFileMissing();
+  if (paths.size() > 1) EndOnSeveral(context, drive, paths);
+  context.controlFileName = std::move(paths.front());
   context.programDir.clear();
 }
 

@@ -115,6 +115,15 @@ const std::vector<CheckCase>& Cases() {
       {"working directory this user cannot write", [](CheckSite& s) { s.MakeDir("WORK"); },
        [](CheckSite& s) { s.Chmod("WORK", 0555); },
        {"the working directory ", "/WORK cannot be written by this user: a run needs it for its scratch file x1.LAX"}},
+      {"one control file found by the search",
+       [](CheckSite& s) {
+         s.Write("BBS/NODE1/skorvel1.CTL", s.Read("SKORVEL/skorvel1.CTL"));
+         s.Write("SKORVEL/skorvel1.CTL", "");
+       },
+       Nothing,
+       {"Control file : C:\\BBS\\NODE1\\skorvel1.CTL, by the search of drive C:, as C:\\SKORVEL\\skorvel1.CTL is empty",
+        "C:\\SKORVEL\\skorvel1.CTL is empty: a run deletes it and searches the drive"}},
+      // Either may be a caller's upload: a run takes neither.
       {"two control files found by the search",
        [](CheckSite& s) {
          s.Write("BBS/NODE1/skorvel1.CTL", s.Read("SKORVEL/skorvel1.CTL"));
@@ -122,8 +131,20 @@ const std::vector<CheckCase>& Cases() {
          std::filesystem::remove(s.Path("SKORVEL/skorvel1.CTL"));
        },
        Nothing,
-       {"Control file : C:\\BBS\\NODE1\\skorvel1.CTL, by the search of drive C:, as C:\\SKORVEL\\skorvel1.CTL is not there",
-        "finds 2 control files that fit: a run takes C:\\BBS\\NODE1\\skorvel1.CTL; the others are C:\\OLD\\skorvel1.CTL"}},
+       {"the search of drive C: finds 2 control files that fit, C:\\BBS\\NODE1\\skorvel1.CTL, C:\\OLD\\skorvel1.CTL: a run "
+        "takes none and ends with \"More than one control file skorvel1.CTL on drive C:\"; keep one, in C:\\SKORVEL",
+        "Exit status 2"},
+       2},
+      {"an empty control file found by the search",
+       [](CheckSite& s) {
+         s.Write("FILES/UPLOAD/skorvel1.CTL", "");
+         std::filesystem::remove(s.Path("SKORVEL/skorvel1.CTL"));
+       },
+       Nothing,
+       {"the search of drive C: finds only C:\\FILES\\UPLOAD\\skorvel1.CTL, which is empty: a run leaves it and ends "
+        "with \"SKORVEL.CTL FILE MISSING\"",
+        "Exit status 2"},
+       2},
       {"text directory without its backslash",
        [](CheckSite& s) {
          ConfigRaFields fields;

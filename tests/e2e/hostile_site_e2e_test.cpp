@@ -138,6 +138,43 @@ std::vector<Row> Rows() {
        .unshown = {"line ends", "unix2dos"},
        .changed = {{"c/RA/TXT/WELCOME.ANS", kLogo2}, {"c/SKORVEL/skorvel.NUM", " 2 \r\n"}}},
 
+      // A caller's upload on the drive must not take over the run: the search takes only a lone file.
+      {.label = "an uploaded control file beside the sysop's: both named, neither taken",
+       .setUp = [](HostileSite& site) {
+         site.Variants("LOGO", {1, 2});
+         site.Write("c/RA/skorvel.CTL", OneEntry("LOGO", "WELCOME"));
+         site.Write("c/FILES/UPLOAD/SKORVEL.CTL", OneEntry("WELCOME", "LOGO2"));
+       },
+       .message = {"", " More than one control file skorvel.CTL on drive C:", "   C:\\FILES\\UPLOAD\\SKORVEL.CTL",
+                   "   C:\\RA\\skorvel.CTL", " Keep one of them, in C:\\SKORVEL, where it is read without a search.",
+                   " No screen was changed.", ""}},
+      {.label = "an empty control file uploaded elsewhere is left where it lies",
+       .setUp = [](HostileSite& site) { site.Write("c/FILES/UPLOAD/skorvel1.CTL", ""); },
+       .args = {"#1"},
+       .message = {"SKORVEL.CTL FILE MISSING"}},
+      {.label = "an empty control file in SKORVEL is deleted, and the one found elsewhere is read",
+       .setUp = [](HostileSite& site) {
+         site.Variants("LOGO", {1});
+         site.Write("c/SKORVEL/skorvel.CTL", "");
+         site.Write("c/RA/skorvel.CTL", OneEntry("LOGO", "WELCOME"));
+       },
+       .message = {" Using file  : LOGO1.ANS"},
+       .changed = {{"c/SKORVEL/skorvel.CTL", std::nullopt},
+                   {"c/RA/TXT/WELCOME.ANS", kLogo1},
+                   {"c/WORK/SKORVEL.NUM", " 1 \r\n"}}},
+      {.label = "without SKORVEL an empty control file in the working directory is deleted, two elsewhere named",
+       .setUp = [](HostileSite& site) {
+         std::erase_if(site.env, [](const auto& entry) { return entry.first == "SKORVEL"; });
+         site.Write("c/WORK/skorvel2.CTL", "");
+         site.Write("c/A/skorvel2.CTL", OneEntry("LOGO", "WELCOME"));
+         site.Write("c/B/skorvel2.CTL", OneEntry("LOGO", "WELCOME"));
+       },
+       .args = {"#2"},
+       .message = {" More than one control file skorvel2.CTL on drive C:", "   C:\\A\\skorvel2.CTL",
+                   "   C:\\B\\skorvel2.CTL", " Keep one of them, in a directory that SKORVEL names (SKORVEL is not set).",
+                   " No screen was changed."},
+       .changed = {{"c/WORK/skorvel2.CTL", std::nullopt}}},
+
       // An output screen must never be a file the rotation copies from, whoever's it is.
       {.label = "OUTPUT NAME DEF for node 2 would be entry 2's default ASCII screen",
        .setUp = [](HostileSite& site) {
