@@ -6,11 +6,11 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,20 +39,21 @@ class HostileSite : public TempDrive {
   /// Writes c/RA/TXT/<input name><v><extension> with VariantBytes for each listed v.
   void Variants(const std::string& inputName, const std::vector<int>& numbers,
                 const std::string& extension = ".ans") const {
-    for (const int number : numbers) {
-      const std::string name = inputName + std::to_string(number) + extension;
-      Write("c/RA/TXT/" + name, VariantBytes(name));
-    }
+    WriteVariants(*this, inputName, numbers, extension, "c/RA/TXT/");
   }
 
   /// Runs skorvel with `args` in the host directory `cwd`, started through `wrapper` when it is not empty.
   ProgramResult Run(const std::vector<std::string>& wrapper, const std::vector<std::string>& args,
                     const std::string& cwd) const {
-    if (wrapper.empty()) return RunProgram(SkorvelBinary(), {args, env, Path(cwd), ""});
-    std::vector<std::string> all(wrapper.begin() + 1, wrapper.end());
-    all.push_back(SkorvelBinary());
-    all.insert(all.end(), args.begin(), args.end());
-    return RunProgram(wrapper.front(), {all, env, Path(cwd), ""});
+    return RunSkorvel(wrapper, args, env, Path(cwd));
+  }
+
+  /// outside/ and all in it back to the user who runs the test (the wrapper gave the whole
+  /// temporary directory away), as the rest of a host belongs to someone else.
+  void GiveOutsideBack() const {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Path("outside")))
+      if (lchown(entry.path().c_str(), getuid(), getgid()) != 0) ADD_FAILURE() << "lchown " << entry.path();
+    if (lchown(Path("outside").c_str(), getuid(), getgid()) != 0) ADD_FAILURE() << "lchown outside";
   }
 
   std::vector<std::pair<std::string, std::string>> env;
@@ -255,19 +256,9 @@ std::vector<Row> Rows() {
   };
 }
 
-// The lines of a console output, without their CR LF.
-std::vector<std::string> Lines(const std::string& out) {
-  std::vector<std::string> lines;
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line, '\n');) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
+// True when the output holds the expected lines one right after the other (none expected: always).
 bool ShowsLines(const std::string& out, const std::vector<std::string>& expected) {
-  const std::vector<std::string> lines = Lines(out);
+  const std::vector<std::string> lines = ConsoleLines(out);
   if (expected.empty()) return true;
   for (std::size_t at = 0; at + expected.size() <= lines.size(); ++at)
     if (std::equal(expected.begin(), expected.end(), lines.begin() + static_cast<std::ptrdiff_t>(at))) return true;
@@ -290,6 +281,7 @@ void CheckRow(const Row& row, const Runner& runner) {
     ASSERT_TRUE(unprivileged) << "checked by the caller";
     wrapper = *unprivileged;
     if (!wrapper.empty()) uid = 65534;
+    site.GiveOutsideBack();
   }
   const auto before = TreeState(site.Root());
   const ProgramResult result = site.Run(wrapper, row.args, row.cwd);

@@ -19,11 +19,11 @@ std::string VariantBytes(const std::string& name) {
   return "screen " + name + "\r\n" + std::string("\x1a\0tail", 6);
 }
 
-void WriteVariants(const SiteFixture& site, const std::string& inputName, const std::vector<int>& numbers,
-                   const std::string& extension) {
+void WriteVariants(const TempDrive& site, const std::string& inputName, const std::vector<int>& numbers,
+                   const std::string& extension, const std::string& textDirectory) {
   for (const int number : numbers) {
     const std::string name = inputName + std::to_string(number) + extension;
-    site.Write("RA/TXT/" + name, VariantBytes(name));
+    site.Write(textDirectory + name, VariantBytes(name));
   }
 }
 

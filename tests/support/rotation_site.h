@@ -21,9 +21,9 @@ std::string ControlFile(const std::string& cycle, const std::string& ascii, cons
 /// The content a test gives variant `name` (such as LOGO3.ans), so that a copy shows which one it was.
 std::string VariantBytes(const std::string& name);
 
-/// Writes RA/TXT/<input name><v><extension> with VariantBytes for each listed v.
-void WriteVariants(const SiteFixture& site, const std::string& inputName, const std::vector<int>& numbers,
-                   const std::string& extension = ".ans");
+/// Writes <text directory><input name><v><extension> with VariantBytes for each listed v.
+void WriteVariants(const TempDrive& site, const std::string& inputName, const std::vector<int>& numbers,
+                   const std::string& extension = ".ans", const std::string& textDirectory = "RA/TXT/");
 
 /// The console output of a run up to the first entry: banner and site details of a SiteFixture.
 std::string RunHeader(const ConfigRaFields& fields = {});
