@@ -4,6 +4,7 @@
 // or an owner.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "support/drive_snapshot.h"
 #include "support/program.h"
 #include "support/rotation_site.h"
 #include "support/site_fixture.h"
-#include "support/tree_state.h"
 #include "support/unprivileged.h"
 
 namespace skorvel::testing {
@@ -283,14 +284,14 @@ void CheckRow(const Row& row, const Runner& runner) {
     if (!wrapper.empty()) uid = 65534;
     site.GiveOutsideBack();
   }
-  const auto before = TreeState(site.Root());
+  const auto before = SnapshotBelow(site.Root());
   const ProgramResult result = site.Run(wrapper, row.args, row.cwd);
-  const auto after = TreeState(site.Root());
+  const auto after = SnapshotBelow(site.Root());
 
   EXPECT_EQ(result.status, 0);
   EXPECT_TRUE(ShowsLines(result.out, row.message)) << result.out;
   for (const std::string& text : row.unshown) EXPECT_EQ(result.out.find(text), std::string::npos) << result.out;
-  for (const std::string& name : ChangedEntries(before, after)) {
+  for (const std::string& name : SnapshotDifferences(before, after, Times::kIgnored)) {
     const auto expected = row.changed.find(name);
     const auto now = after.find(name);
     if (expected == row.changed.end()) {
@@ -301,8 +302,8 @@ void CheckRow(const Row& row, const Runner& runner) {
     } else if (now == after.end()) {
       ADD_FAILURE() << name << " is gone";
     } else {
-      EXPECT_EQ(now->second.kind, 'f') << name;
-      EXPECT_EQ(now->second.content, *expected->second) << name;
+      EXPECT_TRUE(S_ISREG(now->second.mode)) << name;
+      EXPECT_EQ(now->second.bytes, *expected->second) << name;
       EXPECT_EQ(now->second.owner, uid) << name << " belongs to the user who ran";
       EXPECT_EQ(now->second.mode & 07111, 0u) << name << " is neither a program nor set-ID: " << Describe(now->second);
     }

@@ -16,6 +16,12 @@ void ExpectRows(const TmuxScreen& screen, const std::vector<std::pair<int, std::
   for (const auto& [row, text] : rows) EXPECT_EQ(shown.at(static_cast<std::size_t>(row - 1)), text) << "row " << row;
 }
 
+// Rows 6 to 17 after the banner of a run whose one entry installs LOGO1 on WELCOME.
+const std::vector<std::pair<int, std::string>> kSiteReportAndLogoOne = {
+    {6, " Running on  : Test Site BBS"}, {7, " Sysop       : Test Sysop"}, {8, " Location    : Testville"},
+    {9, ""}, {10, " Input file  : LOGO*.ANS"}, {11, " Output file : WELCOME.ANS"}, {12, ""},
+    {13, " Using file  : LOGO1.ANS"}, {14, ""}, {15, ""}, {16, ""}, {17, ""}};
+
 // One screen entry LOGO -> WELCOME, rotated.
 void AddLogoEntry(const SiteFixture& site, int variants) {
   site.Write("SKORVEL/skorvel.CTL", "CYCLE Y\r\nINPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\n");
@@ -29,23 +35,8 @@ TEST(TerminalScreens, BannerSiteReportAndOneEntry) {
   TmuxScreen screen = RunInTerminal(site);
   ASSERT_TRUE(screen.WaitForExit());
   EXPECT_EQ(screen.ExitStatus(), 0);
-  ExpectRows(screen, {{1, ""},
-                      {2, kTitle},
-                      {3, kContact},
-                      {4, ""},
-                      {5, ""},
-                      {6, " Running on  : Test Site BBS"},
-                      {7, " Sysop       : Test Sysop"},
-                      {8, " Location    : Testville"},
-                      {9, ""},
-                      {10, " Input file  : LOGO*.ANS"},
-                      {11, " Output file : WELCOME.ANS"},
-                      {12, ""},
-                      {13, " Using file  : LOGO1.ANS"},
-                      {14, ""},
-                      {15, ""},
-                      {16, ""},
-                      {17, ""}});
+  ExpectRows(screen, {{1, ""}, {2, kTitle}, {3, kContact}, {4, ""}, {5, ""}});
+  ExpectRows(screen, kSiteReportAndLogoOne);
   EXPECT_EQ(screen.Cursor(), std::make_pair(17, 1));
 }
 
@@ -90,18 +81,7 @@ TEST(TerminalScreens, LinuxLineEndsReadAsLineEnds) {
   TmuxScreen screen = RunInTerminal(site);
   ASSERT_TRUE(screen.WaitForExit());
   EXPECT_EQ(screen.ExitStatus(), 0);
-  ExpectRows(screen, {{6, " Running on  : Test Site BBS"},
-                      {7, " Sysop       : Test Sysop"},
-                      {8, " Location    : Testville"},
-                      {9, ""},
-                      {10, " Input file  : LOGO*.ANS"},
-                      {11, " Output file : WELCOME.ANS"},
-                      {12, ""},
-                      {13, " Using file  : LOGO1.ANS"},
-                      {14, ""},
-                      {15, ""},
-                      {16, ""},
-                      {17, ""}});
+  ExpectRows(screen, kSiteReportAndLogoOne);
   EXPECT_EQ(screen.Cursor(), std::make_pair(17, 1));
 }
 
