@@ -57,22 +57,29 @@ std::vector<VariantOutput> OutputNamesOfVariants(const RunContext& context, cons
 }
 
 // With ASC Y an output's ASCII screen is output name + .ASC: DEF1 to DEF30 would be a default
-// screen, of this node's entries or of another node's.
+// screen, of this node's entries or of another node's. The number is read from the name, as
+// NumberText writes an entry's: digits without a leading zero.
 std::vector<DefaultScreenOutput> OutputNamesOfDefaultScreens(const RunContext& context) {
   std::vector<DefaultScreenOutput> found;
   if (!context.asciiScreens) return found;
   const std::vector<std::string> outputNames = TrimmedOutputNames(context);
-  for (std::size_t out = 0; out < outputNames.size(); ++out)
-    for (int number = 1; number <= static_cast<int>(kMaxEntries); ++number)
-      if (dos::EqualIgnoringCase(outputNames[out], "DEF" + NumberText(static_cast<float>(number))))
-        found.push_back(DefaultScreenOutput{outputNames[out], out, number});
+  for (std::size_t out = 0; out < outputNames.size(); ++out) {
+    const std::string& name = outputNames[out];
+    if (name.size() < 4 || name.size() > 5 || !dos::EqualIgnoringCase(name.substr(0, 3), "DEF") || name[3] == '0') continue;
+    int number = 0;
+    for (std::size_t at = 3; at < name.size() && number >= 0; ++at)
+      number = name[at] >= '0' && name[at] <= '9' ? number * 10 + (name[at] - '0') : -1;
+    if (number >= 1 && number <= static_cast<int>(kMaxEntries)) found.push_back(DefaultScreenOutput{name, out, number});
+  }
   return found;
 }
 
 std::vector<NodeControlFile> OtherNodesControlFiles(const RunContext& context, const std::vector<std::string>& listed) {
   std::vector<NodeControlFile> others;
   for (const std::string& path : listed) {
-    if (dos::EqualIgnoringCase(path, context.controlFileName)) continue;  // this node's own
+    // This node's own: the listing is of the directory where its control file was found (a
+    // file found by the search elsewhere has no namesake there, or the run would have read it).
+    if (dos::EqualIgnoringCase(LastPart(path), LastPart(context.controlFileName))) continue;
     others.push_back(NodeControlFile{path, EntriesOfControlFile(path)});
   }
   return others;

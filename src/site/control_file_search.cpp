@@ -67,8 +67,7 @@ std::string PathOfLine(std::string_view line) {
 // A listed file named as some node's control file: SKORVEL.CTL, or SKORVEL and one character
 // before .CTL (never a wildcard, which a line that names the pattern itself holds).
 bool NamesAControlFile(std::string_view upperLine) {
-  const std::size_t slash = upperLine.rfind('\\');
-  const std::string_view name = slash == std::string_view::npos ? upperLine : upperLine.substr(slash + 1);
+  const std::string name = LastPart(upperLine);
   if (!name.starts_with(kBaseName) || !name.ends_with(kExtension)) return false;
   const std::size_t middle = name.size() - kBaseName.size() - kExtension.size();
   if (middle == 0) return true;
