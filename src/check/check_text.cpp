@@ -4,6 +4,7 @@
 #include "check/problems.h"
 #include "check/site_files.h"
 #include "run/number_text.h"
+#include "run/text.h"
 
 namespace skorvel::check {
 namespace {

@@ -125,11 +125,19 @@ std::string SourceFor(const RunContext& context, const EntryCheck& entry, const 
   return IsPresent(choice.source) ? choice.source : std::string();
 }
 
-// What the chosen variants lack in the formats beside ANSI, which a run skips without a word:
-// one line per entry and kind, naming the files.
+// The line a run shows for a screen kept on its old design, for the first of the variants
+// that lack their file.
+std::string RunSays(const std::string& missing, const std::string& screen, std::size_t variants) {
+  return std::string("; a run says") + (variants == 1 ? "" : ", for the first,") + " \"" +
+         Trim(KeptScreenLine(missing, screen)) + "\"";
+}
+
+// What the chosen variants lack in the formats beside ANSI, which a run tells after "Using
+// file" and goes on: one line per entry and kind, naming the files.
 void TellMissingSources(const RunContext& context, const EntryCheck& entry, Lines& problems) {
   std::vector<std::string> empty, noAscii, noAvatar;
   std::string defaultName;
+  std::string firstNoAvatar;  // as the run's line names it
   for (const Variant& variant : entry.variants) {
     if (!variant.chosen || !IsPresent(context.textPath + variant.name + std::string(kAnsi))) continue;
     for (const ScreenFormat& format : entry.formats) {
@@ -141,6 +149,7 @@ void TellMissingSources(const RunContext& context, const EntryCheck& entry, Line
         defaultName = format.defaultName;
       } else if (format.extension == kAvatar && !IsPresent(name)) {
         noAvatar.push_back(LastPart(name));
+        if (firstNoAvatar.empty()) firstNoAvatar = variant.name + ".AVT";
       }
     }
   }
@@ -148,11 +157,13 @@ void TellMissingSources(const RunContext& context, const EntryCheck& entry, Line
   for (const std::string& name : empty) problems.Add(label + name + " is empty: a run that installs it deletes it");
   if (!noAscii.empty())
     problems.Add(label + "neither " + Joined(noAscii) + " nor " + defaultName + " is there: with " +
-                 (noAscii.size() == 1 ? "that variant" : "those variants") + " the ASCII screen stays on the design before");
+                 (noAscii.size() == 1 ? "that variant" : "those variants") + " the ASCII screen stays on the design before" +
+                 RunSays(LastPart(defaultName), entry.outputName + ".ASC", 1));
   if (!noAvatar.empty())
     problems.Add(label + Joined(noAvatar) + (noAvatar.size() == 1 ? " is" : " are") + " missing: with " +
                  (noAvatar.size() == 1 ? "that variant" : "those variants") +
-                 " the Avatar screen stays on the design before while the ANSI screen changes");
+                 " the Avatar screen stays on the design before while the ANSI screen changes" +
+                 RunSays(firstNoAvatar, entry.outputName + ".AVT", noAvatar.size()));
 }
 
 void TellScreensToReplace(const EntryCheck& entry, Lines& problems) {

@@ -37,7 +37,7 @@ TextFile Listing(std::string_view command) {
 
 std::string Number(int value) { return NumberText(static_cast<float>(value)); }
 
-// A control-file line as the report quotes it: control characters (a Linux line end) as blanks, cut short.
+// A control-file line as the report quotes it: control characters (a tab) as blanks, cut short.
 std::string Quoted(const std::string& line) {
   std::string text = line.substr(0, kQuotedRoom);
   for (char& c : text)
@@ -109,31 +109,39 @@ class SiteReading {
     TextFile drives = Listing(kDriveCommand);
     const std::string drive = DriveOfListing(drives);
     TextFile listing = Listing(SearchCommand(drive));
+    // An empty file where a run looks first is gone by the time its search lists the drive.
+    const std::string firstHost = HostPathOf(first);
     std::vector<std::string> fitting;
     while (!listing.AtEnd()) {
       std::string path = FittingPath(context_, listing.ReadLine());
-      if (!path.empty()) fitting.push_back(std::move(path));
+      if (!path.empty() && HostPathOf(path) != firstHost) fitting.push_back(std::move(path));
     }
+    if (fitting.empty()) {
+      problems_.Add("no control file: " + first + " is not there, and the search of drive " + drive +
+                    " finds none that fits (it finds only skorvel.CTL, skorvel1.CTL and skorvel2.CTL): a run ends " +
+                    "with \"SKORVEL.CTL FILE MISSING\"");
+      return std::nullopt;
+    }
+    // More than one may hold a caller's upload: a run takes none of them.
     if (fitting.size() > 1) {
-      const std::string others = Joined(std::vector<std::string>(fitting.begin() + 1, fitting.end()));
       problems_.Add("the search of drive " + drive + " finds " + Number(static_cast<int>(fitting.size())) +
-                    " control files that fit: a run takes " + fitting.front() + "; the others are " + others);
+                    " control files that fit, " + Joined(fitting) + ": a run takes none and ends with \"" +
+                    SeveralControlFiles(context_, drive) + "\"; keep one, in " +
+                    (context_.programDir.empty() ? "a directory that SKORVEL names" : context_.programDir));
+      return std::nullopt;
     }
-    // A run deletes an empty one it finds and searches again, which then lists the next.
-    for (const std::string& path : fitting) {
-      std::optional<TextFile> file = TextFile::OpenIfPresent(path, kControlFileLimit);
-      if (file && !file->AtEnd()) {
-        check_.controlFound = "by the search of drive " + drive + ", as " + first + " is " +
-                              (IsPresent(first) ? "empty" : "not there");
-        context_.programDir.clear();
-        return Found(path, std::move(file));
-      }
-      if (file) problems_.Add(path + " is empty: a run deletes it");
+    // One found elsewhere on the drive that is empty stays there, and a run ends as with none.
+    const std::string& path = fitting.front();
+    std::optional<TextFile> file = TextFile::OpenIfPresent(path, kControlFileLimit);
+    if (!file || file->AtEnd()) {
+      problems_.Add("the search of drive " + drive + " finds only " + path + ", which is " +
+                    (file ? "empty" : "not there") + ": a run leaves it and ends with \"SKORVEL.CTL FILE MISSING\"");
+      return std::nullopt;
     }
-    problems_.Add("no control file: " + first + " is not there, and the search of drive " + drive +
-                  " finds none that fits (it finds only skorvel.CTL, skorvel1.CTL and skorvel2.CTL): a run ends with " +
-                  "\"SKORVEL.CTL FILE MISSING\"");
-    return std::nullopt;
+    check_.controlFound = "by the search of drive " + drive + ", as " + first + " is " +
+                          (IsPresent(first) ? "empty" : "not there");
+    context_.programDir.clear();
+    return Found(path, std::move(file));
   }
 
   void ReadControlLinesOf(TextFile& file) {
@@ -179,20 +187,37 @@ class SiteReading {
     if (ignored > 0)
       problems_.Add(context_.controlFileName + " holds " + Number(static_cast<int>(context_.entries.size()) + ignored) +
                     " entries: a run uses the first 30");
-    if (context_.controlFileLoneLineFeeds)
-      problems_.Add(context_.controlFileName + " has LF line ends without CR: a run reads it as one long line; " +
-                    "run unix2dos on it");
     if (context_.nodeMode) GiveNodeCharacter(context_);
     try {
       CheckNames(context_);
     } catch (const dos::Failure& failure) {
       problems_.Add(RunEndsWith(failure));
     }
-    for (const VariantOutput& pair : OutputNamesOfVariants(context_))
-      problems_.Add("OUTPUT NAME " + pair.outputName + " (entry " + Number(static_cast<int>(pair.outputIndex) + 1) +
-                    ") is a variant of INPUT NAME " + pair.inputName + " (entry " + Number(static_cast<int>(pair.inputIndex) + 1) +
-                    "): a run ends before it changes anything");
+    TellOutputNamesRefused();
     TellLongName(context_.controlFileName);
+  }
+
+  // The output names a run refuses before it changes anything: variants of this node's input
+  // names or of another node's beside it, and default ASCII screens.
+  void TellOutputNamesRefused() {
+    if (context_.entries.empty()) return;
+    std::vector<NodeControlFile> others;
+    try {
+      TextFile listing = Listing(ControlFilesCommand(context_));
+      others = OtherNodesControlFiles(context_, ControlFilesOfListing(listing));
+    } catch (const dos::Failure& failure) {
+      problems_.Add("the other nodes' control files: " + RunEndsWith(failure));
+    }
+    const std::string refused = ": a run ends before it changes anything";
+    for (const VariantOutput& pair : OutputNamesOfVariants(context_, others))
+      problems_.Add("OUTPUT NAME " + pair.outputName + " (entry " + Number(static_cast<int>(pair.outputIndex) + 1) +
+                    ") is a variant of INPUT NAME " + pair.inputName + " (entry " +
+                    Number(static_cast<int>(pair.inputIndex) + 1) +
+                    (pair.controlFile.empty() ? "" : " of " + pair.controlFile) + ")" + refused);
+    for (const DefaultScreenOutput& output : OutputNamesOfDefaultScreens(context_))
+      problems_.Add("OUTPUT NAME " + output.outputName + " (entry " + Number(static_cast<int>(output.outputIndex) + 1) +
+                    ") would write the default ASCII screen DEF" + Number(output.entryNumber) + ".ASC of entry " +
+                    Number(output.entryNumber) + " (ASC Y)" + refused);
   }
 
   // What a run that cannot reach CONFIG.RA was told of RA, in the words that lead to the cause.
@@ -263,7 +288,11 @@ class SiteReading {
       problems_.Add("the state file: " + RunEndsWith(failure));
     }
     const int entries = static_cast<int>(context_.entries.size());
-    if (check_.stateNumbers > 0 && check_.stateNumbers != entries)
+    // Without entries a run neither reads nor writes the state file: its numbers wait for them.
+    if (entries == 0)
+      problems_.Add(check_.controlFile + " holds no INPUT NAME and OUTPUT NAME pair: a run rotates nothing and " +
+                    "leaves " + check_.stateFile + " as it was");
+    else if (check_.stateNumbers > 0 && check_.stateNumbers != entries)
       problems_.Add(check_.stateFile + " holds " + Number(check_.stateNumbers) + " numbers for " +
                     Number(entries) + " entries: each number belongs to the entry at its place, " +
                     "so entries added, removed or moved since take another entry's rotation");

@@ -9,6 +9,7 @@
 #include "dos/failure.h"
 #include "dos/host_file.h"
 #include "dos/letter_case.h"
+#include "run/text.h"
 
 namespace skorvel::check {
 namespace {
@@ -46,11 +47,6 @@ bool IsPresent(std::string_view dosName) {
 }
 
 bool CanWriteDirectory(const std::string& hostDir) { return access(hostDir.c_str(), W_OK | X_OK) == 0; }
-
-std::string LastPart(std::string_view name) {
-  const std::size_t cut = name.find_last_of("\\/:");
-  return std::string(cut == std::string_view::npos ? name : name.substr(cut + 1));
-}
 
 bool LongerThanDosName(std::string_view name) {
   const std::string last = LastPart(name);

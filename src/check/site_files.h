@@ -25,9 +25,6 @@ bool CanWriteDirectory(const std::string& hostDir);
 /// emulator shows shortened (BULLET~1.ANS).
 bool LongerThanDosName(std::string_view name);
 
-/// The last part of a DOS or host name.
-std::string LastPart(std::string_view name);
-
 /// Pairs of names in a host directory that differ only in letter case: DOS sees the first.
 std::vector<std::pair<std::string, std::string>> CaseTwins(const std::string& hostDir);
 

@@ -39,11 +39,14 @@ void RunSkorvel(RunContext& context, std::string_view commandTail) {
   ReadControlFile(context);
   RefuseOutputNamesOfVariants(context);
   ReadBbsConfiguration(context);
-  ShowLineEndNotice(context);
-  LoadStateFile(context);
-  int number = 0;
-  for (ScreenEntry& entry : context.entries) WalkEntry(context, entry, ++number);
-  SaveStateFile(context);
+  // Without entries (a slip in the control file) the state file stays as it was, so that the
+  // rotation goes on where it stood once the slip is mended.
+  if (!context.entries.empty()) {
+    LoadStateFile(context);
+    int number = 0;
+    for (ScreenEntry& entry : context.entries) WalkEntry(context, entry, ++number);
+    SaveStateFile(context);
+  }
   ShowLine();
 }
 

@@ -9,6 +9,7 @@
 #include "gallery/page_text.h"
 #include "gallery/screen_picture.h"
 #include "run/number_text.h"
+#include "run/text.h"
 
 namespace skorvel::gallery {
 namespace {
@@ -43,7 +44,7 @@ std::string MissingFigure(const std::string& name, const std::string& note) {
 
 // One format of one variant (or of the default screen): the picture, the text, or "missing".
 std::string Figure(const ScreenFormat& format, const std::string& file, bool live, const std::string& missingNote) {
-  const std::string name = check::LastPart(file);
+  const std::string name = LastPart(file);
   std::string html = "<figure class=\"screen" + std::string(live ? " live" : "") + "\"" +
                      Attribute("data-format", FormatKey(format)) + Attribute("data-file", name);
   const bool present = !file.empty() && check::IsPresent(file);
@@ -85,7 +86,7 @@ std::string VariantCell(const EntryCheck& entry, int index) {
     const std::string named = file.empty() ? variant.name + format.extension : file;
     const bool formatLive = format.now == Holding::kVariant && format.nowVariant == index;
     std::string note;
-    if (format.extension == ".asc") note = "a run copies " + check::LastPart(format.defaultName) + " instead";
+    if (format.extension == ".asc") note = "a run copies " + LastPart(format.defaultName) + " instead";
     if (format.extension == ".avt") note = "a run leaves the Avatar screen as it was";
     if (format.extension == ".ans") note = "a run leaves all the entry's screens as they were";
     html += Figure(format, named, formatLive, note);
@@ -105,18 +106,18 @@ std::string DefaultCell(const EntryCheck& entry) {
     const bool live = format.now == Holding::kDefault;
     const bool next = entry.rotation && !format.nextSource.empty() && format.nextVariant < 0;
     return "<td class=\"variant default" + std::string(live ? " live" : "") + (next ? " next" : "") + "\"" +
-           Attribute("data-variant", check::LastPart(format.defaultName)) + ">" + Marks(live, next, false, "") +
+           Attribute("data-variant", LastPart(format.defaultName)) + ">" + Marks(live, next, false, "") +
            Figure(format, format.defaultName, live, "the ASCII screen stays as it was") + "</td>";
   }
   return {};
 }
 
 std::string NowText(const EntryCheck& entry, const ScreenFormat& format) {
-  const std::string output = check::LastPart(format.outputName);
+  const std::string output = LastPart(format.outputName);
   switch (format.now) {
     case Holding::kMissing: return output + ": missing";
     case Holding::kVariant: return output + ": " + entry.variants[static_cast<std::size_t>(format.nowVariant)].name;
-    case Holding::kDefault: return output + ": " + check::LastPart(format.defaultName);
+    case Holding::kDefault: return output + ": " + LastPart(format.defaultName);
     case Holding::kDiffers: break;
   }
   return output + ": differs from every variant";

@@ -2,6 +2,7 @@
 #include "rotation/variant_installation.h"
 
 #include <optional>
+#include <vector>
 
 #include "run/command_interpreter.h"
 #include "run/console.h"
@@ -14,6 +15,7 @@ namespace {
 constexpr std::string_view kUsingFile = " Using file  : ";
 constexpr std::string_view kMissingFile = " Missing file: ";
 constexpr std::string_view kScreensKept = " - screens left as they were";
+constexpr std::string_view kScreenKept = " left as it was";
 
 // A screen's name with each format's extension in turn, made in one buffer.
 class ScreenName {
@@ -34,14 +36,33 @@ class ScreenName {
   std::size_t stem_ = 0;
 };
 
+// A copy's source: its name, and the file name alone as the report shows it.
+struct Source {
+  std::string name;
+  std::string shown;
+};
+
 // An empty variant left on disk is deleted, unless a node beside this one deleted it first.
-std::string AsciiSource(const RunContext& context, int entryNumber, const std::string& variantName) {
+Source AsciiSource(const RunContext& context, int entryNumber, const std::string& variantName,
+                   const std::string& shownVariant) {
   const AsciiSourceChoice choice = ChooseAsciiSource(context, entryNumber, variantName);
   if (choice.emptyVariant) DeleteIfPresent(variantName);
-  return choice.source;
+  if (choice.source == variantName) return {choice.source, shownVariant};
+  return {choice.source, choice.source.substr(context.textPath.size())};
+}
+
+// Copies the source over one of the entry's screens; one whose source is missing stays as it
+// was, and a line of the report says which file it lacked.
+void CopyScreen(const Source& source, const std::string& target, const std::string& shownTarget,
+                std::vector<std::string>& keptLines) {
+  if (CopyFile(source.name, target) == CopyResult::kSourceMissing) keptLines.push_back(KeptScreenLine(source.shown, shownTarget));
 }
 
 }  // namespace
+
+std::string KeptScreenLine(const std::string& missingSource, const std::string& screen) {
+  return std::string(kMissingFile) + missingSource + " - " + screen + std::string(kScreenKept);
+}
 
 std::string DefaultAsciiScreen(const RunContext& context, int entryNumber) {
   return context.textPath + "DEF" + NumberText(static_cast<float>(entryNumber)) + ".ASC";
@@ -70,9 +91,13 @@ EntryOutcome InstallVariant(const RunContext& context, int entryNumber, const st
   // A variant without its ANSI file (a gap in the numbers) changes none of the entry's
   // screens, so that they stay one design; the choice is recorded all the same.
   const bool found = CopyFile(variantName.With(".ans"), output.With(".ans")) == CopyResult::kCopied;
+  std::vector<std::string> keptLines;  // the ASCII and Avatar screens whose source is missing
   if (found && context.asciiScreens)
-    CopyFile(AsciiSource(context, entryNumber, variantName.With(".asc")), output.With(".asc"));
-  if (found && context.avatarScreens) CopyFile(variantName.With(".avt"), output.With(".avt"));
+    CopyScreen(AsciiSource(context, entryNumber, variantName.With(".asc"), inputName + number + ".ASC"),
+               output.With(".asc"), outputName + ".ASC", keptLines);
+  if (found && context.avatarScreens)
+    CopyScreen({variantName.With(".avt"), inputName + number + ".AVT"}, output.With(".avt"), outputName + ".AVT",
+               keptLines);
 
   ShowLine();
   Show(found ? kUsingFile : kMissingFile);
@@ -80,6 +105,7 @@ EntryOutcome InstallVariant(const RunContext& context, int entryNumber, const st
   Show(number);
   Show(".ANS");
   ShowLine(found ? "" : kScreensKept);
+  for (const std::string& line : keptLines) ShowLine(line);
   ShowLine();
   ShowLine();
   return EntryOutcome{outputName, inputName + number, found};

@@ -9,11 +9,17 @@ namespace skorvel {
 
 /// Copies the ANSI variant over the output screen, and the ASCII (or the entry's
 /// default DEF + entryNumber + .ASC, `entryNumber` 1 for the first entry) and
-/// Avatar variants when their options are on; then shows the "Using file" block. A copy whose source is missing leaves its
-/// screen as it was; without the ANSI variant nothing is copied and the block names
-/// the missing file. A copy that fails otherwise ends the run. Returns what was installed.
+/// Avatar variants when their options are on; then shows the "Using file" block. A copy
+/// whose source is missing leaves its screen as it was, and a line after "Using file"
+/// names the file and the screen (KeptScreenLine); without the ANSI variant nothing is
+/// copied and the block names the missing file. A copy that fails otherwise ends the run.
+/// Returns what was installed.
 EntryOutcome InstallVariant(const RunContext& context, int entryNumber, const std::string& inputName,
                             const std::string& outputName, float variant);
+
+/// The line that says a screen stays on its old design for want of its source: " Missing
+/// file: LOGO2.AVT - WELCOME.AVT left as it was" (file names alone, as the report shows them).
+std::string KeptScreenLine(const std::string& missingSource, const std::string& screen);
 
 /// The default ASCII screen of entry `entryNumber` (1 for the first): TextPath + "DEF" + its number + ".ASC".
 std::string DefaultAsciiScreen(const RunContext& context, int entryNumber);

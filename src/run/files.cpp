@@ -73,7 +73,7 @@ TextFile TextFile::OpenForWriting(std::string_view name) {
   return file;
 }
 
-std::string TextFile::ReadLine() {
+std::string TextFile::ReadLine(LineEnds ends) {
   if (AtEnd()) dos::Fail(dos::kInputPastEnd, LineInputPlace(name_));
   std::string line;
   const std::size_t size = data_.size();
@@ -90,6 +90,7 @@ std::string TextFile::ReadLine() {
       break;
     }
     if (c == '\n') {
+      if (ends == LineEnds::kAny) break;
       // An LF keeps the CR right after it in the line too.
       line += c;
       if (next_ < data_.size() && data_[next_] == '\r') line += data_[next_++];

@@ -24,6 +24,14 @@ struct ReadLimit {
 /// What a probe needs to tell an empty file (no data before the first Ctrl-Z) from another.
 inline constexpr ReadLimit kFirstByteOnly{1, true};
 
+/// What ends a line. The DOS rule serves every file a DOS program writes (the listings of
+/// the commands, whose names may hold an LF of a host name); a file that a sysop edits, the
+/// control file, may come from a Linux editor, so every common line end ends its lines.
+enum class LineEnds {
+  kDos,  // CR, with an LF right after it dropped; an LF alone stays in the line
+  kAny,  // CR LF, CR and LF each end a line
+};
+
 /// One open file of the run. Reading sees the data: the bytes before the first Ctrl-Z.
 class TextFile {
  public:
@@ -38,9 +46,9 @@ class TextFile {
   bool AtEnd() const { return next_ >= data_.size(); }
 
   /// A line ends at CR (an LF right after it is dropped) or at the end of the
-  /// data; an LF alone stays in the line, NUL bytes are dropped. Fails with
-  /// "Input past end of file" when no data are left.
-  std::string ReadLine();
+  /// data; an LF alone stays in the line, or ends it too under LineEnds::kAny.
+  /// NUL bytes are dropped. Fails with "Input past end of file" when no data are left.
+  std::string ReadLine(LineEnds ends = LineEnds::kDos);
 
   /// The data byte by byte, for readers with rules of their own; past the end
   /// of the data both fail with "Input past end of file".

@@ -31,10 +31,10 @@ std::string Bytes(std::initializer_list<int> codes) {
 }
 
 // Every line of the file, read until end of file says yes.
-std::vector<std::string> ReadAllLines(std::string_view name) {
+std::vector<std::string> ReadAllLines(std::string_view name, LineEnds ends = LineEnds::kDos) {
   TextFile file = TextFile::OpenForReading(name, kWholeFile);
   std::vector<std::string> lines;
-  while (!file.AtEnd()) lines.push_back(file.ReadLine());
+  while (!file.AtEnd()) lines.push_back(file.ReadLine(ends));
   return lines;
 }
 
@@ -67,6 +67,31 @@ TEST(TextFile, ReadsLinesByTheDosRules) {
     InstalledDrive drive;
     drive.Write("T.TXT", c.bytes);
     EXPECT_EQ(ReadAllLines("C:\\T.TXT"), c.lines) << c.label;
+  }
+}
+
+// The control file's rule: a Linux editor's LF ends a line as CR LF and CR do; the rest as above.
+TEST(TextFile, ReadsLinesEndedByAnyLineEnd) {
+  struct Case {
+    const char* label;
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"LF alone", Bytes({'A', LF, 'B', LF}), {"A", "B"}},
+      {"CR LF is one line end", Bytes({'A', CR, LF, 'B'}), {"A", "B"}},
+      {"CR alone", Bytes({'A', CR, 'B', CR}), {"A", "B"}},
+      {"LF CR: two line ends", Bytes({'A', LF, CR, 'B'}), {"A", "", "B"}},
+      {"LF LF: an empty line", Bytes({'A', LF, LF, 'B'}), {"A", "", "B"}},
+      {"mixed in one file", Bytes({'A', LF, 'B', CR, 'C', CR, LF, 'D'}), {"A", "B", "C", "D"}},
+      {"NUL dropped", Bytes({'A', NUL, 'B', LF}), {"AB"}},
+      {"Ctrl-Z ends the data", Bytes({'A', LF, CTRL_Z, 'B', LF}), {"A"}},
+      {"empty file", "", {}},
+  };
+  for (const Case& c : cases) {
+    InstalledDrive drive;
+    drive.Write("T.TXT", c.bytes);
+    EXPECT_EQ(ReadAllLines("C:\\T.TXT", LineEnds::kAny), c.lines) << c.label;
   }
 }
 

@@ -42,8 +42,7 @@ struct RunContext {
   bool cycle = false;          // CYCLE: the next variant in turn; off, a variant by the clock
   bool asciiScreens = false;   // ASC: the ASCII screens are installed too
   bool avatarScreens = false;  // AVT: the Avatar screens are installed too
-  bool controlFileLoneLineFeeds = false;  // the control file holds an LF that follows no CR
-  std::vector<ScreenEntry> entries;       // in the control file's order, kMaxEntries at most
+  std::vector<ScreenEntry> entries;  // in the control file's order, kMaxEntries at most
   SiteInfo siteInfo;
   std::string textPath;
   std::vector<EntryOutcome> walked;  // each entry walked so far, in order

@@ -25,6 +25,9 @@ int PositionOf(std::string_view text, std::string_view needle);
 int CharacterCode(std::string_view text);
 std::string CharacterOfCode(int code);
 
+/// The last part of a DOS or host name: what follows its last "\", "/" or ":".
+std::string LastPart(std::string_view name);
+
 /// Byte-by-byte on unsigned codes; the shorter of two texts where one begins the other is the lesser.
 int Compare(std::string_view a, std::string_view b);
 

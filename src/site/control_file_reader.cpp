@@ -26,7 +26,6 @@ constexpr std::size_t kNodeNameLength = 7;  // room for the node character in an
 static_assert(kMaxEntries == 30, "the text below names the table's room");
 constexpr std::string_view kIgnoredHead = " Only the first 30 screen entries are used; ignored: ";
 constexpr std::string_view kIgnoredTail = " more";
-constexpr std::string_view kLoneLineFeeds = " has LF line ends without CR: run unix2dos on it";
 
 // An option is on when the last non-blank character of its line is Y: CYCLE Y and CYCLE=Y
 // switch it on, CYCLE YES (which ends in S) and a bare CYCLE switch it off.
@@ -75,36 +74,57 @@ void ShowIgnored(int ignored) {
   ShowLine(std::string(kIgnoredHead) + NumberText(static_cast<float>(ignored)) + std::string(kIgnoredTail));
 }
 
+// The control file where the run looks first (ProgramDir, or the working directory), open
+// for reading; an empty one there is deleted and the drive searched. A file the search finds
+// elsewhere on the drive may be a caller's upload: when it is empty (or gone) it stays as it
+// is, nothing is made in its place, and the run ends as when none is found.
+TextFile OpenControlFile(RunContext& context) {
+  context.controlFileName = InProgramDir(context, context.controlFileName);
+  ProbedFile probed = FileProbe(context.controlFileName, kControlFileLimit);
+  // The probe has the whole file open for reading: the lines are read from it.
+  if (!probed.empty) return std::move(probed.file);
+  probed.file.Close();
+  DeleteFile(context.controlFileName);
+  SearchControlFile(context);
+  std::optional<ProbedFile> found = ProbeIfPresent(context.controlFileName, kControlFileLimit);
+  if (found && !found->empty) return std::move(found->file);
+  if (found) found->file.Close();
+  EndControlFileMissing();
+}
+
 }  // namespace
 
+// Blanks at the name's right are dropped first: they would stand inside the name before the
+// node character ("WEL 1"), which no copy command can take.
 void GiveNodeCharacter(RunContext& context) {
   for (ScreenEntry& entry : context.entries) {
     std::string& name = entry.outputName;
+    name = TrimRight(name);
     if (name.size() > kNodeNameLength) name.resize(kNodeNameLength);
     name += context.nodeSuffix;
   }
 }
 
+// The names are trimmed as the entry walk trims them.
 void CheckNames(const RunContext& context) {
   for (std::size_t index = 0; index < context.entries.size(); ++index) {
     const ScreenEntry& entry = context.entries[index];
-    if (IsScreenName(entry.inputName) && IsScreenName(entry.outputName)) continue;
+    const std::string inputName = Trim(entry.inputName);
+    const std::string outputName = Trim(entry.outputName);
+    if (IsScreenName(inputName) && IsScreenName(outputName)) continue;
     // A name refused: the failure names its entry, 1 for the first.
     const std::string where = " " + NumberText(static_cast<float>(index + 1)) + " OF " + context.controlFileName;
-    RequireScreenName(entry.inputName, std::string(kInputName) + where);
-    RequireScreenName(entry.outputName, std::string(kOutputName) + where);
+    RequireScreenName(inputName, std::string(kInputName) + where);
+    RequireScreenName(outputName, std::string(kOutputName) + where);
   }
 }
 
 int ReadControlLines(RunContext& context, TextFile& file, const ControlLineSeen& seen) {
   context.entries.clear();
   Reading reading;
-  context.controlFileLoneLineFeeds = false;
   while (!file.AtEnd()) {
-    // A line keeps every LF that does not end a CR's line: a Linux editor's line ends.
-    const std::string line = file.ReadLine();
-    if (line.find('\n') != std::string::npos) context.controlFileLoneLineFeeds = true;
-    const std::string upper = UpperCase(line);
+    // A Linux editor's LF ends a line as a DOS editor's CR LF does.
+    const std::string upper = UpperCase(file.ReadLine(LineEnds::kAny));
     const ControlLine kind = TakeLine(context, reading, upper);
     if (seen) seen(upper, kind);
   }
@@ -112,33 +132,22 @@ int ReadControlLines(RunContext& context, TextFile& file, const ControlLineSeen&
 }
 
 void ReadControlFile(RunContext& context) {
-  std::vector<std::string> pathsFound;  // by the searches of this run
-  std::optional<TextFile> found;
-  for (;;) {
-    context.controlFileName = InProgramDir(context, context.controlFileName);
-    ProbedFile probed = FileProbe(context.controlFileName, kControlFileLimit);
-    // The probe has the whole file open for reading: the lines are read from it.
-    if (!probed.empty) {
-      found.emplace(std::move(probed.file));
-      break;
-    }
-    probed.file.Close();
-    DeleteFile(context.controlFileName);
-    SearchControlFile(context, pathsFound);
-  }
-
-  const int ignored = ReadControlLines(context, *found);
-  found->Close();
+  TextFile file = OpenControlFile(context);
+  const int ignored = ReadControlLines(context, file);
+  file.Close();
 
   if (ignored > 0) ShowIgnored(ignored);
   if (context.nodeMode) GiveNodeCharacter(context);
   CheckNames(context);
 }
 
-void ShowLineEndNotice(const RunContext& context) {
-  if (!context.controlFileLoneLineFeeds) return;
-  ShowLine(" " + context.controlFileName + std::string(kLoneLineFeeds));
-  ShowLine();
+std::vector<ScreenEntry> EntriesOfControlFile(std::string_view name) {
+  std::optional<TextFile> file = TextFile::OpenIfPresent(name, kControlFileLimit);
+  if (!file) return {};
+  RunContext other;
+  ReadControlLines(other, *file);
+  file->Close();
+  return std::move(other.entries);
 }
 
 }  // namespace skorvel

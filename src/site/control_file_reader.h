@@ -3,6 +3,8 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "run/files.h"
 #include "run/run_context.h"
@@ -22,20 +24,21 @@ enum class ControlLine { kComment, kCycle, kAscii, kAvatar, kInputName, kOutputN
 /// Told each line of the control file, upper-cased, and what it set.
 using ControlLineSeen = std::function<void(const std::string& line, ControlLine kind)>;
 
-/// The reading half of ReadControlFile: the options, the entries and the lone-LF mark from
-/// the lines of an open control file. Returns how many entries beyond the table's room were
-/// not stored.
+/// The reading half of ReadControlFile: the options and the entries from the lines of an
+/// open control file, each ended by CR LF, CR or LF. Returns how many entries beyond the
+/// table's room were not stored.
 int ReadControlLines(RunContext& context, TextFile& file, const ControlLineSeen& seen = {});
 
 /// In node mode every output name carries the node character, within 8 characters.
 void GiveNodeCharacter(RunContext& context);
 
 /// The names go into command lines later: one that could change such a line (a forbidden
-/// character, a directory part) fails with "Bad file name", naming its entry.
+/// character, a directory part, a blank inside) fails with "Bad file name", naming its entry.
 void CheckNames(const RunContext& context);
 
-/// When the control file holds an LF that follows no CR (a file saved with Linux line
-/// ends, which reads as one long line), one line that says so and how to convert it.
-void ShowLineEndNotice(const RunContext& context);
+/// The entries of another control file (another node's) by the same rules, as the file holds
+/// them: upper-cased, no node character given, at most 30. None when the file is not there.
+/// Only reads.
+std::vector<ScreenEntry> EntriesOfControlFile(std::string_view name);
 
 }  // namespace skorvel

@@ -78,8 +78,8 @@ TEST_F(ControlFileReaderTest, Rules) {
        "INPUT NAME LONGINPUTNAME\r\nOUTPUT NAME AB\r\n",
        false, false, false, {{"LOGO", "WELCOME2"}, {"A", "WELCOME2"}, {"LONGINPUTNAME", "AB2"}}},
       {"node with empty output name", "3", "INPUT NAME LOGO\r\nOUTPUT NAME\r\n", false, false, false, {{"LOGO", "3"}}},
-      {"node cuts blanks too", "1", "INPUT NAME LOGO\r\nOUTPUT NAME WEL    X\r\n", false, false, false,
-       {{"LOGO", "WEL    1"}}},
+      {"node drops right-hand blanks before the cut", "1", "INPUT NAME LOGO\r\nOUTPUT NAME WEL     \r\n", false, false,
+       false, {{"LOGO", "WEL1"}}},
       {"data end at Ctrl-Z", "", "INPUT NAME A\r\nOUTPUT NAME B\r\n\x1AINPUT NAME C\r\nOUTPUT NAME D\r\n", false, false,
        false, {{"A", "B"}}},
   };
@@ -128,9 +128,10 @@ TEST_F(ControlFileReaderTest, FirstThirtyEntriesKept) {
 }
 
 TEST_F(ControlFileReaderTest, ForbiddenCharactersRefused) {
-  // A name names files in the text directory only: no directory, no drive.
+  // A name names files in the text directory only: no directory, no drive; and it is one
+  // argument of a command line: no blank inside.
   for (const char* name : {"A>NUL", "A|B", "A+B", "A,B", "A;B", "A<B", "A=B", "A[B", "A]B", "A\"B", "A\tB", "A\x01",
-                           "..\\..\\EVIL", "SUB\\A", "\\A", "SUB/A", "C:A"}) {
+                           "..\\..\\EVIL", "SUB\\A", "\\A", "SUB/A", "C:A", "MY LOGO", "A  B  "}) {
     for (const char* keyword : {"INPUT NAME ", "OUTPUT NAME "}) {
       SCOPED_TRACE(std::string(keyword) + name);
       context_.entries.clear();
@@ -146,10 +147,10 @@ TEST_F(ControlFileReaderTest, ForbiddenCharactersRefused) {
   }
 }
 
-TEST_F(ControlFileReaderTest, BlanksAndOtherCharactersAllowed) {
-  drive_.Write("SKORVEL/skorvel.CTL", "INPUT NAME MY LOGO\r\nOUTPUT NAME A-B_C!#$%&'()@^`{}~\x80\xFF\r\n");
+TEST_F(ControlFileReaderTest, OtherCharactersAndBlanksAroundAllowed) {
+  drive_.Write("SKORVEL/skorvel.CTL", "INPUT NAME MY_LOGO  \r\nOUTPUT NAME A-B_C!#$%&'()@^`{}~\x80\xFF\r\n");
   ReadControlFile(context_);
-  EXPECT_EQ(Entries(), (Names{{"MY LOGO", "A-B_C!#$%&'()@^`{}~\x80\xFF"}}));
+  EXPECT_EQ(Entries(), (Names{{"MY_LOGO  ", "A-B_C!#$%&'()@^`{}~\x80\xFF"}}));
 }
 
 }  // namespace

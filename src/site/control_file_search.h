@@ -10,12 +10,18 @@
 
 namespace skorvel {
 
-/// Lists every skorvel*.ctl of the current drive with attrib and takes the first
-/// one that fits the node: the control file name becomes its path and ProgramDir
-/// is emptied. Ends the run with "SKORVEL.CTL FILE MISSING" when none fits, or
-/// when the path found is one of `pathsFound` (an earlier search of this run
-/// already gave it, so reading it again would only repeat); adds the path found.
-void SearchControlFile(RunContext& context, std::vector<std::string>& pathsFound);
+/// Lists every skorvel*.ctl of the current drive with attrib and takes the one that
+/// fits the node: the control file name becomes its path and ProgramDir is emptied.
+/// Ends the run with "SKORVEL.CTL FILE MISSING" when none fits, and with a message
+/// that names each and says to keep one in ProgramDir when more than one fits.
+void SearchControlFile(RunContext& context);
+
+/// Ends the run with "SKORVEL.CTL FILE MISSING" (screen cleared, row 5, a beep).
+[[noreturn]] void EndControlFileMissing();
+
+/// The first line of the message that ends a run whose search finds more than one control
+/// file that fits: "More than one control file skorvel2.CTL on drive C:".
+std::string SeveralControlFiles(const RunContext& context, const std::string& drive);
 
 /// The command lines of the search: "cd" for the current drive, then the attrib listing of
 /// every skorvel*.ctl on that drive.
@@ -24,6 +30,16 @@ std::string SearchCommand(const std::string& drive);
 
 /// The drive, "C:", that the first line of a "cd" listing names.
 std::string DriveOfListing(TextFile& cdListing);
+
+/// The attrib command that lists the control files of every node in ProgramDir (the working
+/// directory when it is empty), and the full paths its listing names, in name order: those
+/// of skorvel.CTL and skorvel + one character + .CTL.
+std::string ControlFilesCommand(const RunContext& context);
+std::vector<std::string> ControlFilesOfListing(TextFile& listing);
+
+/// The writing half: ControlFilesCommand's listing through the scratch file, read by
+/// ControlFilesOfListing.
+std::vector<std::string> ControlFilesInProgramDir(const RunContext& context);
 
 /// The path that one line of the attrib listing gives when it names a control
 /// file that fits the node: the line after its 8 attribute columns, blanks at its

@@ -11,7 +11,7 @@ void RequireFileNameCharacters(std::string_view name, std::string_view place) {
 }
 
 bool IsScreenName(std::string_view name) {
-  return !dos::HasForbiddenCharacter(name) && name.find_first_of("\\/:") == std::string_view::npos;
+  return !dos::HasForbiddenCharacter(name) && name.find_first_of(" \\/:") == std::string_view::npos;
 }
 
 void RequireScreenName(std::string_view name, std::string_view place) {

@@ -11,9 +11,10 @@ namespace skorvel {
 /// Blanks are allowed.
 void RequireFileNameCharacters(std::string_view name, std::string_view place);
 
-/// The same for a screen's input or output name, which names files in the text
-/// directory and nowhere else: a "\", "/" or ":" would let it name a file in
-/// another directory ("..\..\X", "\X", "C:X"), so it ends the run too.
+/// The same for a screen's input or output name (trimmed), which names files in the
+/// text directory and nowhere else: a "\", "/" or ":" would let it name a file in
+/// another directory ("..\..\X", "\X", "C:X"), and a blank would split the copy
+/// command's arguments ("copy ...LOGO1.ans ...WEL COME.ans"), so each ends the run too.
 void RequireScreenName(std::string_view name, std::string_view place);
 
 /// True for a name that RequireScreenName lets pass.

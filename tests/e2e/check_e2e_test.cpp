@@ -61,12 +61,35 @@ const std::vector<CheckCase>& Cases() {
       {"INPUT NAME without OUTPUT NAME",
        [](CheckSite& s) { s.Write("SKORVEL/skorvel1.CTL", s.Read("SKORVEL/skorvel1.CTL") + "INPUT NAME HEADLN\r\n"); },
        Nothing, {"line 9: INPUT NAME HEADLN has no OUTPUT NAME after it and is dropped"}},
+      // A run reads LF line ends as line ends: a file from a Linux editor is no problem.
       {"LF line ends",
-       [](CheckSite& s) { s.Write("SKORVEL/skorvel1.CTL", "CYCLE Y\nASC Y\nAVT Y\nINPUT NAME LOGO\nOUTPUT NAME WELCOME\n"); },
-       Nothing, {"C:\\SKORVEL\\skorvel1.CTL has LF line ends without CR: a run reads it as one long line"}},
+       [](CheckSite& s) {
+         s.Write("SKORVEL/skorvel1.CTL",
+                 "CYCLE Y\nASC Y\rAVT Y\r\nINPUT NAME LOGO\nOUTPUT NAME WELCOME\nINPUT NAME BYE\nOUTPUT NAME GOODBYE\n");
+       },
+       Nothing, {"Next run   : LOGO2 (rotation after 1)", "Next run   : BYE2 (rotation after 1)", "Problems: none"}, 0},
+      {"no entries: a misspelt OUTPUT NAME",
+       [](CheckSite& s) { s.Write("SKORVEL/skorvel1.CTL", "CYCLE Y\r\nINPUT NAME LOGO\r\nOUTPT NAME WELCOME\r\n"); },
+       Nothing,
+       {"line 3 \"OUTPT NAME WELCOME\" means nothing",
+        "C:\\SKORVEL\\skorvel1.CTL holds no INPUT NAME and OUTPUT NAME pair: a run rotates nothing and leaves "
+        "C:\\SKORVEL\\skorvel1.NUM as it was"}},
       {"output name that is a variant",
        [](CheckSite& s) { s.Write("SKORVEL/skorvel1.CTL", ControlFile("Y", "N", "N", {{"LOGO", "WELCOME"}, {"WELC", "WELC"}})); },
        Nothing, {"OUTPUT NAME WELC1 (entry 2) is a variant of INPUT NAME WELC (entry 2)"}},
+      {"output name that is a default ASCII screen",
+       [](CheckSite& s) { s.Write("SKORVEL/skorvel1.CTL", ControlFile("Y", "Y", "Y", {{"LOGO", "WELCOME"}, {"BYE", "DEF"}})); },
+       Nothing,
+       {"OUTPUT NAME DEF1 (entry 2) would write the default ASCII screen DEF1.ASC of entry 1 (ASC Y): a run ends before "
+        "it changes anything"}},
+      {"output name that is a variant of another node's input name",
+       [](CheckSite& s) { s.Write("SKORVEL/skorvel2.CTL", ControlFile("Y", "N", "N", {{"GOODBYE", "FAREWELL"}})); },
+       Nothing,
+       {"OUTPUT NAME GOODBYE1 (entry 2) is a variant of INPUT NAME GOODBYE (entry 1 of C:\\SKORVEL\\skorvel2.CTL): a run "
+        "ends before it changes anything"}},
+      {"blank inside a name",
+       [](CheckSite& s) { s.Write("SKORVEL/skorvel1.CTL", ControlFile("Y", "N", "N", {{"LOGO", "WEL COME"}})); },
+       Nothing, {"a run ends with \"Bad file name\" at OUTPUT NAME 1 OF C:\\SKORVEL\\skorvel1.CTL"}},
       {"case twins", [](CheckSite& s) { s.Write("RA/TXT/logo2.ANS", "another design\r\n"); }, Nothing,
        {"LOGO2.ans and logo2.ANS in ", "differ only in letter case: DOS sees only LOGO2.ans"}},
       {"gap in the numbers", [](CheckSite& s) { s.Write("RA/TXT/LOGO4.ans", VariantBytes("LOGO4.ans")); std::filesystem::remove(s.Path("RA/TXT/LOGO3.ans")); },
@@ -78,11 +101,14 @@ const std::vector<CheckCase>& Cases() {
          std::filesystem::remove(s.Path("RA/TXT/BYE2.asc"));
          std::filesystem::remove(s.Path("RA/TXT/DEF2.ASC"));
        },
-       Nothing, {"entry 2: neither BYE2.asc nor C:\\RA\\TXT\\DEF2.ASC is there"}},
+       Nothing,
+       {"entry 2: neither BYE2.asc nor C:\\RA\\TXT\\DEF2.ASC is there: with that variant the ASCII screen stays on the "
+        "design before; a run says \"Missing file: DEF2.ASC - GOODBYE1.ASC left as it was\""}},
       {"empty ASCII variant", [](CheckSite& s) { s.Write("RA/TXT/LOGO3.asc", ""); }, Nothing,
        {"entry 1: C:\\RA\\TXT\\LOGO3.asc is empty: a run that installs it deletes it"}},
       {"missing Avatar variant", [](CheckSite& s) { std::filesystem::remove(s.Path("RA/TXT/LOGO2.avt")); }, Nothing,
-       {"entry 1: LOGO2.avt is missing: with that variant the Avatar screen stays on the design before"}},
+       {"entry 1: LOGO2.avt is missing: with that variant the Avatar screen stays on the design before while the ANSI "
+        "screen changes; a run says \"Missing file: LOGO2.AVT - WELCOME1.AVT left as it was\""}},
       {"name longer than 8 + 3",
        [](CheckSite& s) {
          s.Write("SKORVEL/skorvel1.CTL", ControlFile("Y", "N", "N", {{"BULLETIN", "BULL"}}));
@@ -102,6 +128,15 @@ const std::vector<CheckCase>& Cases() {
       {"working directory this user cannot write", [](CheckSite& s) { s.MakeDir("WORK"); },
        [](CheckSite& s) { s.Chmod("WORK", 0555); },
        {"the working directory ", "/WORK cannot be written by this user: a run needs it for its scratch file x1.LAX"}},
+      {"one control file found by the search",
+       [](CheckSite& s) {
+         s.Write("BBS/NODE1/skorvel1.CTL", s.Read("SKORVEL/skorvel1.CTL"));
+         s.Write("SKORVEL/skorvel1.CTL", "");
+       },
+       Nothing,
+       {"Control file : C:\\BBS\\NODE1\\skorvel1.CTL, by the search of drive C:, as C:\\SKORVEL\\skorvel1.CTL is empty",
+        "C:\\SKORVEL\\skorvel1.CTL is empty: a run deletes it and searches the drive"}},
+      // Either may be a caller's upload: a run takes neither.
       {"two control files found by the search",
        [](CheckSite& s) {
          s.Write("BBS/NODE1/skorvel1.CTL", s.Read("SKORVEL/skorvel1.CTL"));
@@ -109,8 +144,20 @@ const std::vector<CheckCase>& Cases() {
          std::filesystem::remove(s.Path("SKORVEL/skorvel1.CTL"));
        },
        Nothing,
-       {"Control file : C:\\BBS\\NODE1\\skorvel1.CTL, by the search of drive C:, as C:\\SKORVEL\\skorvel1.CTL is not there",
-        "finds 2 control files that fit: a run takes C:\\BBS\\NODE1\\skorvel1.CTL; the others are C:\\OLD\\skorvel1.CTL"}},
+       {"the search of drive C: finds 2 control files that fit, C:\\BBS\\NODE1\\skorvel1.CTL, C:\\OLD\\skorvel1.CTL: a run "
+        "takes none and ends with \"More than one control file skorvel1.CTL on drive C:\"; keep one, in C:\\SKORVEL",
+        "Exit status 2"},
+       2},
+      {"an empty control file found by the search",
+       [](CheckSite& s) {
+         s.Write("FILES/UPLOAD/skorvel1.CTL", "");
+         std::filesystem::remove(s.Path("SKORVEL/skorvel1.CTL"));
+       },
+       Nothing,
+       {"the search of drive C: finds only C:\\FILES\\UPLOAD\\skorvel1.CTL, which is empty: a run leaves it and ends "
+        "with \"SKORVEL.CTL FILE MISSING\"",
+        "Exit status 2"},
+       2},
       {"text directory without its backslash",
        [](CheckSite& s) {
          ConfigRaFields fields;

@@ -129,42 +129,48 @@ TEST(ControlFileEndToEnd, NamesThatCouldChangeCommandLinesRefused) {
   }
 }
 
-TEST(ControlFileEndToEnd, LoneLineFeedsAreToldAfterTheSiteDetails) {
+// A control file from a Linux editor reads as one from a DOS editor: CR LF, CR and LF each
+// end a line, and no line of the run speaks of line ends.
+TEST(ControlFileEndToEnd, EveryLineEndEndsALine) {
   struct LineEnds {
     const char* label;
     std::string content;
     std::vector<std::pair<std::string, std::string>> entries;
-    bool notice;
   };
   const std::vector<LineEnds> cases = {
-      {"LF alone: one long line", "INPUT NAME LOGO\nOUTPUT NAME WELCOME\n", {}, true},
-      {"one LF among CR LF lines", "INPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\n\n", {{"LOGO", "WELCOME"}}, true},
-      {"LF before a CR", "INPUT NAME LOGO\n\rOUTPUT NAME WELCOME\r\n", {}, true},
-      {"CR LF", "INPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\n", {{"LOGO", "WELCOME"}}, false},
-      {"CR alone", "INPUT NAME LOGO\rOUTPUT NAME WELCOME\r", {{"LOGO", "WELCOME"}}, false},
+      {"LF alone", "INPUT NAME LOGO\nOUTPUT NAME WELCOME\n", {{"LOGO", "WELCOME"}}},
+      {"one LF among CR LF lines", "INPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\n\n", {{"LOGO", "WELCOME"}}},
+      {"LF before a CR: an empty line between", "INPUT NAME LOGO\n\rOUTPUT NAME WELCOME\r\n", {{"LOGO", "WELCOME"}}},
+      {"CR LF", "INPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\n", {{"LOGO", "WELCOME"}}},
+      {"CR alone", "INPUT NAME LOGO\rOUTPUT NAME WELCOME\r", {{"LOGO", "WELCOME"}}},
+      {"all three in one file", "CYCLE Y\nINPUT NAME LOGO\rOUTPUT NAME WELCOME\r\nINPUT NAME BYE\nOUTPUT NAME GOODBYE",
+       {{"LOGO", "WELCOME"}, {"BYE", "GOODBYE"}}},
       {"LF after the Ctrl-Z that ends the data", "INPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\n\x1a\n\n",
-       {{"LOGO", "WELCOME"}}, false},
+       {{"LOGO", "WELCOME"}}},
   };
-  const std::string notice = " C:\\SKORVEL\\skorvel.CTL has LF line ends without CR: run unix2dos on it\r\n\r\n";
   for (const LineEnds& c : cases) {
     SCOPED_TRACE(c.label);
     SiteFixture site;
     AddVariants(site);
     site.Write("SKORVEL/skorvel.CTL", c.content);
     const ProgramResult result = site.Run();
-    const std::string shown = std::string(kBannerOutput) + kReport + (c.notice ? notice : "");
+    const std::string shown = std::string(kBannerOutput) + kReport;
     EXPECT_EQ(result.out.substr(0, shown.size()), shown) << result.out;
-    EXPECT_EQ(result.out.find("line ends") != std::string::npos, c.notice) << result.out;
+    EXPECT_EQ(result.out.find("line ends"), std::string::npos) << result.out;
     EXPECT_EQ(HeaderLines(result.out), Headers(c.entries)) << result.out;
   }
 }
 
-TEST(ControlFileEndToEnd, BlanksInNamesAllowed) {
+// A blank would split the DOS command lines built from the name: refused before the first entry.
+TEST(ControlFileEndToEnd, BlanksInsideNamesRefused) {
   SiteFixture site;
   site.Write("RA/TXT/MY LOGO1.ans", "x");
   site.Write("SKORVEL/skorvel.CTL", "INPUT NAME MY LOGO\r\nOUTPUT NAME WEL COME\r\n");
+  const auto before = site.Files();
   const ProgramResult result = site.Run();
-  EXPECT_EQ(HeaderLines(result.out), Headers({{"MY LOGO", "WEL COME"}}));
+  EXPECT_EQ(HeaderLines(result.out), Headers({}));
+  EXPECT_TRUE(EndsWithFailure(result.out, "Bad file name")) << result.out;
+  EXPECT_EQ(ChangedFiles(before, site.Files()), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -13,6 +13,9 @@ namespace skorvel::testing {
 namespace {
 
 const std::string kMissing = "SKORVEL.CTL FILE MISSING\r\n\a\r\n\r\n";
+const std::string kSeveral =
+    "\r\n More than one control file skorvel.CTL on drive C:\r\n   C:\\A\\skorvel.CTL\r\n   C:\\E\\skorvel.CTL\r\n"
+    " Keep one of them, in C:\\SKORVEL, where it is read without a search.\r\n No screen was changed.\r\n\r\n";
 
 std::string Entry(const std::string& output) { return "INPUT NAME LOGO\r\nOUTPUT NAME " + output + "\r\n"; }
 
@@ -33,14 +36,15 @@ class SearchSite : public SiteFixture {
   }
 };
 
-TEST(ControlFileSearchEndToEnd, FirstFileThatFitsTheNode) {
+// Only one file on the drive may fit: of two, either may be a caller's upload.
+TEST(ControlFileSearchEndToEnd, TheOneFileThatFitsTheNode) {
   struct Case {
     const char* label;
     std::string node;
-    std::string outputHeader;  // empty: not found
+    std::string outputHeader;  // empty: not found, or more than one found
   };
   const std::vector<Case> cases = {
-      {"node off: the first of two skorvel.CTL", "", " Output file : PLAIN.ANS"},
+      {"node off: two skorvel.CTL, neither taken", "", ""},
       {"node 1 passes over skorvel.CTL", "#1", " Output file : ONE1.ANS"},
       {"node 2 passes over skorvel.CTL and skorvel1.CTL", "#2", " Output file : TWO2.ANS"},
       {"node 3 is never searched for", "#3", ""},
@@ -58,7 +62,7 @@ TEST(ControlFileSearchEndToEnd, FirstFileThatFitsTheNode) {
     EXPECT_EQ(result.status, 0);
     site.ExpectScratchGone(c.node.empty() ? "" : c.node.substr(1));
     if (c.outputHeader.empty()) {
-      EXPECT_EQ(result.out, std::string(kBannerOutput) + kMissing);
+      EXPECT_EQ(result.out, std::string(kBannerOutput) + (c.node.empty() ? kSeveral : kMissing));
       EXPECT_EQ(site.Files(), before) << "nothing saved, nothing left";
     } else {
       EXPECT_EQ(LinesStartingWith(result.out, {" Output file : "}), std::vector{c.outputHeader}) << result.out;
@@ -72,15 +76,15 @@ TEST(ControlFileSearchEndToEnd, FirstFileThatFitsTheNode) {
   }
 }
 
-TEST(ControlFileSearchEndToEnd, EmptyFileFoundIsDeletedAndTheRunEnds) {
+// An empty file found elsewhere on the drive may be a caller's upload: it is not the run's to delete.
+TEST(ControlFileSearchEndToEnd, EmptyFileFoundIsLeftAndTheRunEnds) {
   SearchSite site;
   site.Write("A/skorvel.CTL", "");
-  auto expected = site.Files();
-  expected.erase("A/skorvel.CTL");
+  const auto before = site.Files();
   const ProgramResult result = site.RunIn("");
   EXPECT_EQ(result.out, std::string(kBannerOutput) + kMissing);
   site.ExpectScratchGone("");
-  EXPECT_EQ(site.Files(), expected);
+  EXPECT_EQ(site.Files(), before);
 }
 
 TEST(ControlFileSearchEndToEnd, MissingScreen) {
@@ -93,8 +97,8 @@ TEST(ControlFileSearchEndToEnd, MissingScreen) {
   EXPECT_EQ(screen.Cursor(), std::make_pair(8, 1));
 }
 
-// An interpreter whose attrib lists a control file that is not there: reading
-// it only creates and deletes an empty file, and the next search lists it again.
+// An interpreter whose attrib lists a control file that is not there: it is looked
+// for, nothing is made in its place, and the run ends as when none is found.
 constexpr char kListsAbsentFile[] = R"(#!/bin/sh
 case "$2" in
   set\>*) printf 'RA=C:\\RA\r\nSKORVEL=C:\\SKORVEL\r\n' > "${2#set>}" ;;
@@ -103,7 +107,7 @@ case "$2" in
 esac
 )";
 
-TEST(ControlFileSearchEndToEnd, SamePathTwiceEndsTheRun) {
+TEST(ControlFileSearchEndToEnd, FileListedButAbsentEndsTheRun) {
   SearchSite site;
   site.MakeDir("ELSE");
   site.WriteScript("listing.sh", kListsAbsentFile);
@@ -113,7 +117,7 @@ TEST(ControlFileSearchEndToEnd, SamePathTwiceEndsTheRun) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, std::string(kBannerOutput) + kMissing);
   site.ExpectScratchGone("");
-  EXPECT_EQ(site.Files(), before) << "the empty file made by reading the path is deleted";
+  EXPECT_EQ(site.Files(), before) << "nothing is made where the listing points";
 }
 
 }  // namespace

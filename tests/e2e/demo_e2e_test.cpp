@@ -54,8 +54,11 @@ std::string Look(const std::string& heading, const std::string& v) {
 // A run's console output on the example site, as the demo shows it: without the CRs.
 std::string Report(const std::string& v) {
   std::string report = RunHeader({"Harbour Light BBS", "Mara Quillon", "Port Avel, Northshore"});
-  for (const auto& [input, output] : {std::pair{"LOGO", "WELCOME"}, {"HEADLN", "NEWS"}, {"BYE", "GOODBYE"}})
-    report += EntryReport(input, output, input + v);
+  // The news and goodbye screens have no Avatar variants: each run says that their Avatar screens stay.
+  for (const auto& [input, output] : {std::pair{"LOGO", "WELCOME"}, {"HEADLN", "NEWS"}, {"BYE", "GOODBYE"}}) {
+    const std::vector<KeptScreen> kept = {{input + v + ".AVT", std::string(output) + ".AVT"}};
+    report += EntryReport(input, output, input + v, std::string(input) == "LOGO" ? std::vector<KeptScreen>{} : kept);
+  }
   return Replace(report + "\r\n", "\r\n", "\n");
 }
 

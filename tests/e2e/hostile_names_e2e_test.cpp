@@ -41,7 +41,8 @@ class HostileSite : public TempDrive {
   std::vector<std::pair<std::string, std::string>> env;
 };
 
-// Names that DOS could not hold: each ends the run with "Bad file name" before anything changes.
+// Names that DOS could not hold, or that a command line would split at a blank: each ends
+// the run with "Bad file name" before anything changes.
 TEST(HostileNamesEndToEnd, ForbiddenCharactersEndTheRunWithBadFileName) {
   const std::vector<std::pair<std::string, std::string>> names = {
       {"LOGO>C:\\EVIL", "WELCOME"}, {"LOGO", "WELCOME>C:\\EVIL"},
@@ -54,7 +55,8 @@ TEST(HostileNamesEndToEnd, ForbiddenCharactersEndTheRunWithBadFileName) {
       {"LOGO", "WELCOME\x7f>X"},    {"..\\..\\EVIL", "WELCOME"},
       {"LOGO", "..\\..\\EVIL"},     {"LOGO", "C:\\EVIL"},
       {"LOGO", "\\EVIL"},           {"SUB/EVIL", "WELCOME"},
-      {"LOGO", "D:EVIL"},
+      {"LOGO", "D:EVIL"},           {"L O G O", "W E L"},
+      {"MY LOGO", "WELCOME"},       {"LOGO", "WEL COME"},
   };
   for (const auto& [input, output] : names) {
     HostileSite site;
@@ -75,7 +77,6 @@ TEST(HostileNamesEndToEnd, OddNamesOnlyNameFilesInTheTextDirectory) {
       {"A'B", "C'D"},
       {"A`EVIL`", "$(EVIL)"},
       {"%COMSPEC%", "%PATH%"},
-      {"L O G O", "W E L"},
       {"LOGO", ".."},
       {"LOGO", "..."},
       {"\xe9\xff", "\x80"},
@@ -102,10 +103,9 @@ TEST(HostileNamesEndToEnd, OddNamesOnlyNameFilesInTheTextDirectory) {
       for (const std::string& changed : ChangedFiles(before, site.Files())) {
         EXPECT_TRUE(changed.starts_with("c/RA/TXT/") || changed.starts_with("c/SKORVEL/")) << label << ": " << changed;
       }
-      // Blanks split a DOS command line into more arguments; any other name installs like a plain one.
-      const bool plain = input.find(' ') == std::string::npos && output.find(' ') == std::string::npos;
+      // Every name installs like a plain one, when the command lines built from it are not too long.
       const bool fits = 4 + 10 + input.size() + 11 <= 124 && 5 + 10 + input.size() + 6 + 10 + output.size() + 8 <= 124;
-      if (plain && fits) {
+      if (fits) {
         EXPECT_NE(result.out.find(" Using file  : " + input + "1.ANS"), std::string::npos) << label << "\n"
                                                                                            << result.out;
         EXPECT_EQ(site.Files()["c/RA/TXT/" + output + ".ANS"], "variant one") << label << "\n" << result.out;

@@ -56,6 +56,7 @@ TEST(Installation, AVariantThatIsNotThereLeavesItsScreensAsTheyWere) {
     std::vector<std::string> files;        // in RA/TXT besides BYE1.*; each holds VariantBytes of its name
     std::map<std::string, std::string> welcome;  // extension to the bytes WELCOME has after the run
     bool gap;                              // the report names the missing ANSI variant
+    std::vector<KeptScreen> kept = {};     // the lines after "Using file" for the screens kept
   };
   const std::string oldAns = "old WELCOME.ans", oldAsc = "old WELCOME.asc", oldAvt = "old WELCOME.avt";
   const std::vector<Case> cases = {
@@ -67,11 +68,13 @@ TEST(Installation, AVariantThatIsNotThereLeavesItsScreensAsTheyWere) {
       {"no Avatar variant, no ASCII variant: the default ASCII screen",
        {"LOGO1.ans", "LOGO2.ans", "LOGO3.ans", "DEF1.ASC"},
        {{".ans", VariantBytes("LOGO3.ans")}, {".asc", VariantBytes("DEF1.ASC")}, {".avt", oldAvt}},
-       false},
+       false,
+       {{"LOGO3.AVT", "WELCOME.AVT"}}},
       {"no ASCII variant and no default ASCII screen",
        {"LOGO1.ans", "LOGO2.ans", "LOGO3.ans", "LOGO3.avt"},
        {{".ans", VariantBytes("LOGO3.ans")}, {".asc", oldAsc}, {".avt", VariantBytes("LOGO3.avt")}},
-       false},
+       false,
+       {{"DEF1.ASC", "WELCOME.ASC"}}},
   };
   for (const Interpreter interpreter : kCopyingInterpreters) {
     for (const Case& c : cases) {
@@ -87,7 +90,7 @@ TEST(Installation, AVariantThatIsNotThereLeavesItsScreensAsTheyWere) {
       site.Write("SKORVEL/skorvel.NUM", " 2 \r\n 0 \r\n");
 
       const ProgramResult result = site.Run();
-      const std::string first = c.gap ? GapReport("LOGO", "WELCOME", "LOGO3") : EntryReport("LOGO", "WELCOME", "LOGO3");
+      const std::string first = c.gap ? GapReport("LOGO", "WELCOME", "LOGO3") : EntryReport("LOGO", "WELCOME", "LOGO3", c.kept);
       EXPECT_EQ(result.out, RunHeader() + first + EntryReport("BYE", "GOODBYE", "BYE1") + "\r\n") << label;
       for (const auto& [extension, bytes] : c.welcome)
         EXPECT_EQ(site.Read("RA/TXT/WELCOME" + extension), bytes) << label << " " << extension;

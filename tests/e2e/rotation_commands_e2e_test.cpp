@@ -25,9 +25,10 @@ TEST(RotationCommands, CommandLinesExactlyAsBuilt) {
 
   const ProgramResult result = site.Run({"#2"});
   EXPECT_EQ(result.out, RunHeader() + EntryReport("LOGO", "WELCOME2", "LOGO3") +
-                            EntryReport("BYE", "GOODBYE2", "BYE1") + "\r\n");
+                            EntryReport("BYE", "GOODBYE2", "BYE1", {{"BYE1.AVT", "GOODBYE2.AVT"}}) + "\r\n");
   EXPECT_EQ(site.Read("COMMANDS.LOG"),
             "/C set>x2.LAX\n"
+            "/C attrib C:\\SKORVEL\\skorvel?.ctl>x2.LAX\n"
             "/C DIR C:\\RA\\TXT\\LOGO*.ans>x2.LAX\n"
             "/C copy C:\\RA\\TXT\\LOGO3.ans C:\\RA\\TXT\\WELCOME2.ans>nul\n"
             "/C copy C:\\RA\\TXT\\LOGO3.asc C:\\RA\\TXT\\WELCOME2.asc>nul\n"

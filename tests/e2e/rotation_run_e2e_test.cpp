@@ -83,7 +83,8 @@ TEST(RotationRun, EntryWithoutVariantsEndsTheRunAndKeepsTheState) {
 
     const ProgramResult result = site.Run();
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, RunHeader() + EntryReport("LOGO", "WELCOME", "LOGO2") + " Input file  : " + inputName +
+    EXPECT_EQ(result.out, RunHeader() + EntryReport("LOGO", "WELCOME", "LOGO2", {{"DEF1.ASC", "WELCOME.ASC"}}) +
+                              " Input file  : " + inputName +
                               "*.ANS\r\n Output file : NEWSOUT.ANS\r\n\r\n  NO FILES!!!")
         << inputName;
     EXPECT_EQ(site.Read("RA/TXT/WELCOME.ANS"), VariantBytes("LOGO2.ans")) << inputName;
@@ -123,7 +124,8 @@ TEST(RotationRun, TextDirectoryIsAPlainPrefix) {
   site.Write("WELCOME.asc", "old in the root");
 
   const ProgramResult result = site.Run();
-  EXPECT_EQ(result.out, RunHeader(fields) + EntryReport("LOGO", "WELCOME", "LOGO1") + "\r\n");
+  EXPECT_EQ(result.out, RunHeader(fields) + EntryReport("LOGO", "WELCOME", "LOGO1", {{"DEF1.ASC", "WELCOME.ASC"}}) +
+                            "\r\n");
   EXPECT_EQ(site.Read("SKORVEL/WELCOME.ans"), VariantBytes("LOGO1.ans"));
   EXPECT_EQ(site.Read("WELCOME.asc"), "old in the root");
   EXPECT_EQ(site.Read("SKORVEL/WELCOME.asc"), "old in the current directory");  // no LOGO1.asc, no DEF1.ASC
@@ -212,8 +214,11 @@ TEST(RotationRun, InstallationFallsBackToTheDefaultAsciiScreen) {
   }
 
   const ProgramResult result = site.Run();
-  EXPECT_EQ(result.out, RunHeader() + EntryReport("ONE", "OUT1", "ONE1") + EntryReport("TWO", "OUT2", "TWO1") +
-                            EntryReport("THREE", "OUT3", "THREE1") + EntryReport("FOUR", "OUT4", "FOUR1") + "\r\n");
+  EXPECT_EQ(result.out, RunHeader() + EntryReport("ONE", "OUT1", "ONE1") +
+                            EntryReport("TWO", "OUT2", "TWO1", {{"TWO1.AVT", "OUT2.AVT"}}) +
+                            EntryReport("THREE", "OUT3", "THREE1", {{"THREE1.AVT", "OUT3.AVT"}}) +
+                            EntryReport("FOUR", "OUT4", "FOUR1", {{"DEF4.ASC", "OUT4.ASC"}, {"FOUR1.AVT", "OUT4.AVT"}}) +
+                            "\r\n");
   EXPECT_EQ(site.Read("RA/TXT/OUT1.asc"), VariantBytes("ONE1.asc"));
   EXPECT_EQ(site.Read("RA/TXT/OUT1.avt"), VariantBytes("ONE1.avt"));
   EXPECT_EQ(site.Read("RA/TXT/OUT2.asc"), "default 2");
@@ -224,13 +229,18 @@ TEST(RotationRun, InstallationFallsBackToTheDefaultAsciiScreen) {
   EXPECT_EQ(site.Read("SKORVEL/SKORVEL.NUM"), " 1 \r\n 1 \r\n 1 \r\n 1 \r\n");
 }
 
-TEST(RotationRun, NoEntriesSavesAnEmptyStateFile) {
-  SiteFixture site;
-  site.Write("SKORVEL/skorvel.CTL", ControlFile("Y", "", "", {}));
-  site.Write("SKORVEL/skorvel.NUM", " 4 \r\n");
-  const ProgramResult result = site.Run();
-  EXPECT_EQ(result.out, RunHeader() + "\r\n");
-  EXPECT_EQ(site.Read("SKORVEL/skorvel.NUM"), "");
+// No entries is a slip in the control file (a misspelt OUTPUT NAME): the rotation must go
+// on where it stood once it is mended, so the state file is neither read nor written.
+TEST(RotationRun, NoEntriesLeaveTheStateFileAsItWas) {
+  for (const char* state : std::initializer_list<const char*>{" 4 \r\n", "", nullptr}) {
+    SiteFixture site;
+    site.Write("SKORVEL/skorvel.CTL", ControlFile("Y", "", "", {}));
+    if (state != nullptr) site.Write("SKORVEL/skorvel.NUM", state);
+    const auto before = site.Files();
+    const ProgramResult result = site.Run();
+    EXPECT_EQ(result.out, RunHeader() + "\r\n");
+    EXPECT_EQ(site.Files(), before) << (state == nullptr ? "no state file" : state);
+  }
 }
 
 }  // namespace

@@ -16,6 +16,12 @@ void ExpectRows(const TmuxScreen& screen, const std::vector<std::pair<int, std::
   for (const auto& [row, text] : rows) EXPECT_EQ(shown.at(static_cast<std::size_t>(row - 1)), text) << "row " << row;
 }
 
+// Rows 6 to 17 after the banner of a run whose one entry installs LOGO1 on WELCOME.
+const std::vector<std::pair<int, std::string>> kSiteReportAndLogoOne = {
+    {6, " Running on  : Test Site BBS"}, {7, " Sysop       : Test Sysop"}, {8, " Location    : Testville"},
+    {9, ""}, {10, " Input file  : LOGO*.ANS"}, {11, " Output file : WELCOME.ANS"}, {12, ""},
+    {13, " Using file  : LOGO1.ANS"}, {14, ""}, {15, ""}, {16, ""}, {17, ""}};
+
 // One screen entry LOGO -> WELCOME, rotated.
 void AddLogoEntry(const SiteFixture& site, int variants) {
   site.Write("SKORVEL/skorvel.CTL", "CYCLE Y\r\nINPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\n");
@@ -29,27 +35,13 @@ TEST(TerminalScreens, BannerSiteReportAndOneEntry) {
   TmuxScreen screen = RunInTerminal(site);
   ASSERT_TRUE(screen.WaitForExit());
   EXPECT_EQ(screen.ExitStatus(), 0);
-  ExpectRows(screen, {{1, ""},
-                      {2, kTitle},
-                      {3, kContact},
-                      {4, ""},
-                      {5, ""},
-                      {6, " Running on  : Test Site BBS"},
-                      {7, " Sysop       : Test Sysop"},
-                      {8, " Location    : Testville"},
-                      {9, ""},
-                      {10, " Input file  : LOGO*.ANS"},
-                      {11, " Output file : WELCOME.ANS"},
-                      {12, ""},
-                      {13, " Using file  : LOGO1.ANS"},
-                      {14, ""},
-                      {15, ""},
-                      {16, ""},
-                      {17, ""}});
+  ExpectRows(screen, {{1, ""}, {2, kTitle}, {3, kContact}, {4, ""}, {5, ""}});
+  ExpectRows(screen, kSiteReportAndLogoOne);
   EXPECT_EQ(screen.Cursor(), std::make_pair(17, 1));
 }
 
-// The example BBS has three entries: 28 lines scroll rows 1 to 24 five times, and row 25 stays blank.
+// The example BBS has three entries, two of them without Avatar variants: 30 lines scroll
+// rows 1 to 24 seven times, and row 25 stays blank.
 TEST(TerminalScreens, ExampleSiteScrollsTheBannerAway) {
   if (NeededTool("tmux", "tmux").empty()) return;
   TempDrive drive;
@@ -61,27 +53,27 @@ TEST(TerminalScreens, ExampleSiteScrollsTheBannerAway) {
                     drive.Path("SKORVEL"));
   ASSERT_TRUE(screen.WaitForExit());
   EXPECT_EQ(screen.ExitStatus(), 0);
-  ExpectRows(screen, {{1, " Running on  : Harbour Light BBS"},
-                      {2, " Sysop       : Mara Quillon"},
-                      {3, " Location    : Port Avel, Northshore"},
-                      {5, " Input file  : LOGO*.ANS"},
-                      {6, " Output file : WELCOME.ANS"},
-                      {8, " Using file  : LOGO1.ANS"},
-                      {11, " Input file  : HEADLN*.ANS"},
-                      {12, " Output file : NEWS.ANS"},
-                      {14, " Using file  : HEADLN1.ANS"},
-                      {17, " Input file  : BYE*.ANS"},
-                      {18, " Output file : GOODBYE.ANS"},
-                      {20, " Using file  : BYE1.ANS"},
+  ExpectRows(screen, {{1, " Location    : Port Avel, Northshore"},
+                      {3, " Input file  : LOGO*.ANS"},
+                      {4, " Output file : WELCOME.ANS"},
+                      {6, " Using file  : LOGO1.ANS"},
+                      {9, " Input file  : HEADLN*.ANS"},
+                      {10, " Output file : NEWS.ANS"},
+                      {12, " Using file  : HEADLN1.ANS"},
+                      {13, " Missing file: HEADLN1.AVT - NEWS.AVT left as it was"},
+                      {16, " Input file  : BYE*.ANS"},
+                      {17, " Output file : GOODBYE.ANS"},
+                      {19, " Using file  : BYE1.ANS"},
+                      {20, " Missing file: BYE1.AVT - GOODBYE.AVT left as it was"},
                       {21, ""},
                       {24, ""},
                       {25, ""}});
   EXPECT_EQ(screen.Cursor(), std::make_pair(24, 1));
 }
 
-// A control file saved with Linux line ends reads as one line and holds no entry: the line
-// right after the site details says so.
-TEST(TerminalScreens, LineEndNoticeAfterTheSiteDetails) {
+// A control file saved with Linux line ends is read line by line: the entry comes right
+// after the site details, as with DOS line ends.
+TEST(TerminalScreens, LinuxLineEndsReadAsLineEnds) {
   if (NeededTool("tmux", "tmux").empty()) return;
   SiteFixture site;
   site.Write("SKORVEL/skorvel.CTL", "CYCLE Y\nINPUT NAME LOGO\nOUTPUT NAME WELCOME\n");
@@ -89,15 +81,8 @@ TEST(TerminalScreens, LineEndNoticeAfterTheSiteDetails) {
   TmuxScreen screen = RunInTerminal(site);
   ASSERT_TRUE(screen.WaitForExit());
   EXPECT_EQ(screen.ExitStatus(), 0);
-  ExpectRows(screen, {{6, " Running on  : Test Site BBS"},
-                      {7, " Sysop       : Test Sysop"},
-                      {8, " Location    : Testville"},
-                      {9, ""},
-                      {10, " C:\\SKORVEL\\skorvel.CTL has LF line ends without CR: run unix2dos on it"},
-                      {11, ""},
-                      {12, ""},
-                      {13, ""}});
-  EXPECT_EQ(screen.Cursor(), std::make_pair(13, 1));
+  ExpectRows(screen, kSiteReportAndLogoOne);
+  EXPECT_EQ(screen.Cursor(), std::make_pair(17, 1));
 }
 
 TEST(TerminalScreens, NoFiles) {

@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const skorvel::ScreenEntry& entry : context.entries) {
     for (const std::string* text : {&entry.inputName, &entry.outputName}) {
       Require(!dos::HasForbiddenCharacter(*text), "a name that reaches a command line holds no forbidden character");
+      Require(skorvel::Trim(*text).find(' ') == std::string::npos, "a name holds no blank inside");
       for (const char c : *text) Require(c < 'a' || c > 'z', "names are upper-cased");
     }
     if (node) {

@@ -66,6 +66,15 @@ std::string BuildDir() { return SKORVEL_BINARY_DIR; }
 std::string CommandOnDriveD() { return "D:\\skorvel-command"; }
 std::string SourceDir() { return SKORVEL_SOURCE_DIR; }
 
+ProgramResult RunSkorvel(const std::vector<std::string>& wrapper, const std::vector<std::string>& args,
+                         const std::vector<std::pair<std::string, std::string>>& env, const std::string& cwd) {
+  if (wrapper.empty()) return RunProgram(SkorvelBinary(), {args, env, cwd, ""});
+  std::vector<std::string> all(wrapper.begin() + 1, wrapper.end());
+  all.push_back(SkorvelBinary());
+  all.insert(all.end(), args.begin(), args.end());
+  return RunProgram(wrapper.front(), {all, env, cwd, ""});
+}
+
 std::string ShellQuote(const std::string& text) {
   std::string quoted = "'";
   for (const char c : text) {

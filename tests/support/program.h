@@ -59,6 +59,12 @@ std::string FindOnPath(const std::string& name);
 ProgramResult RunCommandLine(const TempDrive& drive, const std::string& line, const std::string& cwd = "",
                              std::vector<std::pair<std::string, std::string>> env = {});
 
+/// Runs build/skorvel with `args` and exactly `env` in the host directory `cwd`, started through
+/// `wrapper` (a program and its arguments, such as setpriv or strace, that ends by running the
+/// command after it) when it is not empty.
+ProgramResult RunSkorvel(const std::vector<std::string>& wrapper, const std::vector<std::string>& args,
+                         const std::vector<std::pair<std::string, std::string>>& env, const std::string& cwd);
+
 /// Quotes a text for a POSIX shell.
 std::string ShellQuote(const std::string& text);
 

@@ -19,11 +19,11 @@ std::string VariantBytes(const std::string& name) {
   return "screen " + name + "\r\n" + std::string("\x1a\0tail", 6);
 }
 
-void WriteVariants(const SiteFixture& site, const std::string& inputName, const std::vector<int>& numbers,
-                   const std::string& extension) {
+void WriteVariants(const TempDrive& site, const std::string& inputName, const std::vector<int>& numbers,
+                   const std::string& extension, const std::string& textDirectory) {
   for (const int number : numbers) {
     const std::string name = inputName + std::to_string(number) + extension;
-    site.Write("RA/TXT/" + name, VariantBytes(name));
+    site.Write(textDirectory + name, VariantBytes(name));
   }
 }
 
@@ -37,8 +37,12 @@ std::string EntryHeader(const std::string& inputName, const std::string& outputN
 
 }  // namespace
 
-std::string EntryReport(const std::string& inputName, const std::string& outputName, const std::string& usedFile) {
-  return EntryHeader(inputName, outputName) + " Using file  : " + usedFile + ".ANS\r\n\r\n\r\n";
+std::string EntryReport(const std::string& inputName, const std::string& outputName, const std::string& usedFile,
+                        const std::vector<KeptScreen>& kept) {
+  std::string report = EntryHeader(inputName, outputName) + " Using file  : " + usedFile + ".ANS\r\n";
+  for (const KeptScreen& screen : kept)
+    report += " Missing file: " + screen.missingFile + " - " + screen.screen + " left as it was\r\n";
+  return report + "\r\n\r\n";
 }
 
 std::string GapReport(const std::string& inputName, const std::string& outputName, const std::string& missingFile) {

@@ -25,14 +25,21 @@ std::string SiteReport(const ConfigRaFields& fields) {
          "\r\n Location    : " + fields.location + "\r\n\r\n";
 }
 
-std::vector<std::string> LinesStartingWith(const std::string& out, const std::vector<std::string>& prefixes) {
+std::vector<std::string> ConsoleLines(const std::string& out) {
   std::vector<std::string> lines;
   std::istringstream in(out);
   for (std::string line; std::getline(in, line, '\n');) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& p) { return line.starts_with(p); }))
-      lines.push_back(line);
+    lines.push_back(line);
   }
+  return lines;
+}
+
+std::vector<std::string> LinesStartingWith(const std::string& out, const std::vector<std::string>& prefixes) {
+  std::vector<std::string> lines;
+  for (std::string& line : ConsoleLines(out))
+    if (std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& p) { return line.starts_with(p); }))
+      lines.push_back(std::move(line));
   return lines;
 }
 
@@ -53,16 +60,12 @@ SiteFixture::SiteFixture(const ConfigRaFields& fields) {
 }
 
 ProgramResult SiteFixture::Run(const std::vector<std::string>& args, const std::string& cwd) const {
-  return RunProgram(SkorvelBinary(), {args, env, Path(cwd), ""});
+  return RunSkorvel({}, args, env, Path(cwd));
 }
 
 ProgramResult SiteFixture::RunUnder(const std::vector<std::string>& wrapper, const std::vector<std::string>& args,
                                    const std::string& cwd) const {
-  if (wrapper.empty()) return Run(args, cwd);
-  std::vector<std::string> all(wrapper.begin() + 1, wrapper.end());
-  all.push_back(SkorvelBinary());
-  all.insert(all.end(), args.begin(), args.end());
-  return RunProgram(wrapper.front(), {all, env, Path(cwd), ""});
+  return RunSkorvel(wrapper, args, env, Path(cwd));
 }
 
 void SiteFixture::SetEnv(const std::string& name, const std::string& value) {

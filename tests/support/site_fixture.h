@@ -26,6 +26,9 @@ inline constexpr std::string_view kBannerOutput =
 /// What a run shows of CONFIG.RA after the banner: the site name, sysop and location, then an empty line.
 std::string SiteReport(const ConfigRaFields& fields);
 
+/// The lines of a run's console output, without their CR LF.
+std::vector<std::string> ConsoleLines(const std::string& out);
+
 /// The lines of a run's console output (without their CR LF) that begin with one of `prefixes`, in order.
 std::vector<std::string> LinesStartingWith(const std::string& out, const std::vector<std::string>& prefixes);
 
