@@ -67,7 +67,9 @@ TEST(Serve, AnswersEachRequestWithTheReportOfOneRunInItsDirectory) {
 
   const std::vector<std::string> lines = RequestLines(site.ServiceLog());
   ASSERT_EQ(lines.size(), 6u) << site.ServiceLog();
-  EXPECT_NE(lines[0].find("node 2 \"#2\" in C:\\RA\\NODE2: installed LOGO1.ANS HEADLN1.ANS BYE1.ANS ("),
+  // The example site has no Avatar designs of the news and goodbye screens: the report says so.
+  EXPECT_NE(lines[0].find("node 2 \"#2\" in C:\\RA\\NODE2: installed LOGO1.ANS HEADLN1.ANS HEADLN1.AVT missing BYE1.ANS "
+                          "BYE1.AVT missing ("),
             std::string::npos)
       << lines[0];
   EXPECT_NE(lines[4].find("no node \"\" in C:\\RA\\NODE2: installed LOGO1.ANS"), std::string::npos) << lines[4];
