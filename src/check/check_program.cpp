@@ -8,6 +8,7 @@
 #include "check/site_check.h"
 #include "dos/code_page.h"
 #include "dos/drives.h"
+#include "dos/failure.h"
 #include "dos/terminal.h"
 
 namespace skorvel::check {
@@ -48,7 +49,7 @@ int RunCheck(std::string_view commandTail) {
     Show(CheckText(check));
     return ExitStatus(check);
   } catch (const std::bad_alloc&) {
-    Show("Out of memory\n");
+    Show(std::string(dos::MessageOf(dos::kOutOfMemory)) + "\n");
   }
   return kCouldNotStart;
 }

@@ -56,7 +56,7 @@ void TellLongCopy(const std::string& source, const std::string& target, Lines& p
   const std::size_t length = 5 + source.size() + 1 + target.size() + 4;  // "copy " ... " " ... ">nul"
   if (length > kMaxCommandLine)
     problems.Add("the copy of " + source + " to " + target +
-                 " makes a command line over 124 characters: a run ends with \"Illegal function call\"");
+                 " makes a command line over 124 characters: " + RunEndsWith(dos::kIllegalFunctionCall));
 }
 
 // Which variant's bytes (or the default screen's) an output screen holds.
@@ -172,7 +172,7 @@ void TellScreensToReplace(const EntryCheck& entry, Lines& problems) {
     if (host.empty()) continue;
     if (format.outputPresent && dos::IsReadOnly(host))
       problems.Add(format.outputName + " cannot be replaced by this user (read-only, or another user's): " +
-                   "a run ends with \"Path/File access error\"; chown it to the BBS's user");
+                   RunEndsWith(dos::kAccessError) + "; chown it to the BBS's user");
     const std::string directory(dos::HostDirectoryOf(host));
     if (!CanWriteDirectory(directory))
       problems.Add("the text directory " + directory + " cannot be written by this user: a run cannot replace " +
@@ -218,7 +218,7 @@ EntryCheck CheckEntry(const RunContext& context, int position, Lines& problems) 
   const std::string command = CensusCommand(context, entry.inputName);
   if (command.size() > kMaxCommandLine)
     problems.Add(label + "the census line \"" + command +
-                 "\" is over 124 characters: a run ends with \"Illegal function call\"");
+                 "\" is over 124 characters: " + RunEndsWith(dos::kIllegalFunctionCall));
   std::vector<std::string> listed;
   try {
     TextFile listing = TextFile::OverBytes(dos::command::ListInMemory(command), command);

@@ -31,9 +31,12 @@ inline std::string Joined(const std::vector<std::string>& texts, std::string_vie
   return joined;
 }
 
-/// How a run would end at a failure: its message and place, as its report shows them.
-inline std::string RunEndsWith(const dos::Failure& failure) {
-  return "a run ends with \"" + failure.message + "\" at " + failure.place;
+/// How a run would end with a failure of this code: its message, as its report shows it.
+inline std::string RunEndsWith(dos::FailureCode code) {
+  return "a run ends with \"" + std::string(dos::MessageOf(code)) + "\"";
 }
+
+/// How a run would end at a failure: its message and place, as its report shows them.
+inline std::string RunEndsWith(const dos::Failure& failure) { return RunEndsWith(failure.code) + " at " + failure.place; }
 
 }  // namespace skorvel::check

@@ -299,8 +299,8 @@ class SiteReading {
     const std::string host = HostPathOf(check_.stateFile);
     if (host.empty()) return;
     if (IsPresent(check_.stateFile) && dos::IsReadOnly(host))
-      problems_.Add(check_.stateFile + " cannot be replaced by this user (read-only, or another user's): a run ends " +
-                    "with \"Path/File access error\" at its save; chown it to the BBS's user");
+      problems_.Add(check_.stateFile + " cannot be replaced by this user (read-only, or another user's): " +
+                    RunEndsWith(dos::kAccessError) + " at its save; chown it to the BBS's user");
     const std::string directory(dos::HostDirectoryOf(host));
     if (!CanWriteDirectory(directory))
       problems_.Add("the state file's directory " + directory + " cannot be written by this user: a run cannot save " +

@@ -44,7 +44,7 @@ void FailCopy(std::string_view source, std::string_view target, std::string_view
     CheckAppendable(target);
     from = StatFile(source);
   } catch (const Failure& failure) {
-    Fail(failure.message, place);
+    Fail(failure.code, place);
   }
   if (from && FreeSpaceFor(target) < from->size) Fail(kDiskFull, place);
   Fail(kGeneralFailure, place);

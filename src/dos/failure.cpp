@@ -1,15 +1,32 @@
-// Host error numbers mapped onto the DOS failure table.
+// The failure table's messages, and host error numbers mapped onto its codes.
 #include "dos/failure.h"
 
 #include <cerrno>
 
 namespace dos {
 
-void Fail(std::string_view message, std::string_view place) {
-  throw Failure{std::string(message), std::string(place)};
+std::string_view MessageOf(FailureCode code) {
+  switch (code) {
+    case kPathNotFound: return "Path not found";
+    case kFileNotFound: return "File not found";
+    case kAccessError: return "Path/File access error";
+    case kPermissionDenied: return "Permission denied";
+    case kBadFileName: return "Bad file name";
+    case kInputPastEnd: return "Input past end of file";
+    case kDiskFull: return "Disk full";
+    case kDiskNotReady: return "Disk not ready";
+    case kDeviceIoError: return "Device I/O error";
+    case kGeneralFailure: return "General failure";
+    case kTooManyFiles: return "Too many files";
+    case kIllegalFunctionCall: return "Illegal function call";
+    case kOutOfMemory: return "Out of memory";
+  }
+  return "General failure";
 }
 
-std::string_view MessageForErrno(int error) {
+void Fail(FailureCode code, std::string_view place) { throw Failure{code, std::string(place)}; }
+
+FailureCode CodeForErrno(int error) {
   switch (error) {
     case ENOENT: return kFileNotFound;
     case ENOTDIR:

@@ -1,4 +1,4 @@
-// The unanticipated failure: a DOS error message that ends the run at once.
+// The unanticipated failure: a code of the failure table that ends the run at once.
 #pragma once
 
 #include <string>
@@ -6,31 +6,37 @@
 
 namespace dos {
 
-// The messages of the failure table, as DOS and its BASIC runtime print them.
-inline constexpr std::string_view kPathNotFound = "Path not found";
-inline constexpr std::string_view kFileNotFound = "File not found";
-inline constexpr std::string_view kAccessError = "Path/File access error";
-inline constexpr std::string_view kPermissionDenied = "Permission denied";
-inline constexpr std::string_view kBadFileName = "Bad file name";
-inline constexpr std::string_view kInputPastEnd = "Input past end of file";
-inline constexpr std::string_view kDiskFull = "Disk full";
-inline constexpr std::string_view kDiskNotReady = "Disk not ready";
-inline constexpr std::string_view kDeviceIoError = "Device I/O error";
-inline constexpr std::string_view kGeneralFailure = "General failure";  // DOS's word for any other trouble
-inline constexpr std::string_view kTooManyFiles = "Too many files";
-inline constexpr std::string_view kIllegalFunctionCall = "Illegal function call";
-inline constexpr std::string_view kOutOfMemory = "Out of memory";
+/// The failure table: every way a primitive can fail. Callers that must tell two failures
+/// apart compare these codes; the text a sysop reads comes from MessageOf.
+enum FailureCode : unsigned char {
+  kPathNotFound,
+  kFileNotFound,
+  kAccessError,
+  kPermissionDenied,
+  kBadFileName,
+  kInputPastEnd,
+  kDiskFull,
+  kDiskNotReady,
+  kDeviceIoError,
+  kGeneralFailure,  // any other trouble
+  kTooManyFiles,
+  kIllegalFunctionCall,
+  kOutOfMemory,
+};
+
+/// The message of a code, as the failure report and the interpreter show it.
+std::string_view MessageOf(FailureCode code);
 
 /// Thrown by every primitive that cannot do its job; caught once, in the
 /// program's entry point, which reports it and ends the run.
 struct Failure {
-  std::string message;  // one of the texts above
-  std::string place;    // the operation and, where there is one, the name it was given
+  FailureCode code = kGeneralFailure;
+  std::string place;  // the operation and, where there is one, the name it was given
 };
 
-[[noreturn]] void Fail(std::string_view message, std::string_view place);
+[[noreturn]] void Fail(FailureCode code, std::string_view place);
 
-/// The failure-table message for a host error number.
-std::string_view MessageForErrno(int error);
+/// The failure-table code for a host error number.
+FailureCode CodeForErrno(int error);
 
 }  // namespace dos

@@ -22,15 +22,16 @@ TEST(Failure, HostErrorsMapOntoTheTable) {
       {ENXIO, "Disk not ready"},        {ENOMEDIUM, "Disk not ready"},     {EIO, "Device I/O error"},
       {ESTALE, "General failure"},      {ENOTCONN, "General failure"},
   };
-  for (const Case& c : cases) EXPECT_EQ(MessageForErrno(c.error), c.message) << c.error;
+  for (const Case& c : cases) EXPECT_EQ(MessageOf(CodeForErrno(c.error)), c.message) << c.error;
 }
 
-TEST(Failure, FailThrowsTheMessageAndThePlace) {
+TEST(Failure, FailThrowsTheCodeAndThePlace) {
   try {
     Fail(kFileNotFound, "OPEN FOR INPUT x3.LAX");
     FAIL();
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.message, "File not found");
+    EXPECT_EQ(failure.code, kFileNotFound);
+    EXPECT_EQ(MessageOf(failure.code), "File not found");
     EXPECT_EQ(failure.place, "OPEN FOR INPUT x3.LAX");
   }
 }

@@ -92,7 +92,7 @@ HostDirectories::Reading HostDirectories::Read(const std::string& dir, Follow fo
 
 HostDirectories::Listing* HostDirectories::Listed(const std::string& dir, std::string_view place) {
   const Reading reading = Read(dir, Follow::kLinks);
-  if (reading.error != 0 && (reading.opened || !LeavesNoNames(reading.error))) Fail(MessageForErrno(reading.error), place);
+  if (reading.error != 0 && (reading.opened || !LeavesNoNames(reading.error))) Fail(CodeForErrno(reading.error), place);
   return reading.listing;
 }
 

@@ -25,7 +25,7 @@ namespace {
 
 [[noreturn]] void FailErrno(int error, const std::string& host, std::string_view place) {
   if (error == ENOENT) FailMissing(host, place);
-  Fail(MessageForErrno(error), place);
+  Fail(CodeForErrno(error), place);
 }
 
 // A file missing from a directory that is there: what the "if present" operations pass over.
@@ -52,7 +52,7 @@ bool IsReadOnly(const std::string& hostPath, const struct stat& info) {
 
 // Writing refused on a read-only file or directory: "Permission denied" where the whole
 // file system is mounted read-only (DOS's write-protected disk), else "Path/File access error".
-std::string_view RefusalOf(const std::string& hostPath) {
+FailureCode RefusalOf(const std::string& hostPath) {
   struct statvfs fileSystem;
   const bool writeProtected =
       Directories().StatFileSystem(hostPath, fileSystem) == 0 && (fileSystem.f_flag & ST_RDONLY) != 0;
@@ -219,7 +219,7 @@ std::string HostFile::ReadAll(std::uint64_t knownSize) {
   for (;;) {
     const ssize_t got = ::read(fd_, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) Fail(MessageForErrno(errno), place_);
+    if (got < 0) Fail(CodeForErrno(errno), place_);
     if (got == 0) break;
     data.append(buffer, static_cast<std::size_t>(got));
     // A local file gives less than it was asked for only at its end: the files of a run are far
@@ -236,7 +236,7 @@ std::string HostFile::ReadAt(std::uint64_t offset, std::size_t count) {
   while (got < count) {
     const ssize_t read = ::pread(fd_, data.data() + got, count - got, static_cast<off_t>(offset + got));
     if (read < 0 && errno == EINTR) continue;
-    if (read < 0) Fail(MessageForErrno(errno), place_);
+    if (read < 0) Fail(CodeForErrno(errno), place_);
     if (read == 0) break;
     got += static_cast<std::size_t>(read);
   }
@@ -245,7 +245,7 @@ std::string HostFile::ReadAt(std::uint64_t offset, std::size_t count) {
 }
 
 void HostFile::Write(std::string_view bytes) {
-  if (const int error = WriteAll(fd_, bytes); error != 0) Fail(MessageForErrno(error), place_);
+  if (const int error = WriteAll(fd_, bytes); error != 0) Fail(CodeForErrno(error), place_);
 }
 
 void HostFile::Close() {
@@ -253,7 +253,7 @@ void HostFile::Close() {
   const int fd = fd_;
   fd_ = -1;
   // A full disk may only show itself when the data reach it.
-  if (::close(fd) != 0 && errno != EINTR) Fail(MessageForErrno(errno), place_);
+  if (::close(fd) != 0 && errno != EINTR) Fail(CodeForErrno(errno), place_);
 }
 
 bool FileExists(std::string_view dosName) { return StatFile(dosName).has_value(); }
@@ -360,7 +360,7 @@ void ReplaceResolvedFile(const ResolvedName& resolved, const struct stat* target
     }
     if (error == 0 || !temporary.WriteAgain()) break;
   }
-  if (error != 0) Fail(MessageForErrno(error), place);
+  if (error != 0) Fail(CodeForErrno(error), place);
 }
 
 }  // namespace dos

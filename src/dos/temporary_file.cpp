@@ -105,7 +105,7 @@ TemporaryFile::TemporaryFile(const std::string& targetHost, unsigned mode, std::
   fd_ = directories.CreateTemporary(path_, mode);
   // Already there: left by an earlier process that had this run's number and was killed.
   if (fd_ < 0 && errno == EEXIST && directories.Unlink(path_) == 0) fd_ = directories.CreateTemporary(path_, mode);
-  if (fd_ < 0) Fail(MessageForErrno(errno), place);
+  if (fd_ < 0) Fail(CodeForErrno(errno), place);
 }
 
 TemporaryFile::~TemporaryFile() {

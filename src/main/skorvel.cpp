@@ -46,7 +46,7 @@ RunEnd Run(skorvel::RunContext& context, int argc, char** argv, int first) {
   } catch (const dos::Failure& failure) {
     end = Reported(failure);
   } catch (const std::bad_alloc&) {
-    end = Reported(dos::Failure{std::string(dos::kOutOfMemory), "main"});
+    end = Reported(dos::Failure{dos::kOutOfMemory, "main"});
   }
   skorvel::FlushConsole();
   return end;

@@ -32,15 +32,15 @@ int main(int argc, char** argv) {
   const std::string line = dos::JoinedArguments(argc, argv, slashC + 1);
   // The same limit as a run's, so that a line tried here runs the same way in a run.
   if (line.size() > skorvel::kMaxCommandLine) {
-    dos::command::ShowError(dos::kIllegalFunctionCall);
+    dos::command::ShowError(dos::MessageOf(dos::kIllegalFunctionCall));
     return 0;
   }
   try {
     dos::command::RunBuiltIn(line);
   } catch (const dos::Failure& failure) {
-    dos::command::ShowError(failure.message);
+    dos::command::ShowError(dos::MessageOf(failure.code));
   } catch (const std::bad_alloc&) {
-    dos::command::ShowError(dos::kOutOfMemory);
+    dos::command::ShowError(dos::MessageOf(dos::kOutOfMemory));
   }
   dos::FlushStandardOutput();
   return 0;

@@ -36,7 +36,7 @@ CopyResult CopyFile(std::string_view source, std::string_view target) {
   const dos::command::BuiltInResult result = Run(line);
   // Where a failure is told: the copy command without its redirection, in capitals.
   const auto place = [&line, copyLength] { return std::string(line, 0, copyLength).replace(0, 4, "COPY"); };
-  if (result.failure) dos::Fail(result.failure->message, place());
+  if (result.failure) dos::Fail(result.failure->code, place());
   // The built-in copy knows it put the whole source in place; another program's copy is
   // judged by what it left on disk.
   if (result.done) return CopyResult::kCopied;

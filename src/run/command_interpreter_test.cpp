@@ -49,7 +49,7 @@ TEST_F(CommandInterpreterTest, LineOf125CharactersIsRefusedBeforeAnythingRuns) {
     RunCommand(LineOfLength(125));
     FAIL() << "no failure";
   } catch (const dos::Failure& failure) {
-    EXPECT_EQ(failure.message, "Illegal function call");
+    EXPECT_EQ(dos::MessageOf(failure.code), "Illegal function call");
   }
   EXPECT_FALSE(drive.Exists(std::string(121, 'A')));
 }
@@ -73,7 +73,7 @@ TEST_F(CommandInterpreterTest, ComspecNamingNothingIsIllegalFunctionCall) {
       RunCommand("set>x.LAX");
       ADD_FAILURE() << "no failure for " << comspec;
     } catch (const dos::Failure& failure) {
-      EXPECT_EQ(failure.message, "Illegal function call") << comspec;
+      EXPECT_EQ(dos::MessageOf(failure.code), "Illegal function call") << comspec;
     }
     EXPECT_FALSE(drive.Exists("X.LAX"));
   }
@@ -95,7 +95,7 @@ TEST_F(CommandInterpreterTest, RedirectionOntoAFullDiskIsAFailure) {
     RunCommand("set>SMALL\\x.LAX");
     FAIL() << "no failure";
   } catch (const dos::Failure& failure) {
-    EXPECT_EQ(failure.message, "Disk full");
+    EXPECT_EQ(dos::MessageOf(failure.code), "Disk full");
   }
   unsetenv("BIG");
   RunCommand("cd>SMALL\\nul");  // a command whose output is discarded does not care

@@ -237,7 +237,7 @@ TEST(Console, Positions) {
       EXPECT_EQ(console.Column(), c.column);
     } catch (const dos::Failure& failure) {
       EXPECT_FALSE(c.accepted) << c.row << "," << c.column;
-      EXPECT_EQ(failure.message, "Illegal function call");
+      EXPECT_EQ(dos::MessageOf(failure.code), "Illegal function call");
       EXPECT_EQ(console.Row(), 3);  // the cursor does not move
       EXPECT_EQ(console.Column(), 4);
     }

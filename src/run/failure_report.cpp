@@ -1,13 +1,15 @@
 // A failure names the program and the operation it stopped in, e.g. "in module SKORVEL at KILL C:\X.LAX".
 #include "run/failure_report.h"
 
+#include <string>
+
 #include "dos/terminal.h"
 #include "run/console.h"
 
 namespace skorvel {
 
 std::string FailureLine(const dos::Failure& failure) {
-  return failure.message + " in module SKORVEL at " + failure.place;
+  return std::string(dos::MessageOf(failure.code)) + " in module SKORVEL at " + failure.place;
 }
 
 void ReportFailure(const dos::Failure& failure) {

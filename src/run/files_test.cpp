@@ -146,7 +146,7 @@ TEST(TextFile, ReadsToItsLimitAndNoFurther) {
       EXPECT_FALSE(failure.has_value()) << c.label;
     } else {
       ASSERT_TRUE(failure.has_value()) << c.label;
-      EXPECT_EQ(failure->message, "Out of memory") << c.label;
+      EXPECT_EQ(dos::MessageOf(failure->code), "Out of memory") << c.label;
       EXPECT_EQ(failure->place, "LINE INPUT T.TXT") << c.label;
     }
   }

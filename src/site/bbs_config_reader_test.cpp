@@ -102,7 +102,7 @@ TEST_F(BbsConfigReaderTest, ForbiddenCharacterInDirectoryRefused) {
     context.bbsDirectory = "C:\\RA";
     const std::optional<dos::Failure> failure = testing::FailureOf([&] { ReadBbsConfiguration(context); });
     ASSERT_TRUE(failure) << "accepted";
-    EXPECT_EQ(failure->message, dos::kBadFileName);
+    EXPECT_EQ(failure->code, dos::kBadFileName);
     EXPECT_EQ(failure->place, "TEXT DIRECTORY OF C:\\RA\\CONFIG.RA");
   }
 }

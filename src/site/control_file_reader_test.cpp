@@ -141,7 +141,7 @@ TEST_F(ControlFileReaderTest, ForbiddenCharactersRefused) {
                                                "\r\nOUTPUT NAME " + (input ? "WELCOME" : name) + "\r\n");
       const std::optional<dos::Failure> failure = testing::FailureOf([&] { ReadControlFile(context_); });
       ASSERT_TRUE(failure) << "accepted";
-      EXPECT_EQ(failure->message, dos::kBadFileName);
+      EXPECT_EQ(failure->code, dos::kBadFileName);
       EXPECT_EQ(failure->place, std::string(input ? "INPUT NAME" : "OUTPUT NAME") + " 1 OF C:\\SKORVEL\\skorvel.CTL");
     }
   }

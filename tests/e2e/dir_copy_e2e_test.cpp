@@ -6,6 +6,7 @@
 
 #include <ctime>
 
+#include "support/injection.h"
 #include "support/program.h"
 #include "support/temp_drive.h"
 #include "support/temp_mount.h"
@@ -166,6 +167,38 @@ TEST_F(CopyTest, RefusedCopiesLeaveTheTargetAsItWas) {
   EXPECT_EQ(Command(drive, "copy TXT\\LOGO1.ans NODIR\\X.ans").out, "File creation error\r\n        0 file(s) copied\r\n");
   EXPECT_EQ(Command(drive, "copy TXT\\LOGO1.ans /a").out, "Invalid switch - /A\r\n");
   EXPECT_EQ(drive.Files(), before);
+}
+
+// A source whose open or read fails after its directory was read: one that another process
+// removed in between is not found; one this process may not read, or whose disk fails, is not
+// copied. The target stays as it was.
+TEST_F(CopyTest, ASourceThatCannotBeOpenedOrReadLeavesTheTargetAsItWas) {
+  if (!NeedStrace()) return;
+  struct Case {
+    const char* label;
+    const char* call;  // the call on the source that fails
+    const char* error;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"removed since its directory was read", "openat", "ENOENT", "File not found - A\r\n        0 file(s) copied\r\n"},
+      {"not to be read by this process", "openat", "EACCES", "Access denied\r\n        0 file(s) copied\r\n"},
+      {"on a disk that fails", "read", "EIO", "File creation error\r\n        0 file(s) copied\r\n"},
+  };
+  drive.Write("A", "the source");
+  const std::vector<RecordedCall> calls = RecordCalls(
+      {"openat", "read"}, [&](const std::vector<std::string>& wrapper) { RunCommandLineUnder(wrapper, drive, "copy A B"); });
+  drive.Write("B", "the old target");
+  const auto before = drive.Files();
+  for (const Case& c : cases) {
+    const int ordinal = OrdinalOn(calls, c.call, drive.CanonicalPath("A"));
+    ASSERT_NE(ordinal, 0) << c.label << ": no " << c.call << " of the source";
+    const std::string injection = std::string("--inject=") + c.call + ":error=" + c.error + ":when=" + std::to_string(ordinal);
+    const ProgramResult result = RunCommandLineUnder(StraceWrapper({injection}), drive, "copy A B");
+    EXPECT_EQ(result.out, c.out) << c.label;
+    EXPECT_EQ(result.err, "") << c.label;
+    EXPECT_EQ(drive.Files(), before) << c.label;
+  }
 }
 
 TEST_F(CopyTest, FullDiskLeavesTheOldTargetWhole) {

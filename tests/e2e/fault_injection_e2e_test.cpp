@@ -91,13 +91,6 @@ struct Target {
   std::string text;  // as strace showed it
 };
 
-// The descriptor's path in "3</tmp/x/X.LAX>", or empty.
-std::string DescriptorPath(const std::string& arguments) {
-  const std::size_t open = arguments.find('<'), close = arguments.find('>');
-  return open != std::string::npos && close != std::string::npos && open < close ? arguments.substr(open + 1, close - open - 1)
-                                                                                  : std::string();
-}
-
 std::string QuotedPath(const std::string& arguments) {
   const std::size_t open = arguments.find('"');
   return open == std::string::npos ? std::string() : arguments.substr(open + 1, arguments.find('"', open + 1) - open - 1);

@@ -29,10 +29,6 @@ class ListingSite : public SiteFixture {
     Write("SKORVEL/skorvel.NUM", " 1 \r\n");
     MakeDir("WORK");
   }
-  // The host path of a directory as the kernel names it, for strace's -P.
-  std::string CanonicalPath(const std::string& relative) const {
-    return std::filesystem::canonical(Path(relative)).string();
-  }
 };
 
 enum class RunAs { kUnprivileged, kStrace };

@@ -51,7 +51,7 @@ void CheckLines(const std::string& bytes, skorvel::LineEnds ends) {
   try {
     file.ReadLine(ends);
   } catch (const dos::Failure& failure) {
-    pastEnd = failure.message == dos::kInputPastEnd;
+    pastEnd = failure.code == dos::kInputPastEnd;
   }
   Require(pastEnd, "reading past the end fails with \"Input past end of file\"");
 }

@@ -21,7 +21,7 @@ inline std::optional<dos::Failure> FailureOf(const std::function<void()>& call) 
 /// The failure's message, or "no failure".
 inline std::string FailureMessageOf(const std::function<void()>& call) {
   const std::optional<dos::Failure> failure = FailureOf(call);
-  return failure ? failure->message : "no failure";
+  return failure ? std::string(dos::MessageOf(failure->code)) : "no failure";
 }
 
 }  // namespace skorvel::testing

@@ -27,13 +27,18 @@ std::vector<std::string> StraceWrapper(const std::vector<std::string>& options, 
 
 std::vector<RecordedCall> RecordCalls(const SiteFixture& site, const std::vector<std::string>& names,
                                       const std::vector<std::string>& args, const std::string& cwd) {
+  return RecordCalls(names, [&](const std::vector<std::string>& wrapper) { site.RunUnder(wrapper, args, cwd); });
+}
+
+std::vector<RecordedCall> RecordCalls(const std::vector<std::string>& names,
+                                      const std::function<void(const std::vector<std::string>& wrapper)>& run) {
   std::string trace = "/tmp/skorvel-trace-XXXXXX";
   const int fd = mkstemp(trace.data());
   if (fd < 0) throw std::runtime_error("mkstemp failed");
   close(fd);
   std::string set = "trace=";
   for (const std::string& name : names) set += (set.back() == '=' ? "" : ",") + name;
-  site.RunUnder(StraceWrapper({"-y", "-e", set}, trace), args, cwd);
+  run(StraceWrapper({"-y", "-e", set}, trace));
   const std::optional<std::string> text = ReadHostFile(trace);
   unlink(trace.c_str());
 
@@ -54,6 +59,21 @@ std::vector<RecordedCall> RecordCalls(const SiteFixture& site, const std::vector
     calls.push_back(std::move(call));
   }
   return calls;
+}
+
+std::string DescriptorPath(const std::string& text) {
+  const std::size_t open = text.find('<'), close = text.find('>');
+  return open != std::string::npos && close != std::string::npos && open < close ? text.substr(open + 1, close - open - 1)
+                                                                                  : std::string();
+}
+
+int OrdinalOn(const std::vector<RecordedCall>& calls, const std::string& name, const std::string& path) {
+  for (const RecordedCall& call : calls) {
+    if (call.name != name) continue;
+    const bool opens = name == "open" || name == "openat";
+    if (DescriptorPath(opens ? call.result : call.arguments) == path) return call.ordinal;
+  }
+  return 0;
 }
 
 }  // namespace skorvel::testing

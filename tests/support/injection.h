@@ -1,6 +1,7 @@
 // Faults injected into the real program's system calls with strace, for the faults no file mode can make.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,22 @@ struct RecordedCall {
   std::string result;     // what follows " = "
 };
 
+/// The calls of the system calls `names` that `run` makes, in order: it runs one program under
+/// the strace wrapper it is handed (as SiteFixture::RunUnder and RunCommandLineUnder take it).
+std::vector<RecordedCall> RecordCalls(const std::vector<std::string>& names,
+                                      const std::function<void(const std::vector<std::string>& wrapper)>& run);
+
 /// The calls of the system calls `names` that one run of build/skorvel on the site makes, in order.
 std::vector<RecordedCall> RecordCalls(const SiteFixture& site, const std::vector<std::string>& names,
                                       const std::vector<std::string>& args = {}, const std::string& cwd = "SKORVEL");
+
+/// The host path of the descriptor at the start of `text`, as strace -y shows it ("3</tmp/x/X.LAX>"),
+/// or empty.
+std::string DescriptorPath(const std::string& text);
+
+/// The ordinal of the first call named `name` on the host file `path` (canonical, as strace
+/// shows it): an open whose result is a descriptor of that file, or a call whose first argument
+/// is one. 0 when there is none.
+int OrdinalOn(const std::vector<RecordedCall>& calls, const std::string& name, const std::string& path);
 
 }  // namespace skorvel::testing

@@ -86,9 +86,18 @@ std::string ShellQuote(const std::string& text) {
 
 ProgramResult RunCommandLine(const TempDrive& drive, const std::string& line, const std::string& cwd,
                              std::vector<std::pair<std::string, std::string>> env) {
+  return RunCommandLineUnder({}, drive, line, cwd, std::move(env));
+}
+
+ProgramResult RunCommandLineUnder(const std::vector<std::string>& wrapper, const TempDrive& drive,
+                                  const std::string& line, const std::string& cwd,
+                                  std::vector<std::pair<std::string, std::string>> env) {
   const bool drivesGiven = std::any_of(env.begin(), env.end(), [](const auto& e) { return e.first == "SKORVEL_DRIVES"; });
   if (!drivesGiven) env.insert(env.begin(), {"SKORVEL_DRIVES", drive.DrivesValue()});
-  return RunProgram(CommandBinary(), {{"/C", line}, env, drive.Path(cwd), ""});
+  if (wrapper.empty()) return RunProgram(CommandBinary(), {{"/C", line}, env, drive.Path(cwd), ""});
+  std::vector<std::string> args(wrapper.begin() + 1, wrapper.end());
+  args.insert(args.end(), {CommandBinary(), "/C", line});
+  return RunProgram(wrapper.front(), {args, env, drive.Path(cwd), ""});
 }
 
 ProgramResult RunProgram(const std::string& program, const ProgramRun& run) {

@@ -58,6 +58,11 @@ std::string FindOnPath(const std::string& name);
 /// the root), with `env` added; an entry SKORVEL_DRIVES in `env` replaces the drive's own.
 ProgramResult RunCommandLine(const TempDrive& drive, const std::string& line, const std::string& cwd = "",
                              std::vector<std::pair<std::string, std::string>> env = {});
+/// RunCommandLine started through `wrapper` (a program and its arguments, such as strace, that
+/// ends by running the command after it); plain RunCommandLine when empty.
+ProgramResult RunCommandLineUnder(const std::vector<std::string>& wrapper, const TempDrive& drive,
+                                  const std::string& line, const std::string& cwd = "",
+                                  std::vector<std::pair<std::string, std::string>> env = {});
 
 /// Runs build/skorvel with `args` and exactly `env` in the host directory `cwd`, started through
 /// `wrapper` (a program and its arguments, such as setpriv or strace, that ends by running the

@@ -36,6 +36,10 @@ std::string TempDrive::Path(std::string_view relative) const {
   return relative.empty() ? root_ : root_ + "/" + std::string(relative);
 }
 
+std::string TempDrive::CanonicalPath(std::string_view relative) const {
+  return std::filesystem::canonical(Path(relative)).string();
+}
+
 void TempDrive::Write(std::string_view relative, std::string_view bytes) const {
   const std::filesystem::path path = Path(relative);
   std::filesystem::create_directories(path.parent_path());

@@ -19,6 +19,8 @@ class TempDrive {
   const std::string& Root() const { return root_; }
   /// Host path of a '/'-separated name below the root.
   std::string Path(std::string_view relative) const;
+  /// Path(relative) as the kernel names it (links resolved), as strace shows it; the file must exist.
+  std::string CanonicalPath(std::string_view relative) const;
   /// SKORVEL_DRIVES value that makes this directory drive C.
   std::string DrivesValue() const { return "C=" + root_; }
 

@@ -108,7 +108,7 @@ class Walk {
 
   // The listing ends with the host error as its message, at the directory being read or a name in it.
   [[noreturn]] void Fail(int error, std::string_view name = {}) const {
-    output_.FailShort(MessageForErrno(error), ListingPlace("ATTRIB", dos_, name));
+    output_.FailShort(CodeForErrno(error), ListingPlace("ATTRIB", dos_, name));
   }
 
   void Descend(const std::string& name) {

@@ -85,9 +85,9 @@ void CommandOutput::Finish() {
   }
 }
 
-void CommandOutput::FailShort(std::string_view message, std::string_view place) {
+void CommandOutput::FailShort(FailureCode code, std::string_view place) {
   failed_ = true;
-  Fail(message, place);
+  Fail(code, place);
 }
 
 void CommandOutput::Abandon() {

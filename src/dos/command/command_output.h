@@ -34,7 +34,7 @@ class CommandOutput {
   bool Failed() const { return failed_; }
   /// Ends the command with a failure that leaves its output short (a directory that cannot be
   /// read whole): the output is not to be read as the command's whole answer.
-  [[noreturn]] void FailShort(std::string_view message, std::string_view place);
+  [[noreturn]] void FailShort(FailureCode code, std::string_view place);
   /// Flushes and closes the file, so that a full disk shows itself here.
   void Finish();
   /// Closes the file without writing what is held.

@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::string_view kCopied = "        1 file(s) copied";
 constexpr std::string_view kNotCopied = "        0 file(s) copied";
-constexpr std::string_view kFileNotFound = "File not found - ";
+constexpr std::string_view kFileNotFoundNamed = "File not found - ";
 constexpr std::string_view kOntoItself = "File cannot be copied onto itself";
 constexpr std::string_view kInsufficientSpace = "Insufficient disk space";
 constexpr std::string_view kAccessDenied = "Access denied";
@@ -29,7 +29,7 @@ constexpr std::string_view kOpenForOutput = "OPEN FOR OUTPUT ";
 // The last part of a resolved name, as the host spells it.
 std::string LastPart(const ResolvedName& name) { return name.parts.empty() ? std::string() : name.parts.back(); }
 
-std::string_view CreationMessage(std::string_view failure) {
+std::string_view CreationMessage(FailureCode failure) {
   if (failure == kDiskFull) return kInsufficientSpace;
   if (failure == kAccessError) return kAccessDenied;
   return kFileCreationError;
@@ -74,18 +74,18 @@ void RunCopy(const CommandLine& line, CommandOutput& output) {
     try {
       input = HostFile::OpenResolved(from, placeOf(kCopyOperation, source));
     } catch (const Failure& failure) {
-      if (failure.message != kFileNotFound && failure.message != kPathNotFound) unreadable = failure;
+      if (failure.code != kFileNotFound && failure.code != kPathNotFound) unreadable = failure;
     }
   }
   if (!unreadable && (!input || !input->Stat(sourceInfo) || !S_ISREG(sourceInfo.st_mode))) {
-    NotCopied(std::string(kFileNotFound).append(source), output);
+    NotCopied(std::string(kFileNotFoundNamed).append(source), output);
     return;
   }
 
   struct stat targetInfo;
   Resolution resolvedTarget = TryResolve(target, placeOf(kCopyOperation, target));
   if (resolvedTarget.failure) {
-    NotCopied(CreationMessage(resolvedTarget.failure->message), output);
+    NotCopied(CreationMessage(resolvedTarget.failure->code), output);
     output.Keep(*resolvedTarget.failure);
     return;
   }
@@ -112,7 +112,7 @@ void RunCopy(const CommandLine& line, CommandOutput& output) {
     input->Close();
     ReplaceResolvedFile(to, targetExists ? &targetInfo : nullptr, bytes, times, placeOf(kOpenForOutput, target));
   } catch (const Failure& failure) {
-    NotCopied(CreationMessage(failure.message), output);
+    NotCopied(CreationMessage(failure.code), output);
     output.Keep(failure);
     return;
   }

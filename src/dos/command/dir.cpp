@@ -156,13 +156,13 @@ std::vector<Listed> MatchingEntries(const PatternPlace& place, std::string_view 
       if (directories.StatIn(place.directory.host, name, Follow::kLinks, info) != 0) {
         const int error = errno;
         if (LeadsNowhere(place.directory.host, name, error)) continue;
-        Fail(MessageForErrno(error), ListingPlace("DIR", dosDirectory, name));
+        Fail(CodeForErrno(error), ListingPlace("DIR", dosDirectory, name));
       }
       if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) continue;
       listed.push_back(Listed{name, S_ISDIR(info.st_mode), static_cast<unsigned long long>(info.st_size), info.st_mtime});
     }
   } catch (const Failure& failure) {
-    output.FailShort(failure.message, failure.place);
+    output.FailShort(failure.code, failure.place);
   }
   return listed;
 }
@@ -175,9 +175,9 @@ int ListingErrorTold(const PatternPlace& place, std::string_view listingPlace, C
   try {
     error = Directories().ListingError(place.directory.host, listingPlace);
   } catch (const Failure& failure) {
-    output.FailShort(failure.message, failure.place);
+    output.FailShort(failure.code, failure.place);
   }
-  if (error != 0 && !IsMissingDirectory(error)) output.FailShort(MessageForErrno(error), listingPlace);
+  if (error != 0 && !IsMissingDirectory(error)) output.FailShort(CodeForErrno(error), listingPlace);
   return error;
 }
 

@@ -96,7 +96,7 @@ BuiltInResult RunBuiltIn(std::string_view commandLine) {
       throw;
     }
     // Any other trouble of the command's own is told, as DOS told it, and the caller goes on.
-    ShowError(failure.message);
+    ShowError(MessageOf(failure.code));
     return {failure};
   }
   return {output->Kept(), output->Done()};
