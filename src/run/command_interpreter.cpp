@@ -36,10 +36,16 @@ CopyResult CopyFile(std::string_view source, std::string_view target) {
   const dos::command::BuiltInResult result = Run(line);
   // Where a failure is told: the copy command without its redirection, in capitals.
   const auto place = [&line, copyLength] { return std::string(line, 0, copyLength).replace(0, 4, "COPY"); };
-  if (result.failure) dos::Fail(result.failure->code, place());
-  // The built-in copy knows it put the whole source in place; another program's copy is
-  // judged by what it left on disk.
-  if (result.done) return CopyResult::kCopied;
+  // The built-in copy knows how it went: whether the whole source is in place, or there was
+  // none (also one gone since the census). Another program's copy, and a line the built-in one
+  // refused, are judged by what they left on disk.
+  using Ending = dos::command::BuiltInResult::Ending;
+  switch (result.ending) {
+    case Ending::kFailed: dos::Fail(result.failure.code, place());
+    case Ending::kCopied: return CopyResult::kCopied;
+    case Ending::kSourceMissing: return CopyResult::kSourceMissing;
+    case Ending::kShown: break;
+  }
   if (!dos::FileExists(source)) return CopyResult::kSourceMissing;
   if (dos::IsWholeCopy(source, target)) return CopyResult::kCopied;
   dos::FailCopy(source, target, place());

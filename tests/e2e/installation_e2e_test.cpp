@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 
+#include "support/injection.h"
 #include "support/rotation_site.h"
 #include "support/site_fixture.h"
 #include "support/temp_mount.h"
@@ -48,6 +49,26 @@ void UseInterpreter(SiteFixture& site, Interpreter interpreter) {
 
 const Interpreter kCopyingInterpreters[] = {Interpreter::kBuiltIn, Interpreter::kCommandProgram};
 
+// A run of the site in which the file `name` of RA/TXT goes after the census has listed it, just
+// before its copy. Another interpreter runs the copy: a COMSPEC script removes the file first.
+// The built-in one runs it inside the run: the open of the file fails as the open of a file
+// removed since fails, at the call that a run of a site made alike by `makeAlike` shows.
+ProgramResult RunWhileAFileGoes(SiteFixture& site, Interpreter interpreter, const std::string& name,
+                                const std::function<void(SiteFixture&)>& makeAlike) {
+  if (interpreter != Interpreter::kBuiltIn) {
+    site.WriteScript("BIN/REMOVES.SH", "#!/bin/sh\ncase \"$2\" in copy*" + name + "*) rm -f " +
+                                          ShellQuote(site.Path("RA/TXT/" + name)) + ";; esac\nexec " +
+                                          ShellQuote(CommandBinary()) + " \"$@\"\n");
+    site.SetEnv("COMSPEC", "C:\\BIN\\REMOVES.SH");
+    return site.Run();
+  }
+  SiteFixture alike;
+  makeAlike(alike);
+  const int ordinal = OrdinalOn(RecordCalls(alike, {"openat"}), "openat", alike.CanonicalPath("RA/TXT/" + name));
+  EXPECT_NE(ordinal, 0) << "no open of " << name;
+  return site.RunUnder(StraceWrapper({"--inject=openat:error=ENOENT:when=" + std::to_string(ordinal)}));
+}
+
 // Entries LOGO/WELCOME and BYE/GOODBYE with all three formats; the state file makes
 // the rotation pick LOGO3 and BYE1. Every output screen holds an old design first.
 TEST(Installation, AVariantThatIsNotThereLeavesItsScreensAsTheyWere) {
@@ -56,6 +77,7 @@ TEST(Installation, AVariantThatIsNotThereLeavesItsScreensAsTheyWere) {
     std::vector<std::string> files;        // in RA/TXT besides BYE1.*; each holds VariantBytes of its name
     std::map<std::string, std::string> welcome;  // extension to the bytes WELCOME has after the run
     bool gap;                              // the report names the missing ANSI variant
+    const char* goes;                      // a file that goes between the census and its copy, or none
     std::vector<KeptScreen> kept = {};     // the lines after "Using file" for the screens kept
   };
   const std::string oldAns = "old WELCOME.ans", oldAsc = "old WELCOME.asc", oldAvt = "old WELCOME.avt";
@@ -64,32 +86,47 @@ TEST(Installation, AVariantThatIsNotThereLeavesItsScreensAsTheyWere) {
        {"LOGO1.ans", "LOGO1.asc", "LOGO1.avt", "LOGO2.ans", "LOGO2.asc", "LOGO2.avt", "LOGO4.ans", "LOGO4.asc",
         "LOGO4.avt", "DEF1.ASC"},
        {{".ans", oldAns}, {".asc", oldAsc}, {".avt", oldAvt}},
-       true},
+       true,
+       nullptr},
+      {"LOGO3 goes after the census: another node or the sysop removed it",
+       {"LOGO1.ans", "LOGO2.ans", "LOGO3.ans", "LOGO3.asc", "LOGO3.avt", "DEF1.ASC"},
+       {{".ans", oldAns}, {".asc", oldAsc}, {".avt", oldAvt}},
+       true,
+       "LOGO3.ans"},
       {"no Avatar variant, no ASCII variant: the default ASCII screen",
        {"LOGO1.ans", "LOGO2.ans", "LOGO3.ans", "DEF1.ASC"},
        {{".ans", VariantBytes("LOGO3.ans")}, {".asc", VariantBytes("DEF1.ASC")}, {".avt", oldAvt}},
        false,
+       nullptr,
        {{"LOGO3.AVT", "WELCOME.AVT"}}},
       {"no ASCII variant and no default ASCII screen",
        {"LOGO1.ans", "LOGO2.ans", "LOGO3.ans", "LOGO3.avt"},
        {{".ans", VariantBytes("LOGO3.ans")}, {".asc", oldAsc}, {".avt", VariantBytes("LOGO3.avt")}},
        false,
+       nullptr,
        {{"DEF1.ASC", "WELCOME.ASC"}}},
+  };
+  const auto makeSite = [](SiteFixture& site, Interpreter interpreter, const Case& c) {
+    UseInterpreter(site, interpreter);
+    site.Write("SKORVEL/skorvel.CTL", ControlFile("Y", "Y", "Y", {{"LOGO", "WELCOME"}, {"BYE", "GOODBYE"}}));
+    for (const std::string& file : c.files) site.Write("RA/TXT/" + file, VariantBytes(file));
+    for (const char* extension : {".ans", ".asc", ".avt"}) {
+      WriteVariants(site, "BYE", {1}, extension);
+      site.Write("RA/TXT/WELCOME" + std::string(extension), "old WELCOME" + std::string(extension));
+    }
+    site.Write("SKORVEL/skorvel.NUM", " 2 \r\n 0 \r\n");
   };
   for (const Interpreter interpreter : kCopyingInterpreters) {
     for (const Case& c : cases) {
       const std::string label = std::string(c.label) + " (" + NameOf(interpreter) + ")";
+      // Without strace the row is skipped, or failed in CI, as NeededTool says; the others run.
+      if (c.goes && interpreter == Interpreter::kBuiltIn && !NeedStrace()) continue;
       SiteFixture site;
-      UseInterpreter(site, interpreter);
-      site.Write("SKORVEL/skorvel.CTL", ControlFile("Y", "Y", "Y", {{"LOGO", "WELCOME"}, {"BYE", "GOODBYE"}}));
-      for (const std::string& file : c.files) site.Write("RA/TXT/" + file, VariantBytes(file));
-      for (const char* extension : {".ans", ".asc", ".avt"}) {
-        WriteVariants(site, "BYE", {1}, extension);
-        site.Write("RA/TXT/WELCOME" + std::string(extension), "old WELCOME" + std::string(extension));
-      }
-      site.Write("SKORVEL/skorvel.NUM", " 2 \r\n 0 \r\n");
-
-      const ProgramResult result = site.Run();
+      makeSite(site, interpreter, c);
+      const ProgramResult result = c.goes ? RunWhileAFileGoes(site, interpreter, c.goes, [&](SiteFixture& same) {
+        makeSite(same, interpreter, c);
+      })
+                                          : site.Run();
       const std::string first = c.gap ? GapReport("LOGO", "WELCOME", "LOGO3") : EntryReport("LOGO", "WELCOME", "LOGO3", c.kept);
       EXPECT_EQ(result.out, RunHeader() + first + EntryReport("BYE", "GOODBYE", "BYE1") + "\r\n") << label;
       for (const auto& [extension, bytes] : c.welcome)

@@ -3,9 +3,12 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <string>
+#include <vector>
 
 #include "dos/command/commands.h"
 #include "dos/command/directory_listing.h"
+#include "dos/command/messages.h"
 #include "dos/command/wildcard.h"
 #include "dos/drives.h"
 #include "dos/failure.h"
@@ -16,15 +19,15 @@
 namespace dos::command {
 namespace {
 
-constexpr std::string_view kFileNotFound = "File not found - ";
-constexpr std::string_view kInvalidSwitch = "Invalid switch - ";
-constexpr std::string_view kTooManyParameters = "Too many parameters - ";
 constexpr std::size_t kPathColumn = 14;
 
 struct DirectoryId {
   dev_t device;
   ino_t inode;
 };
+
+// The directory named on the line, or one that /S found below it.
+enum class Level { kTop, kBelow };
 
 // One walk over a directory tree; the host and DOS paths grow and shrink as it goes down and up.
 class Walk {
@@ -35,31 +38,56 @@ class Walk {
   void Run(std::string host, std::string dos) {
     host_ = std::move(host);
     dos_ = std::move(dos);
-    Visit(true, 0);
+    Visit(Level::kTop, 0);
   }
   bool Found() const { return found_; }
 
  private:
+  // Shows the directory's files, then walks into its subdirectories with /S.
+  void Visit(Level level, dev_t parentDevice) {
+    DirectoryContents contents;
+    if (!Enter(contents, level, parentDevice)) return;
+    ReadListed(contents);
+    std::vector<std::string> subdirectories;
+    for (DirectoryEntry& entry : entries_) {
+      if (entry.type == DT_REG) ShowFile(entry.name);
+      else if (entry.type == DT_DIR && below_) subdirectories.push_back(std::move(entry.name));
+    }
+    for (const std::string& name : subdirectories) {
+      const std::size_t hostLength = host_.size(), dosLength = dos_.size();
+      Descend(name);
+      Visit(Level::kBelow, contents.device);
+      host_.resize(hostLength);
+      dos_.resize(dosLength);
+    }
+    path_.pop_back();
+  }
+
+  // The directory's contents, and the directory pushed on the path; false for one to pass over.
   // A directory below the top that this process may not read, or that went or became a link
   // since its parent was read, is passed over: a search of a whole host drive must end, and
-  // such a directory holds nothing this process could use. Any other trouble, at the top
-  // too, is a failure: a listing cut short is never given for the whole.
-  void Visit(bool top, dev_t parentDevice) {
+  // such a directory holds nothing this process could use. Any other trouble, at the top too,
+  // is a failure: a listing cut short is never given for the whole.
+  bool Enter(DirectoryContents& contents, Level level, dev_t parentDevice) {
     HostDirectories& directories = Directories();
-    DirectoryContents contents;
-    if (const int error = directories.Contents(host_, top ? Follow::kLinks : Follow::kNoLinks, contents); error != 0) {
-      if (IsMissingDirectory(error) || (!top && MayNotRead(error))) return;
+    // A link named on the line is followed; one found below is not.
+    const Follow follow = level == Level::kTop ? Follow::kLinks : Follow::kNoLinks;
+    if (const int error = directories.Contents(host_, follow, contents); error != 0) {
+      if (IsMissingDirectory(error) || (level == Level::kBelow && MayNotRead(error))) return false;
       Fail(error);
     }
     // Crossing onto another file system: /proc, /sys and their kind are not files.
-    if (!top && contents.device != parentDevice && directories.IsPseudoFileSystem(host_)) return;
+    if (level == Level::kBelow && contents.device != parentDevice && directories.IsPseudoFileSystem(host_)) return false;
     for (const DirectoryId& above : path_)
-      if (above.device == contents.device && above.inode == contents.inode) return;  // a loop of mounts
+      if (above.device == contents.device && above.inode == contents.inode) return false;  // a loop of mounts
     path_.push_back(DirectoryId{contents.device, contents.inode});
+    return true;
+  }
 
-    // What is listed or walked, and the case twins of it: a twin of a matching name matches too.
-    // Case twins are one DOS name, the first in byte order (the listing's order puts it first):
-    // the others are neither listed nor walked.
+  // The directory's entries that are listed or walked, with their kinds, in listing order. The
+  // case twins of a matching name match too, and are one DOS name: the first in byte order (the
+  // listing's order puts it first); the others are neither listed nor walked.
+  void ReadListed(const DirectoryContents& contents) {
     entries_.clear();
     for (std::size_t i = 0; i < contents.names.size(); ++i) {
       const std::string& name = contents.names[i];
@@ -69,19 +97,6 @@ class Walk {
       if (!entries_.empty() && EqualIgnoringCase(entries_.back().name, name)) continue;
       entries_.push_back(DirectoryEntry{name, type});
     }
-    std::vector<std::string> subdirectories;
-    for (DirectoryEntry& entry : entries_) {
-      if (entry.type == DT_REG) ShowFile(entry.name);
-      else if (entry.type == DT_DIR && below_) subdirectories.push_back(std::move(entry.name));
-    }
-    for (const std::string& name : subdirectories) {
-      const std::size_t hostLength = host_.size(), dosLength = dos_.size();
-      Descend(name);
-      Visit(false, contents.device);
-      host_.resize(hostLength);
-      dos_.resize(dosLength);
-    }
-    path_.pop_back();
   }
 
   // DT_REG for a file or a link to one that matters, DT_DIR for a directory that is no link;
@@ -108,7 +123,7 @@ class Walk {
 
   // The listing ends with the host error as its message, at the directory being read or a name in it.
   [[noreturn]] void Fail(int error, std::string_view name = {}) const {
-    output_.FailShort(CodeForErrno(error), ListingPlace("ATTRIB", dos_, name));
+    output_.FailShort(CodeForErrno(error), ListingPlace(messages::kAttribOperation, dos_, name));
   }
 
   void Descend(const std::string& name) {
@@ -144,27 +159,26 @@ class Walk {
 
 }  // namespace
 
-void RunAttrib(const CommandLine& line, CommandOutput& output) {
-  if (!SwitchesKnown(line, {"S"}, output)) return;
-  std::vector<std::string> names;
+BuiltInResult RunAttrib(const CommandLine& line, CommandOutput& output) {
+  if (!SwitchesKnown(line, {"S"}, output)) return {};
   for (const std::string_view name : line.names) {
     // Setting attributes is not something this host's files can take.
     if (name[0] == '+' || name[0] == '-') {
-      output.Line(std::string(kInvalidSwitch).append(name));
-      return;
+      output.Line(std::string(messages::kInvalidSwitch).append(name));
+      return {};
     }
-    names.emplace_back(name);
   }
-  if (names.size() > 1) {
-    output.Line(std::string(kTooManyParameters) + names[1]);
-    return;
+  if (line.names.size() > 1) {
+    output.Line(std::string(messages::kTooManyParameters).append(line.names[1]));
+    return {};
   }
-  const std::string argument = names.empty() ? std::string("*.*") : names.front();
+  const std::string argument(line.names.empty() ? std::string_view("*.*") : line.names.front());
   const PatternPlace place = PlaceOfPattern(argument);
   const bool below = !line.switches.empty();
   Walk walk(place.pattern, below, output);
   walk.Run(place.directory.host, DosSpelling(place.directory));
-  if (!walk.Found()) output.Line(std::string(kFileNotFound) + argument);
+  if (!walk.Found()) output.Line(std::string(messages::kFileNotFoundNamed).append(argument));
+  return {};
 }
 
 }  // namespace dos::command

@@ -1,5 +1,6 @@
 // cd: the current drive and directory; of another drive, its root; a missing directory refused.
 #include "dos/command/commands.h"
+#include "dos/command/messages.h"
 #include "dos/dos_name.h"
 #include "dos/drives.h"
 #include "dos/failure.h"
@@ -8,29 +9,28 @@
 namespace dos::command {
 namespace {
 
-constexpr std::string_view kInvalidDirectory = "Invalid directory";
-
 bool IsDriveOnly(std::string_view name) { return name.size() == 2 && name[1] == ':'; }
 
 }  // namespace
 
-void RunCd(const CommandLine& line, CommandOutput& output) {
-  if (!SwitchesKnown(line, {}, output)) return;
+BuiltInResult RunCd(const CommandLine& line, CommandOutput& output) {
+  if (!SwitchesKnown(line, {}, output)) return {};
   // "." resolves to the current directory of the drive named, or of the current drive.
   const std::string name(line.names.empty() ? std::string_view(".") : line.names.front());
   ResolvedName resolved;
   try {
-    resolved = Resolve(IsDriveOnly(name) ? name + "." : name, "CHDIR " + name);
+    resolved = Resolve(IsDriveOnly(name) ? name + "." : name, PlaceOf(messages::kChdirOperation, name));
   } catch (const Failure&) {
-    output.Line(kInvalidDirectory);
-    return;
+    output.Line(messages::kInvalidDirectory);
+    return {};
   }
   if (!Directories().IsDirectory(resolved.host)) {
-    output.Line(kInvalidDirectory);
-    return;
+    output.Line(messages::kInvalidDirectory);
+    return {};
   }
   // Changing the directory would end with the interpreter: only the listing forms show anything.
   if (line.names.empty() || IsDriveOnly(name)) output.Line(DosSpelling(resolved));
+  return {};
 }
 
 }  // namespace dos::command

@@ -1,7 +1,6 @@
 // Where a built-in command's output goes: the standard output, a redirected file, or nowhere.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,14 +39,6 @@ class CommandOutput {
   /// Closes the file without writing what is held.
   void Abandon();
 
-  /// Keeps the failure that kept the command from its job (a copy that could not read
-  /// its source or write its target), for the program that ran the command.
-  void Keep(Failure failure) { kept_ = std::move(failure); }
-  const std::optional<Failure>& Kept() const { return kept_; }
-  /// Marks the command's whole job done (a copy whose target is now a whole copy), so that
-  /// the program that ran it need not look at the disk to know.
-  void MarkDone() { done_ = true; }
-  bool Done() const { return done_; }
   /// What an InMemory output holds, taken.
   std::string TakeKept();
 
@@ -60,8 +51,6 @@ class CommandOutput {
   std::string pending_;
   std::string memory_;
   bool failed_ = false;
-  std::optional<Failure> kept_;
-  bool done_ = false;
 };
 
 /// A message on the error output, with CR LF, as DOS wrote "File creation error".

@@ -1,19 +1,26 @@
 // The commands the built-in interpreter knows, one file each.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "dos/command/command_line.h"
 #include "dos/command/command_output.h"
+#include "dos/command/interpreter.h"
 
 namespace dos::command {
 
-void RunSet(const CommandLine& line, CommandOutput& output);
-void RunCd(const CommandLine& line, CommandOutput& output);
-void RunDir(const CommandLine& line, CommandOutput& output);
-void RunAttrib(const CommandLine& line, CommandOutput& output);
-void RunCopy(const CommandLine& line, CommandOutput& output);
+BuiltInResult RunSet(const CommandLine& line, CommandOutput& output);
+BuiltInResult RunCd(const CommandLine& line, CommandOutput& output);
+BuiltInResult RunDir(const CommandLine& line, CommandOutput& output);
+BuiltInResult RunAttrib(const CommandLine& line, CommandOutput& output);
+BuiltInResult RunCopy(const CommandLine& line, CommandOutput& output);
 
 /// "Invalid switch - /X" for the first switch not among `allowed` (upper case); true when all are known.
 bool SwitchesKnown(const CommandLine& line, std::initializer_list<std::string_view> allowed,
                    CommandOutput& output);
+
+/// Where a command's failure is told: the operation, a blank and the name it was given.
+std::string PlaceOf(std::string_view operation, std::string_view name);
 
 }  // namespace dos::command

@@ -1,10 +1,12 @@
 // copy: one file byte for byte onto a target that is either wholly written or left as it was.
-#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <optional>
+#include <string>
 
 #include "dos/command/commands.h"
+#include "dos/command/messages.h"
 #include "dos/dos_name.h"
 #include "dos/drives.h"
 #include "dos/failure.h"
@@ -14,110 +16,129 @@
 namespace dos::command {
 namespace {
 
-constexpr std::string_view kCopied = "        1 file(s) copied";
-constexpr std::string_view kNotCopied = "        0 file(s) copied";
-constexpr std::string_view kFileNotFoundNamed = "File not found - ";
-constexpr std::string_view kOntoItself = "File cannot be copied onto itself";
-constexpr std::string_view kInsufficientSpace = "Insufficient disk space";
-constexpr std::string_view kAccessDenied = "Access denied";
-constexpr std::string_view kFileCreationError = "File creation error";
-constexpr std::string_view kRequiredParameter = "Required parameter missing";
-constexpr std::string_view kTooManyParameters = "Too many parameters - ";
-constexpr std::string_view kCopyOperation = "COPY ";
-constexpr std::string_view kOpenForOutput = "OPEN FOR OUTPUT ";
+using Ending = BuiltInResult::Ending;
+
+// The source, opened once: the open gives its kind, its date and its bytes. What keeps it from
+// being read is told only after the target's own refusals, as DOS told them.
+struct Source {
+  ResolvedName name;
+  std::optional<HostFile> file;
+  struct stat info {};
+  std::optional<Failure> unreadable;
+  Ending missing = Ending::kShown;  // how the copy ends where there is neither file nor failure
+};
+
+// A name that is not there (also one gone since its directory was read) or that names a
+// directory is a source missing; of a name that cannot be resolved, or a file of another kind,
+// nothing is known but "File not found".
+Source OpenSource(std::string_view source) {
+  const std::string place = PlaceOf(messages::kCopyOperation, source);
+  Source from;
+  Resolution resolution = TryResolve(source, place);
+  if (!resolution.name) return from;
+  from.name = std::move(*resolution.name);
+  from.missing = Ending::kSourceMissing;
+  if (!from.name.found) return from;
+  try {
+    from.file = HostFile::OpenResolved(from.name, place);
+  } catch (const Failure& failure) {
+    if (failure.code != kFileNotFound && failure.code != kPathNotFound) from.unreadable = failure;
+    return from;
+  }
+  if (!from.file->Stat(from.info) || !S_ISREG(from.info.st_mode)) {
+    if (!S_ISDIR(from.info.st_mode)) from.missing = Ending::kShown;
+    from.file.reset();
+  }
+  return from;
+}
+
+// The target as it was resolved, with its stat where it is there; or the failure of its resolve.
+struct Target {
+  std::string dosName;
+  ResolvedName name;
+  std::optional<struct stat> info;
+  std::optional<Failure> unresolved;
+};
+
+Target ResolveTarget(std::string dosName) {
+  Target to{std::move(dosName), {}, std::nullopt, std::nullopt};
+  Resolution resolution = TryResolve(to.dosName, PlaceOf(messages::kCopyOperation, to.dosName));
+  if (!resolution.name) {
+    to.unresolved = std::move(resolution.failure);
+    return to;
+  }
+  to.name = std::move(*resolution.name);
+  struct stat info;
+  if (to.name.found && Directories().Stat(to.name.host, Follow::kLinks, info) == 0) to.info = info;
+  return to;
+}
 
 // The last part of a resolved name, as the host spells it.
 std::string LastPart(const ResolvedName& name) { return name.parts.empty() ? std::string() : name.parts.back(); }
 
-std::string_view CreationMessage(FailureCode failure) {
-  if (failure == kDiskFull) return kInsufficientSpace;
-  if (failure == kAccessError) return kAccessDenied;
-  return kFileCreationError;
+bool IsSameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Reads the whole source and puts it in place of the target, with the source's date and time.
+void WriteCopy(Source& from, const Target& to) {
+  if (from.unreadable) throw *from.unreadable;
+  const timespec times[2] = {from.info.st_atim, from.info.st_mtim};
+  const std::string bytes = from.file->ReadAll(static_cast<std::uint64_t>(from.info.st_size));
+  from.file->Close();
+  ReplaceResolvedFile(to.name, to.info ? &*to.info : nullptr, bytes, times,
+                      PlaceOf(messages::kOpenForOutput, to.dosName));
 }
 
-void NotCopied(std::string_view message, CommandOutput& output) {
+BuiltInResult NotCopied(std::string_view message, Ending ending, CommandOutput& output) {
   output.Line(message);
-  output.Line(kNotCopied);
+  output.Line(messages::kNotCopied);
+  return {ending, {}};
+}
+
+// What keeps a copy from being made is told as its creation's failure.
+BuiltInResult NotCopied(const Failure& failure, CommandOutput& output) {
+  const std::string_view message = failure.code == kDiskFull      ? messages::kInsufficientSpace
+                                   : failure.code == kAccessError ? messages::kAccessDenied
+                                                                  : messages::kFileCreationError;
+  NotCopied(message, Ending::kFailed, output);
+  return BuiltInResult::Failed(failure);
+}
+
+// One source and at most one target.
+bool NamesFit(const CommandLine& line, CommandOutput& output) {
+  if (line.names.empty()) output.Line(messages::kRequiredParameter);
+  if (line.names.size() > 2) output.Line(std::string(messages::kTooManyParameters).append(line.names[2]));
+  return !line.names.empty() && line.names.size() <= 2;
 }
 
 }  // namespace
 
-void RunCopy(const CommandLine& line, CommandOutput& output) {
+BuiltInResult RunCopy(const CommandLine& line, CommandOutput& output) {
   // Copies are always binary and whole: the switches of MS-DOS 6 change nothing here but /A.
-  if (!SwitchesKnown(line, {"B", "V", "Y", "-Y"}, output)) return;
-  if (line.names.empty()) {
-    output.Line(kRequiredParameter);
-    return;
-  }
-  if (line.names.size() > 2) {
-    output.Line(std::string(kTooManyParameters).append(line.names[2]));
-    return;
-  }
+  if (!SwitchesKnown(line, {"B", "V", "Y", "-Y"}, output) || !NamesFit(line, output)) return {};
   const std::string_view source = line.names[0];
+  Source from = OpenSource(source);
+  if (!from.file && !from.unreadable)
+    return NotCopied(std::string(messages::kFileNotFoundNamed).append(source), from.missing, output);
+
   // Without a target the file comes into the current directory.
-  std::string_view target = line.names.size() == 2 ? line.names[1] : std::string_view(".");
-  std::string intoDirectory;  // the target, where it is a directory, and the source's name in it
+  Target to = ResolveTarget(std::string(line.names.size() == 2 ? line.names[1] : std::string_view(".")));
+  if (to.unresolved) return NotCopied(*to.unresolved, output);
+  // A directory receives the file under its own name; a name in it that cannot be resolved is
+  // told by the interpreter, as any failure of a command's own.
+  if (to.info && S_ISDIR(to.info->st_mode)) {
+    to = ResolveTarget(to.dosName + '\\' + LastPart(from.name));
+    if (to.unresolved) throw *to.unresolved;
+  }
+  if (to.info && !from.unreadable && IsSameFile(*to.info, from.info))
+    return NotCopied(messages::kOntoItself, Ending::kShown, output);
 
-  // Where a failure is told: the operation and a name, made in one buffer for each in turn.
-  std::string place;
-  place.reserve(kOpenForOutput.size() + source.size() + target.size() + 1);
-  const auto placeOf = [&place](std::string_view operation, std::string_view name) -> const std::string& {
-    return place.assign(operation).append(name);
-  };
-  const ResolvedName from = TryResolve(source, placeOf(kCopyOperation, source)).name.value_or(ResolvedName{});
-  // One open of the source gives its kind, its date and its bytes; what keeps it from being
-  // read is told after the target's own refusals, as DOS told them.
-  std::optional<HostFile> input;
-  std::optional<Failure> unreadable;
-  struct stat sourceInfo {};
-  if (from.found) {
-    try {
-      input = HostFile::OpenResolved(from, placeOf(kCopyOperation, source));
-    } catch (const Failure& failure) {
-      if (failure.code != kFileNotFound && failure.code != kPathNotFound) unreadable = failure;
-    }
-  }
-  if (!unreadable && (!input || !input->Stat(sourceInfo) || !S_ISREG(sourceInfo.st_mode))) {
-    NotCopied(std::string(kFileNotFoundNamed).append(source), output);
-    return;
-  }
-
-  struct stat targetInfo;
-  Resolution resolvedTarget = TryResolve(target, placeOf(kCopyOperation, target));
-  if (resolvedTarget.failure) {
-    NotCopied(CreationMessage(resolvedTarget.failure->code), output);
-    output.Keep(*resolvedTarget.failure);
-    return;
-  }
-  ResolvedName to = std::move(*resolvedTarget.name);
-  HostDirectories& directories = Directories();
-  // A directory receives the file under its own name.
-  bool targetExists = to.found && directories.Stat(to.host, Follow::kLinks, targetInfo) == 0;
-  if (targetExists && S_ISDIR(targetInfo.st_mode)) {
-    intoDirectory.append(target).append(1, '\\').append(LastPart(from));
-    target = intoDirectory;
-    to = Resolve(target, placeOf(kCopyOperation, target));
-    targetExists = to.found && directories.Stat(to.host, Follow::kLinks, targetInfo) == 0;
-  }
-  if (targetExists && !unreadable && targetInfo.st_dev == sourceInfo.st_dev && targetInfo.st_ino == sourceInfo.st_ino) {
-    NotCopied(kOntoItself, output);
-    return;
-  }
-
-  // DOS keeps the source's date and time on the copy.
-  const timespec times[2] = {sourceInfo.st_atim, sourceInfo.st_mtim};
   try {
-    if (unreadable) throw *unreadable;
-    const std::string bytes = input->ReadAll(static_cast<std::uint64_t>(sourceInfo.st_size));
-    input->Close();
-    ReplaceResolvedFile(to, targetExists ? &targetInfo : nullptr, bytes, times, placeOf(kOpenForOutput, target));
+    WriteCopy(from, to);
   } catch (const Failure& failure) {
-    NotCopied(CreationMessage(failure.code), output);
-    output.Keep(failure);
-    return;
+    return NotCopied(failure, output);
   }
-  output.Line(kCopied);
-  output.MarkDone();
+  output.Line(messages::kCopied);
+  return {Ending::kCopied, {}};
 }
 
 }  // namespace dos::command

@@ -8,6 +8,7 @@
 
 #include "dos/command/commands.h"
 #include "dos/command/directory_listing.h"
+#include "dos/command/messages.h"
 #include "dos/command/wildcard.h"
 #include "dos/dos_name.h"
 #include "dos/drives.h"
@@ -17,16 +18,6 @@
 
 namespace dos::command {
 namespace {
-
-constexpr std::string_view kVolumeLine = " Volume in drive ";
-constexpr std::string_view kNoLabel = " has no label";
-constexpr std::string_view kDirectoryLine = " Directory of ";
-constexpr std::string_view kFileNotFound = "File not found";
-constexpr std::string_view kDirectoryMark = " <DIR>        ";  // columns 13 to 26
-constexpr std::string_view kFilesCounted = " file(s) ";
-constexpr std::string_view kBytes = " bytes";
-constexpr std::string_view kBytesFree = " bytes free";
-constexpr std::string_view kTooManyParameters = "Too many parameters - ";
 
 struct Listed {
   std::string name;
@@ -113,7 +104,7 @@ void MakeEntryLine(const Listed& entry, LocalTimes& times, std::string& line) {
   line += ' ';
   AppendLeftAligned(line, parts.extension, 3);
   if (entry.directory) {
-    line += kDirectoryMark;
+    line += messages::kDirectoryMark;
   } else {
     AppendNumber(line, entry.size, 14, true);
   }
@@ -124,10 +115,10 @@ void MakeEntryLine(const Listed& entry, LocalTimes& times, std::string& line) {
 void ShowHeader(const ResolvedName& directory, std::string_view dosDirectory, CommandOutput& output) {
   const char letter = DriveLetter(directory.drive);
   output.Line("");
-  output.Text(kVolumeLine);
+  output.Text(messages::kVolumeLine);
   output.Text(std::string_view(&letter, 1));
-  output.Line(kNoLabel);
-  output.Text(kDirectoryLine);
+  output.Line(messages::kNoLabel);
+  output.Text(messages::kDirectoryLine);
   output.Line(dosDirectory);
   output.Line("");
 }
@@ -156,7 +147,7 @@ std::vector<Listed> MatchingEntries(const PatternPlace& place, std::string_view 
       if (directories.StatIn(place.directory.host, name, Follow::kLinks, info) != 0) {
         const int error = errno;
         if (LeadsNowhere(place.directory.host, name, error)) continue;
-        Fail(CodeForErrno(error), ListingPlace("DIR", dosDirectory, name));
+        Fail(CodeForErrno(error), ListingPlace(messages::kDirOperation, dosDirectory, name));
       }
       if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) continue;
       listed.push_back(Listed{name, S_ISDIR(info.st_mode), static_cast<unsigned long long>(info.st_size), info.st_mtime});
@@ -183,29 +174,29 @@ int ListingErrorTold(const PatternPlace& place, std::string_view listingPlace, C
 
 }  // namespace
 
-void RunDir(const CommandLine& line, CommandOutput& output) {
-  if (!SwitchesKnown(line, {}, output)) return;
+BuiltInResult RunDir(const CommandLine& line, CommandOutput& output) {
+  if (!SwitchesKnown(line, {}, output)) return {};
   if (line.names.size() > 1) {
-    output.Line(std::string(kTooManyParameters).append(line.names[1]));
-    return;
+    output.Line(std::string(messages::kTooManyParameters).append(line.names[1]));
+    return {};
   }
   const std::string argument(line.names.empty() ? std::string_view() : line.names.front());
   PatternPlace place = PlaceOfPattern(argument);
   // A name that is a directory lists that directory.
   if (!argument.empty() && !HasWildcard(argument)) {
-    ResolvedName named = Resolve(argument, "DIR " + argument);
+    ResolvedName named = Resolve(argument, PlaceOf(messages::kDirOperation, argument));
     if (Directories().IsDirectory(named.host)) place = PatternPlace{named, "*.*"};
   }
   const std::string dosDirectory = DosSpelling(place.directory);
-  const std::string listingPlace = ListingPlace("DIR", dosDirectory);
+  const std::string listingPlace = ListingPlace(messages::kDirOperation, dosDirectory);
   ShowHeader(place.directory, dosDirectory, output);
 
   const std::vector<Listed> listed =
       ListingErrorTold(place, listingPlace, output) == 0 ? MatchingEntries(place, dosDirectory, listingPlace, output)
                                                          : std::vector<Listed>{};
   if (listed.empty()) {
-    output.Line(kFileNotFound);
-    return;
+    output.Line(messages::kFileNotFound);
+    return {};
   }
 
   unsigned long long files = 0, bytes = 0;
@@ -224,14 +215,15 @@ void RunDir(const CommandLine& line, CommandOutput& output) {
       Directories().StatFileSystem(place.directory.host, space) == 0 ? static_cast<unsigned long long>(space.f_bavail) * space.f_frsize : 0;
   text.clear();
   AppendNumber(text, files, 9, false);
-  text += kFilesCounted;
+  text += messages::kFilesCounted;
   AppendNumber(text, bytes, 14, true);
-  text += kBytes;
+  text += messages::kBytes;
   output.Line(text);
   text.clear();
   AppendNumber(text, free, 32, true);
-  text += kBytesFree;
+  text += messages::kBytesFree;
   output.Line(text);
+  return {};
 }
 
 }  // namespace dos::command

@@ -5,19 +5,16 @@
 #include <string>
 
 #include "dos/command/commands.h"
+#include "dos/command/messages.h"
 #include "dos/dos_name.h"
 #include "dos/failure.h"
 
 namespace dos::command {
 namespace {
 
-constexpr std::string_view kBadCommand = "Bad command or file name";
-constexpr std::string_view kFileCreationError = "File creation error";
-constexpr std::string_view kInvalidSwitch = "Invalid switch - /";
-
 struct CommandEntry {
   std::string_view name;
-  void (*run)(const CommandLine&, CommandOutput&);
+  BuiltInResult (*run)(const CommandLine&, CommandOutput&);
   bool changesFiles = false;  // copy: never run where nothing may be written
 };
 
@@ -60,11 +57,18 @@ bool SwitchesKnown(const CommandLine& line, std::initializer_list<std::string_vi
     bool known = false;
     for (const std::string_view name : allowed) known = known || given == name;
     if (!known) {
-      output.Line(std::string(kInvalidSwitch) + given);
+      output.Line(std::string(messages::kInvalidSwitch) + '/' + given);
       return false;
     }
   }
   return true;
+}
+
+std::string PlaceOf(std::string_view operation, std::string_view name) {
+  std::string place(operation);
+  place += ' ';
+  place += name;
+  return place;
 }
 
 BuiltInResult RunBuiltIn(std::string_view commandLine) {
@@ -75,16 +79,17 @@ BuiltInResult RunBuiltIn(std::string_view commandLine) {
     // command word (one that begins with a switch, such as "/usr/bin/touch X") is an unknown one.
     if (commandLine.find_first_not_of(" \t") == std::string_view::npos) return {};
     CommandOutput output;
-    output.Line(kBadCommand);
+    output.Line(messages::kBadCommand);
     return {};
   }
   std::optional<CommandOutput> output = OpenOutput(line);
   if (!output) {
-    ShowError(kFileCreationError);
+    ShowError(messages::kFileCreationError);
     return {};
   }
+  BuiltInResult result;
   try {
-    command->run(line, *output);
+    result = command->run(line, *output);
     output->Finish();
   } catch (const Failure& failure) {
     // A listing cut short (by a full or failing disk, or a directory that cannot be read whole)
@@ -97,9 +102,9 @@ BuiltInResult RunBuiltIn(std::string_view commandLine) {
     }
     // Any other trouble of the command's own is told, as DOS told it, and the caller goes on.
     ShowError(MessageOf(failure.code));
-    return {failure};
+    return BuiltInResult::Failed(failure);
   }
-  return {output->Kept(), output->Done()};
+  return result;
 }
 
 std::string ListInMemory(std::string_view commandLine) {
@@ -107,7 +112,7 @@ std::string ListInMemory(std::string_view commandLine) {
   const CommandEntry* command = line.refused ? nullptr : FindCommand(line.word);
   CommandOutput output = CommandOutput::InMemory();
   if (command == nullptr || command->changesFiles || line.redirection != Redirection::kNone) {
-    output.Line(kBadCommand);
+    output.Line(messages::kBadCommand);
   } else {
     command->run(line, output);
   }

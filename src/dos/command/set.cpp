@@ -2,20 +2,18 @@
 #include <unistd.h>
 
 #include "dos/command/commands.h"
+#include "dos/command/messages.h"
 
 extern char** environ;
 
 namespace dos::command {
-namespace {
-constexpr std::string_view kSyntaxError = "Syntax error";
-}
 
-void RunSet(const CommandLine& line, CommandOutput& output) {
-  if (!SwitchesKnown(line, {}, output)) return;
+BuiltInResult RunSet(const CommandLine& line, CommandOutput& output) {
+  if (!SwitchesKnown(line, {}, output)) return {};
   // Setting a variable would not outlive the interpreter: the program never asks for it.
   if (!line.names.empty()) {
-    output.Line(kSyntaxError);
-    return;
+    output.Line(messages::kSyntaxError);
+    return {};
   }
   std::string text;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
@@ -26,6 +24,7 @@ void RunSet(const CommandLine& line, CommandOutput& output) {
       if (c == '\r' || c == '\n' || c == '\x1a') c = ' ';
     output.Line(text);
   }
+  return {};
 }
 
 }  // namespace dos::command
