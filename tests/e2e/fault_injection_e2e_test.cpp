@@ -1,9 +1,11 @@
-// Every system call of a run that changes a file, failed in turn and killed in turn, on a
-// small site after one run: the status is 0, the run does its whole job or ends with the
-// failure report that names the cause, the state file and every screen are whole and old
-// or new, and the next normal run leaves no stray file and rotates on.
+// Every system call of a run that changes a file, failed in turn and killed in turn, and every
+// call that opens or reads a screen's source, failed in turn, on a small site after one run:
+// the status is 0, the run does its whole job (or passes over a source gone since the census)
+// or ends with the failure report that names the cause, the state file and every screen are
+// whole and old or new, and the next normal run leaves no stray file and rotates on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -250,6 +252,96 @@ TEST(FaultInjectionEndToEnd, EveryCallThatChangesAFileFailedAndKilledInTurn) {
   RecordProperty("calls", counts.calls);
   RecordProperty("error_runs", counts.errorRuns);
   RecordProperty("kill_runs", counts.killRuns);
+}
+
+// The calls that read a screen's source: the opens for reading of the variants and of the
+// default ASCII screen, and the reads of their descriptors.
+std::vector<Target> ReadingCalls(const std::vector<RecordedCall>& calls, const std::string& root) {
+  const std::string texts = root + "/RA/TXT/";
+  const auto isSource = [&texts](const std::string& path) {
+    if (!path.starts_with(texts) || path.find('/', texts.size()) != std::string::npos) return false;
+    const std::string name = path.substr(texts.size());
+    const std::vector<std::string> outputs = InjectionSite::Outputs();
+    return !name.starts_with(".") && std::find(outputs.begin(), outputs.end(), name) == outputs.end();
+  };
+  std::vector<Target> targets;
+  for (const RecordedCall& call : calls) {
+    const bool opens = call.name == "openat" && call.arguments.find("O_RDONLY") != std::string::npos &&
+                       call.arguments.find("O_DIRECTORY") == std::string::npos;
+    const std::string file = DescriptorPath(opens ? call.result : call.name == "read" ? call.arguments : "");
+    if (isSource(file)) targets.push_back(Target{call.name, call.ordinal, file, call.name + "(" + call.arguments + ")"});
+  }
+  return targets;
+}
+
+// The output screens (host names) that a source feeds: an ANSI variant decides its entry's three,
+// any other source the one screen of its format.
+std::vector<std::string> ScreensFedBy(const std::string& source) {
+  static const std::vector<std::pair<std::string, std::string>> entries = {
+      {"LOGO", "WELCOME"}, {"HEADLN", "NEWS"}, {"BYE", "GOODBYE"}, {"DEF3", "GOODBYE"}};
+  const std::string name = source.substr(source.rfind('/') + 1);
+  std::string extension = name.substr(name.find('.'));
+  for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const auto& [input, output] : entries) {
+    if (!name.starts_with(input)) continue;
+    if (extension != ".ANS") return {output + extension};
+    return {output + ".ANS", output + ".ASC", output + ".AVT"};
+  }
+  return {};
+}
+
+// Each call that opens or reads a screen's source, failed in turn: a source that is not there
+// when it is opened (removed since the census) leaves the screens it feeds as they were and
+// the run goes on to save its state; one that may not be read, or whose disk fails, ends the
+// run with the failure report before the state is saved. The screens are whole either way.
+TEST(FaultInjectionEndToEnd, EveryCallThatReadsASourceFailedInTurn) {
+  if (!NeedStrace()) return;
+  InjectionSite site;
+  const std::string root = std::filesystem::canonical(site.Root()).string();
+  const std::vector<Target> targets = ReadingCalls(RecordCalls(site, {"openat", "read"}, {}, "WORK"), root);
+  ASSERT_GT(targets.size(), 10u) << "the recorded run read too few sources";
+  struct ReadFault {
+    std::string call, error, message;  // no message: the run goes on
+  };
+  const ReadFault faults[] = {
+      {"openat", "ENOENT", ""}, {"openat", "EACCES", "Path/File access error"}, {"read", "EIO", "Device I/O error"}};
+  int runs = 0;
+  for (const Target& target : targets) {
+    for (const ReadFault& injected : faults) {
+      if (injected.call != target.name) continue;
+      site.Restore();
+      const std::string label = target.text + " failed with " + injected.error;
+      const ProgramResult result = site.RunUnder(
+          StraceWrapper({"--inject=" + target.name + ":error=" + injected.error + ":when=" + std::to_string(target.ordinal)}),
+          {}, "WORK");
+      ++runs;
+      EXPECT_EQ(result.status, 0) << label << "\n" << result.err;
+      const int recorded = CheckFiles(site, label, false);
+      if (injected.message.empty()) {
+        EXPECT_EQ(result.out.find(" in module SKORVEL at "), std::string::npos) << label << "\n" << result.out;
+        EXPECT_EQ(recorded, 2) << label << ": the state is saved";
+        const std::vector<std::string> kept = ScreensFedBy(target.file);
+        EXPECT_FALSE(kept.empty()) << label;
+        for (const std::string& output : InjectionSite::Outputs()) {
+          const bool old = std::find(kept.begin(), kept.end(), output) != kept.end();
+          EXPECT_EQ(site.Read("RA/TXT/" + output), site.Design(output, old ? 1 : 2)) << label << ": " << output;
+        }
+        if (target.file.ends_with(".ans")) {
+          const std::string name = target.file.substr(target.file.rfind('/') + 1);
+          EXPECT_NE(result.out.find(" Missing file: " + name.substr(0, name.find('.')) + ".ANS - screens left as they were"),
+                    std::string::npos)
+              << label << "\n" << result.out;
+        }
+      } else {
+        EXPECT_TRUE(EndsWithFailure(result.out, injected.message)) << label << "\n" << result.out;
+        EXPECT_EQ(recorded, 1) << label << ": the state is not saved";
+      }
+      CheckNextRun(site, label, recorded);
+    }
+    if (HasFailure()) break;  // the first call that breaks a rule is the one to look at
+  }
+  std::cout << "fault injection: " << targets.size() << " calls that open or read a source; " << runs
+            << " runs with an error injected\n";
 }
 
 }  // namespace
