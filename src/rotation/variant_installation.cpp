@@ -17,25 +17,6 @@ constexpr std::string_view kMissingFile = " Missing file: ";
 constexpr std::string_view kScreensKept = " - screens left as they were";
 constexpr std::string_view kScreenKept = " left as it was";
 
-// A screen's name with each format's extension in turn, made in one buffer.
-class ScreenName {
- public:
-  ScreenName(std::string_view directory, std::string_view name, std::string_view number = {}) {
-    text_.reserve(directory.size() + name.size() + number.size() + 4);
-    text_.append(directory).append(name).append(number);
-    stem_ = text_.size();
-  }
-  const std::string& With(std::string_view extension) {
-    text_.resize(stem_);
-    text_ += extension;
-    return text_;
-  }
-
- private:
-  std::string text_;
-  std::size_t stem_ = 0;
-};
-
 // A copy's source: its name, and the file name alone as the report shows it.
 struct Source {
   std::string name;
@@ -86,18 +67,18 @@ AsciiSourceChoice ChooseAsciiSource(const RunContext& context, int entryNumber, 
 EntryOutcome InstallVariant(const RunContext& context, int entryNumber, const std::string& inputName,
                             const std::string& outputName, float variant) {
   const std::string number = NumberText(variant);
-  ScreenName variantName(context.textPath, inputName, number);
-  ScreenName output(context.textPath, outputName);
-  // A variant without its ANSI file (a gap in the numbers) changes none of the entry's
-  // screens, so that they stay one design; the choice is recorded all the same.
-  const bool found = CopyFile(variantName.With(".ans"), output.With(".ans")) == CopyResult::kCopied;
+  const std::string variantName = context.textPath + inputName + number;
+  const std::string output = context.textPath + outputName;
+  // A variant without its ANSI file (a gap in the numbers, or one removed since the census)
+  // changes none of the entry's screens, so that they stay one design; the choice is
+  // recorded all the same.
+  const bool found = CopyFile(variantName + ".ans", output + ".ans") == CopyResult::kCopied;
   std::vector<std::string> keptLines;  // the ASCII and Avatar screens whose source is missing
   if (found && context.asciiScreens)
-    CopyScreen(AsciiSource(context, entryNumber, variantName.With(".asc"), inputName + number + ".ASC"),
-               output.With(".asc"), outputName + ".ASC", keptLines);
+    CopyScreen(AsciiSource(context, entryNumber, variantName + ".asc", inputName + number + ".ASC"), output + ".asc",
+               outputName + ".ASC", keptLines);
   if (found && context.avatarScreens)
-    CopyScreen({variantName.With(".avt"), inputName + number + ".AVT"}, output.With(".avt"), outputName + ".AVT",
-               keptLines);
+    CopyScreen({variantName + ".avt", inputName + number + ".AVT"}, output + ".avt", outputName + ".AVT", keptLines);
 
   ShowLine();
   Show(found ? kUsingFile : kMissingFile);

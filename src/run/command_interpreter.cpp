@@ -28,14 +28,10 @@ dos::command::BuiltInResult Run(std::string_view commandLine) {
 void RunCommand(std::string_view commandLine) { Run(commandLine); }
 
 CopyResult CopyFile(std::string_view source, std::string_view target) {
-  std::string line;
-  line.reserve(source.size() + target.size() + 10);
-  line.append("copy ").append(source).append(1, ' ').append(target);
-  const std::size_t copyLength = line.size();
-  line += ">nul";
-  const dos::command::BuiltInResult result = Run(line);
+  const std::string copy = "copy " + std::string(source) + ' ' + std::string(target);
+  const dos::command::BuiltInResult result = Run(copy + ">nul");
   // Where a failure is told: the copy command without its redirection, in capitals.
-  const auto place = [&line, copyLength] { return std::string(line, 0, copyLength).replace(0, 4, "COPY"); };
+  const auto place = [&copy] { return "COPY" + copy.substr(4); };
   // The built-in copy knows how it went: whether the whole source is in place, or there was
   // none (also one gone since the census). Another program's copy, and a line the built-in one
   // refused, are judged by what they left on disk.

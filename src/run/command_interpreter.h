@@ -25,10 +25,7 @@ inline constexpr ReadLimit kListingLimit{16u << 20, false};
 /// kListingLimit, to `read`, then closes and deletes it: how every listing is taken.
 template <typename Reader>
 void ReadCommandOutput(std::string_view command, std::string_view scratchFile, Reader&& read) {
-  std::string line;
-  line.reserve(command.size() + 1 + scratchFile.size());
-  line.append(command).append(1, '>').append(scratchFile);
-  RunCommand(line);
+  RunCommand(std::string(command) + '>' + std::string(scratchFile));
   TextFile output = TextFile::OpenForReading(scratchFile, kListingLimit);
   read(output);
   output.Close();

@@ -66,13 +66,6 @@ TextFile TextFile::OpenForAppending(std::string_view name) {
   return file;
 }
 
-TextFile TextFile::OpenForWriting(std::string_view name) {
-  TextFile file;
-  file.name_ = name;
-  file.file_ = dos::HostFile::Open(name, dos::OpenMode::kWrite);
-  return file;
-}
-
 std::string TextFile::ReadLine(LineEnds ends) {
   if (AtEnd()) dos::Fail(dos::kInputPastEnd, LineInputPlace(name_));
   std::string line;

@@ -38,7 +38,6 @@ class TextFile {
   static TextFile OpenForReading(std::string_view name, ReadLimit limit);
   static std::optional<TextFile> OpenIfPresent(std::string_view name, ReadLimit limit);  // none when not there
   static TextFile OpenForAppending(std::string_view name);  // creates a missing file empty
-  static TextFile OpenForWriting(std::string_view name);    // creates or empties the file
   /// Reading over bytes already in memory, with the same data rule; `name` names it in failures.
   static TextFile OverBytes(std::string bytes, std::string_view name);
 

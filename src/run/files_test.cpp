@@ -175,9 +175,10 @@ TEST(TextFile, OpenModes) {
   TextFile::OpenForAppending("NEW.TXT").Close();
   EXPECT_EQ(drive.Read("NEW.TXT"), "");  // nothing is added at the end of a file
 
-  TextFile written = TextFile::OpenForWriting("OLD.TXT");
+  // Writing empties the file first, as a redirection's target is made.
+  dos::HostFile written = dos::HostFile::Open("OLD.TXT", dos::OpenMode::kWrite);
   written.Write("1");
-  written.WriteLineEnd();
+  written.Write("\r\n");
   written.Close();
   written.Close();  // closing a closed file does nothing
   EXPECT_EQ(drive.Read("OLD.TXT"), "1\r\n");
@@ -201,11 +202,11 @@ TEST(TextFile, OpenFailures) {
       {"read below a file", [] { TextFile::OpenForReading("RO.TXT\\X.TXT", kWholeFile); }, "Path not found"},
       {"append in a missing directory", [] { TextFile::OpenForAppending("NODIR\\X.TXT"); }, "Path not found"},
       {"append to a read-only file", [] { TextFile::OpenForAppending("RO.TXT"); }, "Path/File access error"},
-      {"write a read-only file", [] { TextFile::OpenForWriting("ro.txt"); }, "Path/File access error"},
-      {"write a directory", [] { TextFile::OpenForWriting("DIR"); }, "Path/File access error"},
+      {"write a read-only file", [] { dos::HostFile::Open("ro.txt", dos::OpenMode::kWrite); }, "Path/File access error"},
+      {"write a directory", [] { dos::HostFile::Open("DIR", dos::OpenMode::kWrite); }, "Path/File access error"},
       {"append to a directory", [] { TextFile::OpenForAppending("DIR"); }, "Path/File access error"},
       {"read a directory", [] { TextFile::OpenForReading("DIR", kWholeFile); }, "Path/File access error"},
-      {"create in a read-only directory", [] { TextFile::OpenForWriting("RODIR\\X.TXT"); }, "Path/File access error"},
+      {"create in a read-only directory", [] { dos::HostFile::Open("RODIR\\X.TXT", dos::OpenMode::kWrite); }, "Path/File access error"},
       {"a bad character", [] { TextFile::OpenForReading("A+B.TXT", kWholeFile); }, "Bad file name"},
   };
   for (const Case& c : cases) EXPECT_EQ(FailureMessageOf(c.open), c.message) << c.label;
@@ -227,7 +228,7 @@ TEST(TextFile, AWriteProtectedDiskRefusesWithPermissionDenied) {
   drive.MakeDir("FLOPPY");
   const testing::TempMount mount(drive.Path("FLOPPY"), "tmpfs", "ro,mode=0777");
   if (!mount.Mounted()) GTEST_SKIP() << "no file system could be mounted here (errno " << mount.Error() << ")";
-  EXPECT_EQ(FailureMessageOf([] { TextFile::OpenForWriting("FLOPPY\\NEW.TXT"); }), "Permission denied");
+  EXPECT_EQ(FailureMessageOf([] { dos::HostFile::Open("FLOPPY\\NEW.TXT", dos::OpenMode::kWrite); }), "Permission denied");
   EXPECT_EQ(FailureMessageOf([] { FileProbe("FLOPPY\\SKORVEL.CTL", kWholeFile); }), "Permission denied");
   EXPECT_EQ(FailureMessageOf([] { ProbeIfPresent("FLOPPY\\SKORVEL.CTL", kWholeFile); }), "no failure");
   EXPECT_EQ(FailureMessageOf([] { TextFile::OpenForReading("FLOPPY\\NEW.TXT", kWholeFile); }), "File not found");

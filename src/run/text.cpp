@@ -49,26 +49,6 @@ int PositionOf(std::string_view text, std::string_view needle) {
   return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
 }
 
-int CharacterCode(std::string_view text) {
-  if (text.empty()) dos::Fail(dos::kIllegalFunctionCall, "ASC");
-  return static_cast<unsigned char>(text[0]);
-}
-
-std::string CharacterOfCode(int code) {
-  if (code < 0 || code > 255) dos::Fail(dos::kIllegalFunctionCall, "CHR$");
-  return std::string(1, static_cast<char>(code));
-}
-
-int Compare(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto x = static_cast<unsigned char>(a[i]);
-    const auto y = static_cast<unsigned char>(b[i]);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
 std::string LastPart(std::string_view name) {
   const std::size_t cut = name.find_last_of("\\/:");
   return std::string(cut == std::string_view::npos ? name : name.substr(cut + 1));

@@ -21,14 +21,7 @@ std::string MiddlePart(std::string_view text, int start, int count);
 /// 1-based position of `needle` in `text`, 0 when it does not occur.
 int PositionOf(std::string_view text, std::string_view needle);
 
-/// Code of the first character; "Illegal function call" for the empty text.
-int CharacterCode(std::string_view text);
-std::string CharacterOfCode(int code);
-
 /// The last part of a DOS or host name: what follows its last "\", "/" or ":".
 std::string LastPart(std::string_view name);
-
-/// Byte-by-byte on unsigned codes; the shorter of two texts where one begins the other is the lesser.
-int Compare(std::string_view a, std::string_view b);
 
 }  // namespace skorvel

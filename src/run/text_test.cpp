@@ -66,9 +66,6 @@ TEST(Text, IllegalFunctionCalls) {
       {"right part, negative count", [] { RightPart("ABC", -1); }},
       {"middle part, start 0", [] { MiddlePart("ABC", 0, 1); }},
       {"middle part, negative count", [] { MiddlePart("ABC", 1, -1); }},
-      {"code of the empty text", [] { CharacterCode(""); }},
-      {"character of code -1", [] { CharacterOfCode(-1); }},
-      {"character of code 256", [] { CharacterOfCode(256); }},
   };
   for (const Case& c : cases) EXPECT_EQ(testing::FailureMessageOf(c.call), "Illegal function call") << c.label;
 }
@@ -80,36 +77,6 @@ TEST(Text, PositionOf) {
   EXPECT_EQ(PositionOf("logo", "LOGO"), 0);  // codes compared exactly
   EXPECT_EQ(PositionOf("A.ANS.ANS", ".ANS"), 2);
   EXPECT_EQ(PositionOf("", "#"), 0);
-}
-
-TEST(Text, CharacterCodes) {
-  EXPECT_EQ(CharacterCode("A"), 65);
-  EXPECT_EQ(CharacterCode("\xff"), 255);
-  EXPECT_EQ(CharacterCode(std::string(1, '\0') + "x"), 0);
-  EXPECT_EQ(CharacterCode("" + CharacterOfCode(0)), 0);  // the empty text with code 0 appended
-  EXPECT_EQ(CharacterOfCode(200), "\xc8");
-  EXPECT_EQ(CharacterOfCode(0), std::string(1, '\0'));
-}
-
-TEST(Text, CompareOnUnsignedCodes) {
-  struct Case {
-    std::string a, b;
-    int order;
-  };
-  const Case cases[] = {
-      {"", "", 0},
-      {"A", "", 1},
-      {" ", "", 1},
-      {"LOGO", "LOGO", 0},
-      {"LOGO", "LOGO1", -1},
-      {"LOGOB", "LOGOA1", 1},
-      {"\x80", "z", 1},  // 128 is above every ASCII code
-      {"a", "B", 1},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Compare(c.a, c.b), c.order) << '"' << c.a << "\" vs \"" << c.b << '"';
-    EXPECT_EQ(Compare(c.b, c.a), -c.order) << '"' << c.b << "\" vs \"" << c.a << '"';
-  }
 }
 
 }  // namespace

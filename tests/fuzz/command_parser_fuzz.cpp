@@ -36,12 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (cut == std::string::npos) return 0;
   const std::string pattern = text.substr(0, cut);
   const std::string name = text.substr(cut + 1);
-  const bool matches = command::MatchesWildcard(pattern, name);
-  Require(matches == command::MatchesWildcard(skorvel::UpperCase(pattern), skorvel::UpperCase(name)),
-          "letter case never matters");
+  const std::string upperPattern = skorvel::UpperCase(pattern);
+  const bool matches = command::Wildcard(pattern).Matches(name);
+  Require(matches == command::Wildcard(upperPattern).Matches(skorvel::UpperCase(name)), "letter case never matters");
   if (!command::HasWildcard(name)) {
-    Require(command::MatchesWildcard(name, name) || name.empty(), "a name matches itself");
-    Require(command::MatchesWildcard("*.*", name) || name.empty(), "*.* matches every name");
+    Require(command::Wildcard(name).Matches(name) || name.empty(), "a name matches itself");
+    Require(command::Wildcard("*.*").Matches(name) || name.empty(), "*.* matches every name");
   }
   return 0;
 }

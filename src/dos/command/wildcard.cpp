@@ -5,7 +5,6 @@
 namespace dos::command {
 namespace {
 
-
 // Greedy matching with one backtrack point for the last "*": linear for the
 // patterns DOS users write, and never recursive.
 bool MatchPart(std::string_view pattern, std::string_view text) {
@@ -52,8 +51,6 @@ bool Wildcard::Matches(std::string_view name) const {
   if (!MatchPart(pattern_.base, have.base)) return false;
   return !pattern_.hasDot || MatchPart(pattern_.extension, have.extension);
 }
-
-bool MatchesWildcard(std::string_view pattern, std::string_view name) { return Wildcard(pattern).Matches(name); }
 
 bool HasWildcard(std::string_view text) {
   for (const char c : text)

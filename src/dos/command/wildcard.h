@@ -13,16 +13,14 @@ struct NameParts {
 
 NameParts SplitName(std::string_view name);
 
-/// True when `name` matches `pattern` the DOS way, letter case never mattering:
-/// "*" any run of characters within its part, "?" one character or none at the
-/// end of the part; a pattern without a dot matches any extension.
-bool MatchesWildcard(std::string_view pattern, std::string_view name);
-
-/// A pattern split into its parts once, for matching it against many names as
-/// MatchesWildcard does. It keeps a view of the pattern, which must outlive it.
+/// A pattern split into its parts once, for matching it against many names. It keeps a
+/// view of the pattern, which must outlive it.
 class Wildcard {
  public:
   explicit Wildcard(std::string_view pattern) : pattern_(SplitName(pattern)) {}
+  /// True when `name` matches the pattern the DOS way, letter case never mattering:
+  /// "*" any run of characters within its part, "?" one character or none at the
+  /// end of the part; a pattern without a dot matches any extension.
   bool Matches(std::string_view name) const;
 
  private:

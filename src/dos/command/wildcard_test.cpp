@@ -43,9 +43,9 @@ const MatchCase kMatchCases[] = {
     {"CONFIG.RA", "CONFIG.RAX", false},
 };
 
-TEST(MatchesWildcard, Cases) {
+TEST(Wildcard, Cases) {
   for (const MatchCase& c : kMatchCases)
-    EXPECT_EQ(MatchesWildcard(c.pattern, c.name), c.matches) << c.pattern << " against " << c.name;
+    EXPECT_EQ(Wildcard(c.pattern).Matches(c.name), c.matches) << c.pattern << " against " << c.name;
 }
 
 }  // namespace
