@@ -25,7 +25,7 @@ struct Source {
   std::optional<HostFile> file;
   struct stat info {};
   std::optional<Failure> unreadable;
-  Ending missing = Ending::kShown;  // how the copy ends where there is neither file nor failure
+  Ending notFound = Ending::kShown;  // how the copy ends where it has neither file nor failure
 };
 
 // A name that is not there (also one gone since its directory was read) or that names a
@@ -37,7 +37,7 @@ Source OpenSource(std::string_view source) {
   Resolution resolution = TryResolve(source, place);
   if (!resolution.name) return from;
   from.name = std::move(*resolution.name);
-  from.missing = Ending::kSourceMissing;
+  from.notFound = Ending::kSourceMissing;
   if (!from.name.found) return from;
   try {
     from.file = HostFile::OpenResolved(from.name, place);
@@ -46,7 +46,7 @@ Source OpenSource(std::string_view source) {
     return from;
   }
   if (!from.file->Stat(from.info) || !S_ISREG(from.info.st_mode)) {
-    if (!S_ISDIR(from.info.st_mode)) from.missing = Ending::kShown;
+    if (!S_ISDIR(from.info.st_mode)) from.notFound = Ending::kShown;
     from.file.reset();
   }
   return from;
@@ -118,7 +118,7 @@ BuiltInResult RunCopy(const CommandLine& line, CommandOutput& output) {
   const std::string_view source = line.names[0];
   Source from = OpenSource(source);
   if (!from.file && !from.unreadable)
-    return NotCopied(std::string(messages::kFileNotFoundNamed).append(source), from.missing, output);
+    return NotCopied(std::string(messages::kFileNotFoundNamed).append(source), from.notFound, output);
 
   // Without a target the file comes into the current directory.
   Target to = ResolveTarget(std::string(line.names.size() == 2 ? line.names[1] : std::string_view(".")));
