@@ -28,10 +28,15 @@ dos::command::BuiltInResult Run(std::string_view commandLine) {
 void RunCommand(std::string_view commandLine) { Run(commandLine); }
 
 CopyResult CopyFile(std::string_view source, std::string_view target) {
-  const std::string copy = "copy " + std::string(source) + ' ' + std::string(target);
-  const dos::command::BuiltInResult result = Run(copy + ">nul");
+  constexpr std::string_view kToNowhere = ">nul";
+  constexpr std::string_view kCopy = "copy ";
+  std::string line;
+  // One allocation per copy: a run makes up to 90, and bench/file-work.sh counts them.
+  line.reserve(kCopy.size() + source.size() + 1 + target.size() + kToNowhere.size());
+  line.append(kCopy).append(source).append(" ").append(target).append(kToNowhere);
+  const dos::command::BuiltInResult result = Run(line);
   // Where a failure is told: the copy command without its redirection, in capitals.
-  const auto place = [&copy] { return "COPY" + copy.substr(4); };
+  const auto place = [&line, kToNowhere] { return "COPY" + line.substr(4, line.size() - 4 - kToNowhere.size()); };
   // The built-in copy knows how it went: whether the whole source is in place, or there was
   // none (also one gone since the census). Another program's copy, and a line the built-in one
   // refused, are judged by what they left on disk.

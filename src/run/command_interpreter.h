@@ -25,7 +25,9 @@ inline constexpr ReadLimit kListingLimit{16u << 20, false};
 /// kListingLimit, to `read`, then closes and deletes it: how every listing is taken.
 template <typename Reader>
 void ReadCommandOutput(std::string_view command, std::string_view scratchFile, Reader&& read) {
-  RunCommand(std::string(command) + '>' + std::string(scratchFile));
+  std::string line(command);
+  line.append(">").append(scratchFile);
+  RunCommand(line);
   TextFile output = TextFile::OpenForReading(scratchFile, kListingLimit);
   read(output);
   output.Close();

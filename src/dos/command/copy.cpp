@@ -54,15 +54,15 @@ Source OpenSource(std::string_view source) {
 
 // The target as it was resolved, with its stat where it is there; or the failure of its resolve.
 struct Target {
-  std::string dosName;
+  std::string_view dosName;
   ResolvedName name;
   std::optional<struct stat> info;
   std::optional<Failure> unresolved;
 };
 
-Target ResolveTarget(std::string dosName) {
-  Target to{std::move(dosName), {}, std::nullopt, std::nullopt};
-  Resolution resolution = TryResolve(to.dosName, PlaceOf(messages::kCopyOperation, to.dosName));
+Target ResolveTarget(std::string_view dosName) {
+  Target to{dosName, {}, std::nullopt, std::nullopt};
+  Resolution resolution = TryResolve(dosName, PlaceOf(messages::kCopyOperation, dosName));
   if (!resolution.name) {
     to.unresolved = std::move(resolution.failure);
     return to;
@@ -121,12 +121,14 @@ BuiltInResult RunCopy(const CommandLine& line, CommandOutput& output) {
     return NotCopied(std::string(messages::kFileNotFoundNamed).append(source), from.notFound, output);
 
   // Without a target the file comes into the current directory.
-  Target to = ResolveTarget(std::string(line.names.size() == 2 ? line.names[1] : std::string_view(".")));
+  Target to = ResolveTarget(line.names.size() == 2 ? line.names[1] : std::string_view("."));
   if (to.unresolved) return NotCopied(*to.unresolved, output);
   // A directory receives the file under its own name; a name in it that cannot be resolved is
   // told by the interpreter, as any failure of a command's own.
+  std::string intoDirectory;
   if (to.info && S_ISDIR(to.info->st_mode)) {
-    to = ResolveTarget(to.dosName + '\\' + LastPart(from.name));
+    intoDirectory = std::string(to.dosName) + '\\' + LastPart(from.name);
+    to = ResolveTarget(intoDirectory);
     if (to.unresolved) throw *to.unresolved;
   }
   if (to.info && !from.unreadable && IsSameFile(*to.info, from.info))

@@ -26,6 +26,12 @@ struct Listed {
   time_t modified = 0;
 };
 
+// WARNING: the entry lines are hot. Every census lists its variants through dir, one per screen
+// entry of a run: with snprintf, std::to_string and a time conversion per line, and a string
+// per column, bench/file-work.sh counted about 1.1 million more user instructions in a run
+// (3.8 million then, the bar 4 million). So each line is written into one string, its digits
+// by hand into small buffers, and a date is converted once. Benchmark any change here.
+
 // The number right-aligned in `width` columns, its thousands set apart by commas where
 // `separated` (12,345,678). Written from the last digit back into a buffer, appended at once.
 void AppendNumber(std::string& line, unsigned long long number, std::size_t width, bool separated) {
@@ -57,8 +63,8 @@ char* TwoDigits(char* at, int number) {
   return at;
 }
 
-// The local time of the entries' dates, converted once per distinct date: a listing's files
-// mostly share a few.
+// The local time of the entries' dates, converted once per distinct date: the variants of a
+// census mostly share a few.
 class LocalTimes {
  public:
   const tm& Of(time_t when) {
