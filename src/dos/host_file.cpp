@@ -1,6 +1,7 @@
 // Host file operations behind the DOS primitives, mapping host errors onto DOS messages.
 #include "dos/host_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
@@ -231,16 +232,20 @@ std::string HostFile::ReadAll(std::uint64_t knownSize) {
 }
 
 std::string HostFile::ReadAt(std::uint64_t offset, std::size_t count) {
-  std::string data(count, '\0');
-  std::size_t got = 0;
-  while (got < count) {
-    const ssize_t read = ::pread(fd_, data.data() + got, count - got, static_cast<off_t>(offset + got));
-    if (read < 0 && errno == EINTR) continue;
-    if (read < 0) Fail(CodeForErrno(errno), place_);
-    if (read == 0) break;
-    got += static_cast<std::size_t>(read);
+  std::string data;
+  char buffer[65536];
+  while (data.size() < count) {
+    const std::size_t asked = std::min(sizeof buffer, count - data.size());
+    const ssize_t got = ::pread(fd_, buffer, asked, static_cast<off_t>(offset + data.size()));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) Fail(CodeForErrno(errno), place_);
+    data.append(buffer, static_cast<std::size_t>(got));
+    // As with ReadAll: less than was asked for is the end. The bytes go through the buffer,
+    // not into a string of `count` bytes made first: a run reads its text files to a bound
+    // far above their size, and filling such a string took 2.2 million of a run's user
+    // instructions and a read more a file (bench/file-work.sh).
+    if (static_cast<std::size_t>(got) < asked) break;
   }
-  data.resize(got);
   return data;
 }
 

@@ -43,7 +43,9 @@ class HostFile {
   /// taken for the end once `knownSize` bytes (the size a stat of the file gave) have come,
   /// which spares the read that would give none; short of that size, reading goes on.
   std::string ReadAll(std::uint64_t knownSize = 0);
-  /// Up to `count` bytes from `offset` on: fewer, or none, where the file ends first.
+  /// Up to `count` bytes from `offset` on: fewer, or none, where the file ends first. A read
+  /// that gives less than it was asked for is taken for the end, as a local file gives less
+  /// only there; a file that may be read short (a copy's source) is read with ReadAll.
   std::string ReadAt(std::uint64_t offset, std::size_t count);
   void Write(std::string_view bytes);
   void Close();
