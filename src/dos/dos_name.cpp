@@ -76,6 +76,9 @@ ResolvedName Resolve(std::string_view dosName, std::string_view place) {
   if (root.empty()) Fail(kPathNotFound, place);
 
   const bool absolute = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
+  // Room for every part at once: the parts of the current directory and one a separator.
+  name.parts.reserve(static_cast<std::size_t>(std::count(drives.currentDir.begin(), drives.currentDir.end(), '/')) + 1 +
+                     static_cast<std::size_t>(std::count_if(rest.begin(), rest.end(), [](char c) { return c == '\\' || c == '/'; })) + 1);
   if (!absolute && name.drive == drives.current && !drives.currentDir.empty()) {
     std::string_view below = drives.currentDir;
     while (!below.empty()) {

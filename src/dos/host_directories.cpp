@@ -66,8 +66,12 @@ HostDirectories::HostDirectories() = default;
 HostDirectories::~HostDirectories() { Forget(); }
 
 HostDirectories::Listing* HostDirectories::Cached(std::string_view dir) {
+  if (lastListing_ != nullptr && dir == lastDir_) return lastListing_;
   const auto found = listings_.find(dir);
-  return found == listings_.end() ? nullptr : found->second.get();
+  if (found == listings_.end()) return nullptr;
+  lastListing_ = found->second.get();
+  lastDir_ = found->first;
+  return lastListing_;
 }
 
 HostDirectories::Reading HostDirectories::Read(const std::string& dir, Follow follow) {
@@ -243,6 +247,8 @@ void HostDirectories::Forget() {
   for (const auto& [dir, listing] : listings_)
     if (listing->fd >= 0) ::close(listing->fd);
   listings_.clear();
+  lastListing_ = nullptr;
+  lastDir_ = {};
   created_.clear();
   open_ = 0;
 }

@@ -143,6 +143,12 @@ class HostDirectories {
   Listing* ListedBelow(Listing& parent, std::size_t at, const std::string& dir, std::string_view place);
 
   std::unordered_map<std::string, std::unique_ptr<Listing>, PathHash, std::equal_to<>> listings_;
+  // The listing that Cached found last, and its directory (the map's own key, which stays
+  // where it is until Forget): a copy makes some ten calls in one directory, each looking its
+  // listing up by path. Performance-critical: bench/file-work.sh (0.14 million user
+  // instructions of a run without it, the bar being 4 million).
+  Listing* lastListing_ = nullptr;
+  std::string_view lastDir_;
   std::unordered_set<std::string> created_;
   std::size_t open_ = 0;  // directories held open
 };
