@@ -35,7 +35,11 @@ bool IsBelow(const std::string& path, const std::string& root) {
 
 char DriveLetter(int drive) { return static_cast<char>('A' + drive); }
 
-DriveSetup SetUpDrives(const char* drivesValue, const std::string& hostWorkingDir) {
+namespace {
+
+// SetUpDrives with the working directory in its real, absolute form `cwd` (empty when it is
+// none), `given` as it was named.
+DriveSetup PlaceDrives(const char* drivesValue, const std::string& cwd, const std::string& given) {
   DriveSetup setup;
   DriveMap& map = setup.map;
   const std::string value = drivesValue == nullptr ? "" : drivesValue;
@@ -76,7 +80,6 @@ DriveSetup SetUpDrives(const char* drivesValue, const std::string& hostWorkingDi
     }
   }
 
-  const std::string cwd = RealDirectory(hostWorkingDir);
   int best = -1;
   for (int drive = 0; drive < kDriveCount; ++drive) {
     const std::string& root = map.roots[drive];
@@ -84,7 +87,7 @@ DriveSetup SetUpDrives(const char* drivesValue, const std::string& hostWorkingDi
     if (best < 0 || root.size() > map.roots[best].size()) best = drive;
   }
   if (best < 0) {
-    setup.error = "SKORVEL_DRIVES: the working directory \"" + hostWorkingDir + "\" is on no drive";
+    setup.error = "SKORVEL_DRIVES: the working directory \"" + given + "\" is on no drive";
     return setup;
   }
   map.current = best;
@@ -93,10 +96,18 @@ DriveSetup SetUpDrives(const char* drivesValue, const std::string& hostWorkingDi
   return setup;
 }
 
+}  // namespace
+
+DriveSetup SetUpDrives(const char* drivesValue, const std::string& hostWorkingDir) {
+  return PlaceDrives(drivesValue, RealDirectory(hostWorkingDir), hostWorkingDir);
+}
+
 DriveSetup SetUpDrivesFromEnvironment() {
   char buffer[PATH_MAX];
+  // getcwd gives the real, absolute path already: no realpath, which reads each part's link.
   const char* cwd = getcwd(buffer, sizeof buffer);
-  return SetUpDrives(std::getenv("SKORVEL_DRIVES"), cwd == nullptr ? "" : cwd);
+  const std::string real = cwd == nullptr ? "" : cwd;
+  return PlaceDrives(std::getenv("SKORVEL_DRIVES"), real, real);
 }
 
 std::string InstallDrivesFromEnvironment() {
