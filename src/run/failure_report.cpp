@@ -10,10 +10,11 @@ std::string FailureLine(const dos::Failure& failure) {
   return failure.message + " in module SKORVEL at " + failure.place;
 }
 
-void ReportFailure(const dos::Failure& failure) {
+void ReportFailure(const dos::Failure& failure, std::string_view causeLine) {
   ShowLine();
   Show(FailureLine(failure));
   ShowLine();
+  if (!causeLine.empty()) ShowLine(causeLine);
   if (dos::StandardInputIsTerminal() && dos::StandardOutputIsTerminal()) {
     Show("Hit any key to return to system");
     FlushConsole();
