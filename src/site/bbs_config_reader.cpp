@@ -60,14 +60,13 @@ class ConfigBytes {
   throw EarlyEnd{std::string(kRaUnset)};
 }
 
-// The message names no directory: the line below it says which file on the host was looked
+// The message names no directory: the line above it says which file on the host was looked
 // at, so that a RA on the wrong directory shows at once.
 [[noreturn]] void EndConfigMissing(const std::string& configName) {
   ClearScreen();
-  ShowLine();
-  ShowLine(kConfigMissing);
   const dos::Resolution resolved = dos::TryResolve(configName, "EXISTS");
-  if (resolved.name) ShowLine(" Looked for " + configName + ", on the host " + resolved.name->host);
+  ShowLine(resolved.name ? " Looked for " + configName + ", on the host " + resolved.name->host : "");
+  ShowLine(kConfigMissing);
   ShowLine();
   throw EarlyEnd{Trim(kConfigMissing)};
 }

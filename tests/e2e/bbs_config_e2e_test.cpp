@@ -102,11 +102,10 @@ TEST(BbsConfigEndToEnd, ConfigMissingScreen) {
   site.Write("RA/CONFIG.RA", "");
   TmuxScreen screen = RunInTerminal(site);
   ASSERT_TRUE(screen.WaitForExit());
-  EXPECT_EQ(screen.Row(1), "");
+  EXPECT_EQ(screen.Row(1), " Looked for C:\\RA\\CONFIG.RA, on the host " + site.Path("RA/CONFIG.RA"));
   EXPECT_EQ(screen.Row(2), " CONFIG.RA file missing!!!");
-  EXPECT_EQ(screen.Row(3), " Looked for C:\\RA\\CONFIG.RA, on the host " + site.Path("RA/CONFIG.RA"));
-  EXPECT_EQ(screen.Row(4), "");
-  EXPECT_EQ(screen.Cursor(), std::make_pair(5, 1));
+  EXPECT_EQ(screen.Row(3), "");
+  EXPECT_EQ(screen.Cursor(), std::make_pair(4, 1));
 }
 
 TEST(BbsConfigEndToEnd, DirectoryThatCouldChangeCommandLinesRefused) {

@@ -196,8 +196,15 @@ TEST(CauseLinesEndToEnd, EachAddsItsLineBesideTheMessageThatStands) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), c.added(site)), lines.end()) << result.out;
     const std::string stands = c.stands(site);
     if (!stands.empty()) {
-      const auto standing = std::find(lines.begin(), lines.end(), stands);
-      EXPECT_NE(standing, lines.end()) << result.out;
+      EXPECT_NE(std::find(lines.begin(), lines.end(), stands), lines.end()) << result.out;
+      // A run that ends there ends with its own message still last, the line above it.
+      std::vector<std::string> shown = lines;
+      std::erase_if(shown, [](const std::string& line) { return line.empty() || line == "\a"; });  // and the beep
+      if (c.untouched) {
+        ASSERT_GE(shown.size(), 2u) << result.out;
+        EXPECT_EQ(shown.back(), stands) << result.out;
+        EXPECT_EQ(shown[shown.size() - 2], c.added(site)) << result.out;
+      }
     }
     if (c.untouched) {
       EXPECT_EQ(SnapshotDifferences(before, SnapshotBelow(site.Root()), Times::kIgnored), std::vector<std::string>{});

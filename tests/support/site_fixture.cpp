@@ -21,7 +21,7 @@ bool EndsWithFailure(const std::string& out, const std::string& message) {
 }
 
 std::string ConfigMissingReport(const std::string& dosName, const std::string& hostPath) {
-  return "\r\n CONFIG.RA file missing!!!\r\n Looked for " + dosName + ", on the host " + hostPath + "\r\n\r\n";
+  return " Looked for " + dosName + ", on the host " + hostPath + "\r\n CONFIG.RA file missing!!!\r\n\r\n";
 }
 
 std::string SiteReport(const ConfigRaFields& fields) {

@@ -36,7 +36,7 @@ std::vector<std::string> LinesStartingWith(const std::string& out, const std::ve
 std::string MakeConfigRa(const ConfigRaFields& fields, std::size_t size = 4096);
 
 /// What a run shows after the banner when CONFIG.RA, `dosName` on the host at `hostPath`,
-/// is missing or empty: the message and the line that names the host file.
+/// is missing or empty: the line that names the host file, and the message.
 std::string ConfigMissingReport(const std::string& dosName, const std::string& hostPath);
 
 /// The end of a failure report: CR LF, the message, the locator, CR LF, and nothing after it.
