@@ -15,6 +15,7 @@
 #include "run/command_interpreter.h"
 #include "run/number_text.h"
 #include "run/text.h"
+#include "site/cause_lines.h"
 
 namespace skorvel::check {
 namespace {
@@ -174,7 +175,7 @@ void TellScreensToReplace(const EntryCheck& entry, Lines& problems) {
       problems.Add(format.outputName + " cannot be replaced by this user (read-only, or another user's): " +
                    RunEndsWith(dos::kAccessError) + "; chown it to the BBS's user");
     const std::string directory(dos::HostDirectoryOf(host));
-    if (!CanWriteDirectory(directory))
+    if (!CanWriteHostDirectory(directory))
       problems.Add("the text directory " + directory + " cannot be written by this user: a run cannot replace " +
                    "its screens");
     TellLongName(format.outputName, problems);

@@ -12,7 +12,6 @@
 #include "dos/command/interpreter.h"
 #include "dos/dos_name.h"
 #include "dos/host_path.h"
-#include "dos/drives.h"
 #include "dos/external_program.h"
 #include "dos/host_file.h"
 #include "rotation/output_name_check.h"
@@ -22,6 +21,7 @@
 #include "run/number_text.h"
 #include "run/text.h"
 #include "site/bbs_config_reader.h"
+#include "site/cause_lines.h"
 #include "site/control_file_reader.h"
 #include "site/control_file_search.h"
 #include "site/environment_capture.h"
@@ -73,12 +73,8 @@ class SiteReading {
     if (const std::optional<std::string> comspec = dos::ComspecValue())
       Lines(check_.notes).Add("COMSPEC is " + *comspec + ": a run lists and copies through it; this check lists " +
                               "with the built-in commands");
-    const dos::DriveMap& drives = dos::Drives();
-    std::string workingDir = drives.roots[static_cast<std::size_t>(drives.current)];
-    if (!drives.currentDir.empty()) dos::AppendHostPart(workingDir, drives.currentDir);
-    if (!CanWriteDirectory(workingDir))
-      problems_.Add("the working directory " + workingDir + " cannot be written by this user: a run needs it for " +
-                    "its scratch file " + context_.scratchFileName + " and ends at once");
+    if (const std::optional<std::string> cause = UnwritableWorkingDirectory(context_.scratchFileName))
+      problems_.Add(*cause);
   }
 
   // The control file where a run looks first, else the first one that fits of the drive-wide search.
@@ -94,7 +90,7 @@ class SiteReading {
       if (file) problems_.Add(first + " is empty: a run deletes it and searches the drive");
       return Search(first);
     } catch (const dos::Failure& failure) {
-      problems_.Add("the control file: " + RunEndsWith(failure));
+      problems_.Add("the control file: " + RunEndsWith(failure) + CauseAfter(kProgramVariable, context_.programDir));
       return std::nullopt;
     }
   }
@@ -220,18 +216,12 @@ class SiteReading {
                     Number(output.entryNumber) + " (ASC Y)" + refused);
   }
 
-  // What a run that cannot reach CONFIG.RA was told of RA, in the words that lead to the cause.
-  std::string RaHint() const {
-    const std::string& ra = context_.bbsDirectory;
-    if (!ra.empty() && (ra[0] == '/' || ra.find('/') != std::string::npos))
-      return "; RA must be a DOS name such as C:\\RA, not a host path";
-    if (ra.size() >= 2 && ra[1] == ':') {
-      const char letter = dos::UpperLetter(ra[0]);
-      if (letter >= 'A' && letter <= 'Z' && dos::Drives().roots[static_cast<std::size_t>(letter - 'A')].empty())
-        return std::string("; drive ") + letter + ": of RA is not mapped by SKORVEL_DRIVES";
-    }
-    return {};
+  // What a run that fails at RA's or SKORVEL's files shows of the variable below its report.
+  static std::string CauseAfter(std::string_view variable, const std::string& value) {
+    const std::string cause = DirectoryVariableCause(variable, value);
+    return cause.empty() ? "" : "; " + cause;
   }
+  std::string RaHint() const { return CauseAfter(kBbsVariable, context_.bbsDirectory); }
 
   bool ReadConfiguration() {
     if (context_.bbsDirectory.empty()) {
@@ -302,7 +292,7 @@ class SiteReading {
       problems_.Add(check_.stateFile + " cannot be replaced by this user (read-only, or another user's): " +
                     RunEndsWith(dos::kAccessError) + " at its save; chown it to the BBS's user");
     const std::string directory(dos::HostDirectoryOf(host));
-    if (!CanWriteDirectory(directory))
+    if (!CanWriteHostDirectory(directory))
       problems_.Add("the state file's directory " + directory + " cannot be written by this user: a run cannot save " +
                     check_.stateFile);
   }

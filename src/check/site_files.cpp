@@ -1,8 +1,6 @@
 // Looks at a site's files without writing: nothing here opens a file but for reading.
 #include "check/site_files.h"
 
-#include <unistd.h>
-
 #include "dos/dos_name.h"
 #include "dos/drives.h"
 #include "dos/host_directories.h"
@@ -45,8 +43,6 @@ bool IsPresent(std::string_view dosName) {
     return false;
   }
 }
-
-bool CanWriteDirectory(const std::string& hostDir) { return access(hostDir.c_str(), W_OK | X_OK) == 0; }
 
 bool LongerThanDosName(std::string_view name) {
   const std::string last = LastPart(name);

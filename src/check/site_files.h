@@ -18,9 +18,6 @@ std::optional<std::string> BytesOf(std::string_view dosName);
 /// True when a file (not a directory) of that DOS name is there.
 bool IsPresent(std::string_view dosName);
 
-/// True when this process may create and rename files in the host directory.
-bool CanWriteDirectory(const std::string& hostDir);
-
 /// True when a file name's last part is longer than 8 + 3 (BULLETIN1.ANS), which a DOS
 /// emulator shows shortened (BULLET~1.ANS).
 bool LongerThanDosName(std::string_view name);

@@ -1,7 +1,9 @@
 // SKORVEL_DRIVES: "C=/home/bbs/drive_c;D=/srv/files", letters in any case.
 #include "dos/drives.h"
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -18,9 +20,14 @@ DriveMap installed = [] {
 }();
 
 // The real, absolute form of a host directory, or empty when it is none (a plain file is none).
-std::string RealDirectory(const std::string& path) {
+// `lookError` takes the host's words where the host could not look (an I/O error, a directory
+// on the way that may not be searched): the directory may well exist then.
+std::string RealDirectory(const std::string& path, std::string* lookError = nullptr) {
   char buffer[PATH_MAX];
-  if (realpath(path.c_str(), buffer) == nullptr) return {};
+  if (realpath(path.c_str(), buffer) == nullptr) {
+    if (lookError != nullptr && errno != ENOENT && errno != ENOTDIR) *lookError = std::strerror(errno);
+    return {};
+  }
   if (!Directories().IsDirectory(buffer)) return {};
   return buffer;
 }
@@ -70,10 +77,11 @@ DriveSetup PlaceDrives(const char* drivesValue, const std::string& cwd, const st
         return setup;
       }
       const std::string directory = item.substr(equals + 1);
-      const std::string real = directory.empty() ? "" : RealDirectory(directory);
+      std::string lookError;
+      const std::string real = directory.empty() ? "" : RealDirectory(directory, &lookError);
       if (real.empty()) {
         setup.error = std::string("SKORVEL_DRIVES: the directory \"") + directory + "\" of drive " + c +
-                      ": is not an existing directory";
+                      (lookError.empty() ? ": is not an existing directory" : ": cannot be looked at: " + lookError);
         return setup;
       }
       map.roots[drive] = real;

@@ -16,14 +16,15 @@
 #include "driver/run_log.h"
 #include "run/console.h"
 #include "run/failure_report.h"
+#include "site/cause_lines.h"
 #include "site/environment_capture.h"
 
 namespace {
 
 using skorvel::RunEnd;
 
-RunEnd Reported(const dos::Failure& failure) {
-  skorvel::ReportFailure(failure);
+RunEnd Reported(const dos::Failure& failure, const std::string& cause = {}) {
+  skorvel::ReportFailure(failure, cause.empty() ? std::string() : skorvel::CauseLine(cause));
   return {RunEnd::Kind::kFailure, skorvel::FailureLine(failure)};
 }
 
@@ -44,7 +45,7 @@ RunEnd Run(skorvel::RunContext& context, int argc, char** argv, int first) {
   } catch (const skorvel::EarlyEnd& early) {
     end = {early.reason.empty() ? RunEnd::Kind::kAnswered : RunEnd::Kind::kEarlyEnd, early.reason};
   } catch (const dos::Failure& failure) {
-    end = Reported(failure);
+    end = Reported(failure, context.failureCause);
   } catch (const std::bad_alloc&) {
     end = Reported(dos::Failure{dos::kOutOfMemory, "main"});
   }

@@ -12,8 +12,10 @@ std::string FailureLine(const dos::Failure& failure) {
   return std::string(dos::MessageOf(failure.code)) + " in module SKORVEL at " + failure.place;
 }
 
-void ReportFailure(const dos::Failure& failure) {
+void ReportFailure(const dos::Failure& failure, std::string_view causeLine) {
   ShowLine();
+  // Above the report's line, which stays the last: a script or the service's log takes that one.
+  if (!causeLine.empty()) ShowLine(causeLine);
   Show(FailureLine(failure));
   ShowLine();
   if (dos::StandardInputIsTerminal() && dos::StandardOutputIsTerminal()) {

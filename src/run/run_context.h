@@ -46,6 +46,9 @@ struct RunContext {
   SiteInfo siteInfo;
   std::string textPath;
   std::vector<EntryOutcome> walked;  // each entry walked so far, in order
+  // What a step knows of a failure it may end with: a cause that the failure's own message
+  // does not tell (RA a host path), shown below the failure report; empty when none.
+  std::string failureCause;
 };
 
 /// A file of the program's own in ProgramDir: joined with "\" as it stands, no separator

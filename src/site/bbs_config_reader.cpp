@@ -6,10 +6,13 @@
 #include <string_view>
 #include <utility>
 
+#include "dos/dos_name.h"
 #include "dos/host_file.h"
 #include "run/console.h"
 #include "run/files.h"
 #include "run/text.h"
+#include "site/cause_lines.h"
+#include "site/environment_capture.h"
 #include "site/name_check.h"
 
 namespace skorvel {
@@ -57,9 +60,12 @@ class ConfigBytes {
   throw EarlyEnd{std::string(kRaUnset)};
 }
 
-[[noreturn]] void EndConfigMissing() {
+// The message names no directory: the line above it says which file on the host was looked
+// at, so that a RA on the wrong directory shows at once.
+[[noreturn]] void EndConfigMissing(const std::string& configName) {
   ClearScreen();
-  ShowLine();
+  const dos::Resolution resolved = dos::TryResolve(configName, "EXISTS");
+  ShowLine(resolved.name ? " Looked for " + configName + ", on the host " + resolved.name->host : "");
   ShowLine(kConfigMissing);
   ShowLine();
   throw EarlyEnd{Trim(kConfigMissing)};
@@ -101,14 +107,17 @@ void CheckTextPath(const RunContext& context, const std::string& configName) {
 void ReadBbsConfiguration(RunContext& context) {
   if (context.bbsDirectory.empty()) EndRaUnset();
   const std::string configName = ConfigFileName(context);
+  // A RA that leads nowhere fails here: the report then says what is wrong with it.
+  context.failureCause = DirectoryVariableCause(kBbsVariable, context.bbsDirectory);
   // Only its emptiness is asked here; the fields are read at their offsets below.
   ProbedFile probed = FileProbe(configName, kFirstByteOnly);
   probed.file.Close();
-  if (probed.empty) EndConfigMissing();
+  if (probed.empty) EndConfigMissing(configName);
 
   dos::HostFile file = dos::HostFile::Open(configName, dos::OpenMode::kRead);
   ReadSiteDetails(context, file);
   file.Close();
+  context.failureCause.clear();
   CheckTextPath(context, configName);
   ShowSiteInfo(context.siteInfo);
 }

@@ -10,7 +10,9 @@
 #include "run/files.h"
 #include "run/number_text.h"
 #include "run/text.h"
+#include "site/cause_lines.h"
 #include "site/control_file_search.h"
+#include "site/environment_capture.h"
 #include "site/name_check.h"
 
 namespace skorvel {
@@ -79,17 +81,27 @@ void ShowIgnored(int ignored) {
 // elsewhere on the drive may be a caller's upload: when it is empty (or gone) it stays as it
 // is, nothing is made in its place, and the run ends as when none is found.
 TextFile OpenControlFile(RunContext& context) {
-  context.controlFileName = InProgramDir(context, context.controlFileName);
+  const std::string first = InProgramDir(context, context.controlFileName);
+  const std::string programDir = context.programDir;
+  context.controlFileName = first;
+  // A SKORVEL that leads nowhere fails here first: the report then says what is wrong with it.
+  context.failureCause = DirectoryVariableCause(kProgramVariable, programDir);
   ProbedFile probed = FileProbe(context.controlFileName, kControlFileLimit);
+  context.failureCause.clear();
   // The probe has the whole file open for reading: the lines are read from it.
   if (!probed.empty) return std::move(probed.file);
   probed.file.Close();
   DeleteFile(context.controlFileName);
-  SearchControlFile(context);
+  const std::string drive = SearchControlFile(context);
   std::optional<ProbedFile> found = ProbeIfPresent(context.controlFileName, kControlFileLimit);
-  if (found && !found->empty) return std::move(found->file);
+  if (found && !found->empty) {
+    // Taken from another directory than the sysop may think: the report names it.
+    ShowLine(FoundBySearchLine(context.controlFileName, drive));
+    return std::move(found->file);
+  }
   if (found) found->file.Close();
-  EndControlFileMissing();
+  EndControlFileMissing(
+      LookedForLine(context, first, programDir, drive, context.controlFileName, found ? "empty" : "not there"));
 }
 
 }  // namespace

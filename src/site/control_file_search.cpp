@@ -20,6 +20,10 @@ constexpr std::string_view kBaseName = "SKORVEL";
 constexpr std::string_view kExtension = ".CTL";
 
 // Only three names can be found: the control files without a node, and of nodes 1 and 2.
+bool SearchFindsNode(const RunContext& context) {
+  return !context.nodeMode || context.nodeSuffix == "1" || context.nodeSuffix == "2";
+}
+
 bool FitsNode(const RunContext& context, std::string_view upperLine) {
   if (upperLine.ends_with("SKORVEL.CTL") && !context.nodeMode) return true;
   if (upperLine.ends_with("SKORVEL1.CTL") && context.nodeSuffix == "1") return true;
@@ -110,8 +114,24 @@ std::string FittingPath(const RunContext& context, std::string_view line) {
   return PathOfLine(line);
 }
 
-void EndControlFileMissing() {
+std::string LookedForLine(const RunContext& context, const std::string& first, const std::string& programDir,
+                          const std::string& drive, const std::string& found, std::string_view foundState) {
+  const std::string name = LastPart(first);
+  const std::string where = " Looked for " + (programDir.empty() ? name + " in the working directory" : first);
+  if (!found.empty()) return where + ", then on drive " + drive + ", where " + found + " is " + std::string(foundState);
+  if (!SearchFindsNode(context))
+    return where + "; the search of drive " + drive + " finds only skorvel.CTL, skorvel1.CTL and skorvel2.CTL";
+  return where + ", then for " + name + " on all of drive " + drive;
+}
+
+std::string FoundBySearchLine(const std::string& path, const std::string& drive) {
+  return " Using control file " + path + ", found by the search of drive " + drive;
+}
+
+void EndControlFileMissing(std::string_view lookedFor) {
   ClearScreen();
+  LocateCursor(3, 1);
+  ShowLine(lookedFor);
   LocateCursor(5, 2);
   ShowLine(kMissingMessage);
   Beep();
@@ -120,13 +140,14 @@ void EndControlFileMissing() {
   throw EarlyEnd{std::string(kMissingMessage)};
 }
 
-void SearchControlFile(RunContext& context) {
+std::string SearchControlFile(RunContext& context) {
   const std::string drive = CurrentDrive();
   std::vector<std::string> paths = FittingPaths(context, drive);
-  if (paths.empty()) EndControlFileMissing();
+  if (paths.empty()) EndControlFileMissing(LookedForLine(context, context.controlFileName, context.programDir, drive));
   if (paths.size() > 1) EndOnSeveral(context, drive, paths);
   context.controlFileName = std::move(paths.front());
   context.programDir.clear();
+  return drive;
 }
 
 }  // namespace skorvel

@@ -14,10 +14,23 @@ namespace skorvel {
 /// fits the node: the control file name becomes its path and ProgramDir is emptied.
 /// Ends the run with "SKORVEL.CTL FILE MISSING" when none fits, and with a message
 /// that names each and says to keep one in ProgramDir when more than one fits.
-void SearchControlFile(RunContext& context);
+/// Returns the drive searched, "C:".
+std::string SearchControlFile(RunContext& context);
 
-/// Ends the run with "SKORVEL.CTL FILE MISSING" (screen cleared, row 5, a beep).
-[[noreturn]] void EndControlFileMissing();
+/// Where a run looked for its control file, for the line before "SKORVEL.CTL FILE MISSING":
+/// `first` the name it looked for first (in ProgramDir, or alone for the working directory),
+/// `programDir` as it was then; `found` the file the search found and `foundState` what it
+/// is ("empty"), or both empty when the search found none.
+std::string LookedForLine(const RunContext& context, const std::string& first, const std::string& programDir,
+                          const std::string& drive, const std::string& found = {},
+                          std::string_view foundState = {});
+
+/// The line that names a control file the search of `drive` found, which the run then uses.
+std::string FoundBySearchLine(const std::string& path, const std::string& drive);
+
+/// Ends the run with "SKORVEL.CTL FILE MISSING" (screen cleared, row 5, a beep), the
+/// line `lookedFor` of LookedForLine two rows above it.
+[[noreturn]] void EndControlFileMissing(std::string_view lookedFor);
 
 /// The first line of the message that ends a run whose search finds more than one control
 /// file that fits: "More than one control file skorvel2.CTL on drive C:".

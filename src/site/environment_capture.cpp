@@ -1,11 +1,15 @@
 // The environment listed by "set" into the scratch file, read back for RA and SKORVEL, then deleted.
 #include "site/environment_capture.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "run/files.h"
 #include "run/text.h"
 #include "run/command_interpreter.h"
+#include "run/console.h"
+#include "site/cause_lines.h"
 
 namespace skorvel {
 namespace {
@@ -29,7 +33,20 @@ void TakeEnvironmentListing(RunContext& context, TextFile& listing) {
   }
 }
 
+// The listing is the first file a run makes: in a working directory it may not write, the
+// run ends before it, and the line names the host directory (the DOS messages of a scratch
+// file that could not be made name none).
+void RequireWritableWorkingDirectory(const RunContext& context) {
+  const std::optional<std::string> cause = UnwritableWorkingDirectory(context.scratchFileName);
+  if (!cause) return;
+  const std::string line = CauseLine(*cause);
+  ShowLine(line);
+  ShowLine();
+  throw EarlyEnd{Trim(line)};
+}
+
 void CaptureEnvironment(RunContext& context) {
+  RequireWritableWorkingDirectory(context);
   ReadCommandOutput("set", context.scratchFileName, [&](TextFile& listing) { TakeEnvironmentListing(context, listing); });
 }
 

@@ -12,7 +12,9 @@ namespace skorvel {
 inline constexpr std::string_view kBbsVariable = "RA";          // the BBS directory
 inline constexpr std::string_view kProgramVariable = "SKORVEL";  // the directory of the program's own files
 
-/// Lists the environment with "set" into the scratch file and takes RA and SKORVEL from it.
+/// Lists the environment with "set" into the scratch file and takes RA and SKORVEL from it;
+/// ends the run first, naming the host directory, when this user cannot write the working
+/// directory.
 void CaptureEnvironment(RunContext& context);
 
 /// The reading half: RA and SKORVEL from an environment listing, one NAME=value a line.

@@ -15,13 +15,12 @@ namespace skorvel::testing {
 namespace {
 
 const std::string kNoScreens = "; no screens yet\r\n";
-const std::string kConfigMissing = "\r\n CONFIG.RA file missing!!!\r\n\r\n";
 const std::string kRaUnset = "RA enviroment not set in AUTOEXEC.BAT file\r\n";
 
 struct Case {
   const char* label;
   std::optional<std::string> config;  // none: no CONFIG.RA
-  std::string shown;                  // after the banner
+  std::string shown;                  // after the banner; for an early end ConfigMissingReport's
   std::string left;                   // CONFIG.RA after the run
   bool earlyEnd;
 };
@@ -31,9 +30,9 @@ TEST(BbsConfigEndToEnd, Cases) {
   const std::string cut = MakeConfigRa({"Harbour Light", "Ann Sysop", "Portsmouth", "C:\\RA\\TXT\\"}).substr(0, 2504 + 4);
   const std::string ctrlZ = "\x1A" + full.substr(1);
   const std::vector<Case> cases = {
-      {"missing: the probe's empty file stays", std::nullopt, kConfigMissing, "", true},
-      {"empty", "", kConfigMissing, "", true},
-      {"first byte Ctrl-Z", ctrlZ, kConfigMissing, ctrlZ, true},
+      {"missing: the probe's empty file stays", std::nullopt, "", "", true},
+      {"empty", "", "", "", true},
+      {"first byte Ctrl-Z", ctrlZ, "", ctrlZ, true},
       {"100 bytes: empty values", std::string(100, '\x07'), SiteReport({"", "", ""}) + "\r\n", std::string(100, '\x07'),
        false},
       {"field running past the end", cut, SiteReport({"Harbour Light", "Ann Sysop", std::string("Port\0\0\0\0\0\0", 10)}) + "\r\n",
@@ -51,7 +50,9 @@ TEST(BbsConfigEndToEnd, Cases) {
     }
     const ProgramResult result = site.Run();
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, std::string(kBannerOutput) + c.shown);
+    // The early end names the file it looked for on the host, a path of this site.
+    EXPECT_EQ(result.out, std::string(kBannerOutput) +
+                              (c.earlyEnd ? ConfigMissingReport("C:\\RA\\CONFIG.RA", site.Path("RA/CONFIG.RA")) : c.shown));
     ASSERT_TRUE(site.Exists("RA/CONFIG.RA"));
     EXPECT_EQ(site.Read("RA/CONFIG.RA"), c.left);
     if (c.earlyEnd) {
@@ -101,7 +102,7 @@ TEST(BbsConfigEndToEnd, ConfigMissingScreen) {
   site.Write("RA/CONFIG.RA", "");
   TmuxScreen screen = RunInTerminal(site);
   ASSERT_TRUE(screen.WaitForExit());
-  EXPECT_EQ(screen.Row(1), "");
+  EXPECT_EQ(screen.Row(1), " Looked for C:\\RA\\CONFIG.RA, on the host " + site.Path("RA/CONFIG.RA"));
   EXPECT_EQ(screen.Row(2), " CONFIG.RA file missing!!!");
   EXPECT_EQ(screen.Row(3), "");
   EXPECT_EQ(screen.Cursor(), std::make_pair(4, 1));

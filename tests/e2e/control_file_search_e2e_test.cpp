@@ -13,6 +13,8 @@ namespace skorvel::testing {
 namespace {
 
 const std::string kMissing = "SKORVEL.CTL FILE MISSING\r\n\a\r\n\r\n";
+// The line before kMissing that says where the run looked.
+std::string LookedFor(const std::string& line) { return " Looked for C:\\SKORVEL\\" + line + "\r\n"; }
 const std::string kSeveral =
     "\r\n More than one control file skorvel.CTL on drive C:\r\n   C:\\A\\skorvel.CTL\r\n   C:\\E\\skorvel.CTL\r\n"
     " Keep one of them, in C:\\SKORVEL, where it is read without a search.\r\n No screen was changed.\r\n\r\n";
@@ -62,7 +64,11 @@ TEST(ControlFileSearchEndToEnd, TheOneFileThatFitsTheNode) {
     EXPECT_EQ(result.status, 0);
     site.ExpectScratchGone(c.node.empty() ? "" : c.node.substr(1));
     if (c.outputHeader.empty()) {
-      EXPECT_EQ(result.out, std::string(kBannerOutput) + (c.node.empty() ? kSeveral : kMissing));
+      EXPECT_EQ(result.out,
+                std::string(kBannerOutput) +
+                    (c.node.empty() ? kSeveral
+                                    : LookedFor("skorvel3.CTL; the search of drive C: finds only skorvel.CTL, "
+                                                "skorvel1.CTL and skorvel2.CTL") + kMissing));
       EXPECT_EQ(site.Files(), before) << "nothing saved, nothing left";
     } else {
       EXPECT_EQ(LinesStartingWith(result.out, {" Output file : "}), std::vector{c.outputHeader}) << result.out;
@@ -82,7 +88,8 @@ TEST(ControlFileSearchEndToEnd, EmptyFileFoundIsLeftAndTheRunEnds) {
   site.Write("A/skorvel.CTL", "");
   const auto before = site.Files();
   const ProgramResult result = site.RunIn("");
-  EXPECT_EQ(result.out, std::string(kBannerOutput) + kMissing);
+  EXPECT_EQ(result.out, std::string(kBannerOutput) +
+                            LookedFor("skorvel.CTL, then on drive C:, where C:\\A\\skorvel.CTL is empty") + kMissing);
   site.ExpectScratchGone("");
   EXPECT_EQ(site.Files(), before);
 }
@@ -92,8 +99,9 @@ TEST(ControlFileSearchEndToEnd, MissingScreen) {
   SearchSite site;
   TmuxScreen screen = RunInTerminal(site, {}, "WORK");
   ASSERT_TRUE(screen.WaitForExit());
+  EXPECT_EQ(screen.Row(3), " Looked for C:\\SKORVEL\\skorvel.CTL, then for skorvel.CTL on all of drive C:");
   EXPECT_EQ(screen.Row(5), " SKORVEL.CTL FILE MISSING");
-  for (int row : {1, 2, 3, 4, 6, 7}) EXPECT_EQ(screen.Row(row), "") << row;
+  for (int row : {1, 2, 4, 6, 7}) EXPECT_EQ(screen.Row(row), "") << row;
   EXPECT_EQ(screen.Cursor(), std::make_pair(8, 1));
 }
 
@@ -115,7 +123,9 @@ TEST(ControlFileSearchEndToEnd, FileListedButAbsentEndsTheRun) {
   const auto before = site.Files();
   const ProgramResult result = site.RunIn("");
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, std::string(kBannerOutput) + kMissing);
+  EXPECT_EQ(result.out, std::string(kBannerOutput) +
+                            LookedFor("skorvel.CTL, then on drive C:, where C:\\ELSE\\SKORVEL.CTL is not there") +
+                            kMissing);
   site.ExpectScratchGone("");
   EXPECT_EQ(site.Files(), before) << "nothing is made where the listing points";
 }

@@ -76,7 +76,6 @@ std::vector<FaultCase> Cases() {
          s.Chmod("RA", 0555);
        },
        "Path/File access error"},
-      {"scratch file in a read-only working directory", [](FaultSite& s) { s.Chmod("WORK", 0555); }, "File not found"},
       {"interpreter that writes no scratch file",
        [](FaultSite& s) {
          s.WriteScript("BIN/NOOP", "#!/bin/sh\nexit 0\n");

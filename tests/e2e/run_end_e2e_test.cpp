@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "support/program.h"
 #include "support/rotation_site.h"
@@ -12,6 +13,13 @@
 
 namespace skorvel::testing {
 namespace {
+
+// The text with every `from` in it replaced by `to`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
 
 // Two screens to rotate for the single-node run and for node 2; each case spoils what it needs.
 class TwoScreenSite : public SiteFixture {
@@ -101,7 +109,9 @@ TEST_P(RunEnds, LogLineAndExitStatus) {
   site.SetEnv("SKORVEL_EXIT_STATUS", "1");
   const ProgramResult result = site.Run(c.args);
   EXPECT_EQ(result.status, c.wantedStatus);
-  EXPECT_EQ(result.out, before.out) << "the console report is the same with the log and the exit status";
+  // A line may name a host path of its site (the CONFIG.RA looked for): the two sites' roots count as one.
+  EXPECT_EQ(Replaced(result.out, site.Root(), "<site>"), Replaced(before.out, plain.Root(), "<site>"))
+      << "the console report is the same with the log and the exit status";
   EXPECT_EQ(result.err, before.err);
 
   const std::vector<std::string> lines = FileLines(site.Read("logs/skorvel.log"));

@@ -20,6 +20,10 @@ bool EndsWithFailure(const std::string& out, const std::string& message) {
   return start != std::string::npos && out.ends_with("\r\n") && out.find("\r\n", start + 2) == out.size() - 2;
 }
 
+std::string ConfigMissingReport(const std::string& dosName, const std::string& hostPath) {
+  return " Looked for " + dosName + ", on the host " + hostPath + "\r\n CONFIG.RA file missing!!!\r\n\r\n";
+}
+
 std::string SiteReport(const ConfigRaFields& fields) {
   return "\r\n Running on  : " + fields.systemName + "\r\n Sysop       : " + fields.sysopName +
          "\r\n Location    : " + fields.location + "\r\n\r\n";

@@ -35,6 +35,10 @@ std::vector<std::string> LinesStartingWith(const std::string& out, const std::ve
 /// CONFIG.RA bytes: zeros, with the four length-prefixed fields at 1258, 1374, 2503 and 812.
 std::string MakeConfigRa(const ConfigRaFields& fields, std::size_t size = 4096);
 
+/// What a run shows after the banner when CONFIG.RA, `dosName` on the host at `hostPath`,
+/// is missing or empty: the line that names the host file, and the message.
+std::string ConfigMissingReport(const std::string& dosName, const std::string& hostPath);
+
 /// The end of a failure report: CR LF, the message, the locator, CR LF, and nothing after it.
 bool EndsWithFailure(const std::string& out, const std::string& message);
 

@@ -1,0 +1,66 @@
+// Causes told in one set of words, for the run's console and the check's report alike.
+#include "site/cause_lines.h"
+
+#include <cstddef>
+#include <unistd.h>
+
+#include "dos/drives.h"
+#include "dos/environment_value.h"
+#include "dos/host_directories.h"
+#include "dos/host_file.h"
+#include "dos/host_path.h"
+#include "dos/letter_case.h"
+
+namespace skorvel {
+namespace {
+
+// The drives SKORVEL_DRIVES maps, "C:, D:"; without it only C: is there, on the host's root.
+std::string MappedDrives() {
+  if (dos::EnvironmentValue("SKORVEL_DRIVES").value_or("").empty()) return "is not set: drive C: is the host's /";
+  std::string drives;
+  const dos::DriveMap& map = dos::Drives();
+  for (int drive = 0; drive < dos::kDriveCount; ++drive) {
+    if (map.roots[static_cast<std::size_t>(drive)].empty()) continue;
+    drives += (drives.empty() ? "" : ", ") + std::string(1, dos::DriveLetter(drive)) + ":";
+  }
+  return "maps " + drives;
+}
+
+}  // namespace
+
+std::string DirectoryVariableCause(std::string_view variable, std::string_view value) {
+  const std::string name(variable);
+  if (value.find('/') != std::string_view::npos)
+    return name + " must be a DOS name such as C:\\" + name + ", not a host path";
+  if (value.size() < 2 || value[1] != ':') return {};
+  const char letter = dos::UpperLetter(value[0]);
+  if (letter < 'A' || letter > 'Z' || !dos::Drives().roots[static_cast<std::size_t>(letter - 'A')].empty()) return {};
+  return std::string("drive ") + letter + ": of " + name + " is not mapped by SKORVEL_DRIVES, which " + MappedDrives();
+}
+
+std::string WorkingDirectoryHostPath() {
+  const dos::DriveMap& drives = dos::Drives();
+  std::string path = drives.roots[static_cast<std::size_t>(drives.current)];
+  if (!drives.currentDir.empty()) dos::AppendHostPart(path, drives.currentDir);
+  return path;
+}
+
+// A directory without any write bit is read-only even for root, as for every file a run makes.
+bool CanWriteHostDirectory(const std::string& hostDir) {
+  return !dos::IsReadOnly(hostDir) && dos::Directories().Access(hostDir, X_OK) == 0;
+}
+
+std::optional<std::string> UnwritableWorkingDirectory(std::string_view scratchFileName) {
+  const std::string directory = WorkingDirectoryHostPath();
+  if (CanWriteHostDirectory(directory)) return std::nullopt;
+  return "the working directory " + directory + " cannot be written by this user: a run needs it for its " +
+         "scratch file " + std::string(scratchFileName) + " and ends before it changes anything";
+}
+
+std::string CauseLine(std::string_view cause) {
+  std::string line = " " + std::string(cause);
+  if (line.size() > 1) line[1] = dos::UpperLetter(line[1]);
+  return line;
+}
+
+}  // namespace skorvel

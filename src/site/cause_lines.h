@@ -1,0 +1,31 @@
+// The lines that lead a sysop from a message to its cause: a run shows them beside its own
+// message, and the check tells the same causes in the same words.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace skorvel {
+
+/// Why a directory variable (RA, SKORVEL; its value upper-cased, as a run takes it) leads
+/// nowhere: "RA must be a DOS name such as C:\RA, not a host path" for a value with a "/" in it,
+/// "drive Q: of RA is not mapped by SKORVEL_DRIVES, which maps C:" for a drive the map lacks;
+/// empty when the value is neither.
+std::string DirectoryVariableCause(std::string_view variable, std::string_view value);
+
+/// The host path of the working directory, as the drives place it.
+std::string WorkingDirectoryHostPath();
+
+/// True when this process may make files in the host directory, by the rule every file
+/// it makes there is held to.
+bool CanWriteHostDirectory(const std::string& hostDir);
+
+/// "the working directory /srv/bbs/drive_c/RA/NODE2 cannot be written by this user: ..." when
+/// it cannot, naming the scratch file a run needs there; none when it can.
+std::optional<std::string> UnwritableWorkingDirectory(std::string_view scratchFileName);
+
+/// A cause as a line of the console: a blank, then the text with its first letter in capitals.
+std::string CauseLine(std::string_view cause);
+
+}  // namespace skorvel
