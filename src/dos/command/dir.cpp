@@ -26,7 +26,7 @@ struct Listed {
   time_t modified = 0;
 };
 
-// WARNING: the entry lines are hot. Every census lists its variants through dir, one per screen
+// Performance-critical: bench/file-work.sh. The entry lines are hot. Every census lists its variants through dir, one per screen
 // entry of a run: with snprintf, std::to_string and a time conversion per line, and a string
 // per column, bench/file-work.sh counted about 1.1 million more user instructions in a run
 // (3.8 million then, the bar 4 million). So each line is written into one string, its digits
