@@ -27,6 +27,13 @@ dos::command::BuiltInResult Run(std::string_view commandLine) {
 
 void RunCommand(std::string_view commandLine) { Run(commandLine); }
 
+std::optional<TextFile> ListedByBuiltIn(std::string_view command, std::string_view scratchFile) {
+  if (command.size() + 1 + scratchFile.size() > kMaxCommandLine)
+    dos::Fail(dos::kIllegalFunctionCall, "SHELL " + std::string(command) + ">" + std::string(scratchFile));
+  if (dos::ComspecValue()) return std::nullopt;
+  return TextFile::OverBytes(dos::command::ListInMemory(command), command);
+}
+
 CopyResult CopyFile(std::string_view source, std::string_view target) {
   constexpr std::string_view kToNowhere = ">nul";
   constexpr std::string_view kCopy = "copy ";

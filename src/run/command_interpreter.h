@@ -1,6 +1,7 @@
 // Running one command line through the command interpreter, and waiting for it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,12 @@ void ReadCommandOutput(std::string_view command, std::string_view scratchFile, R
   output.Close();
   DeleteFile(scratchFile);
 }
+
+/// The output of `command` + ">" + `scratchFile` where the built-in interpreter runs it, taken
+/// in memory: the same lines, with no scratch file made, written, read and deleted. None where
+/// another interpreter (COMSPEC) runs the commands. A line over 124 characters fails as
+/// RunCommand fails it.
+std::optional<TextFile> ListedByBuiltIn(std::string_view command, std::string_view scratchFile);
 
 /// How a copy ended that did not end the run.
 enum class CopyResult {

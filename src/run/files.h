@@ -54,6 +54,9 @@ class TextFile {
   char PeekByte() const;
   char TakeByte();
 
+  /// The host file under the text, for a reader that takes its bytes by their offsets.
+  dos::HostFile& Host() { return file_; }
+
   void Write(std::string_view text);
   void WriteLineEnd();
   void Close();

@@ -101,14 +101,15 @@ void CheckTextPath(const RunContext& context, const std::string& configName) {
 void ReadBbsConfiguration(RunContext& context) {
   if (context.bbsDirectory.empty()) EndRaUnset();
   const std::string configName = ConfigFileName(context);
-  // Only its emptiness is asked here; the fields are read at their offsets below.
+  // The probe asks only whether it is empty; the fields are then read at their offsets from
+  // the file it opened.
   ProbedFile probed = FileProbe(configName, kFirstByteOnly);
+  if (probed.empty) {
+    probed.file.Close();
+    EndConfigMissing();
+  }
+  ReadSiteDetails(context, probed.file.Host());
   probed.file.Close();
-  if (probed.empty) EndConfigMissing();
-
-  dos::HostFile file = dos::HostFile::Open(configName, dos::OpenMode::kRead);
-  ReadSiteDetails(context, file);
-  file.Close();
   CheckTextPath(context, configName);
   ShowSiteInfo(context.siteInfo);
 }
