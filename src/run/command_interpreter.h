@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "run/files.h"
+#include "run/text.h"
 
 namespace skorvel {
 
@@ -26,9 +27,7 @@ inline constexpr ReadLimit kListingLimit{16u << 20, false};
 /// kListingLimit, to `read`, then closes and deletes it: how every listing is taken.
 template <typename Reader>
 void ReadCommandOutput(std::string_view command, std::string_view scratchFile, Reader&& read) {
-  std::string line(command);
-  line.append(">").append(scratchFile);
-  RunCommand(line);
+  RunCommand(Concat({command, ">", scratchFile}));
   TextFile output = TextFile::OpenForReading(scratchFile, kListingLimit);
   read(output);
   output.Close();
