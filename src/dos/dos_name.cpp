@@ -60,7 +60,11 @@ bool HasForbiddenCharacter(std::string_view text) {
   return false;
 }
 
-ResolvedName Resolve(std::string_view dosName, std::string_view place) {
+namespace {
+
+// The drive and parts of a DOS name, "." and ".." taken away; the parts before `hostSpelled` are
+// those of the current directory, in their host spelling.
+ResolvedName Parse(std::string_view dosName, std::string_view place, std::size_t& hostSpelled) {
   const DriveMap& drives = Drives();
   ResolvedName name;
   name.drive = drives.current;
@@ -89,7 +93,7 @@ ResolvedName Resolve(std::string_view dosName, std::string_view place) {
   }
 
   // The current directory's parts are the host's own spelling; `..` may take some of them away.
-  std::size_t hostSpelled = name.parts.size();
+  hostSpelled = name.parts.size();
   while (!rest.empty()) {
     const std::size_t cut = PartLength(rest, place);
     const std::string_view part = rest.substr(0, cut);
@@ -102,8 +106,24 @@ ResolvedName Resolve(std::string_view dosName, std::string_view place) {
       name.parts.emplace_back(part);
     }
   }
-  SpellParts(root, hostSpelled, name, place);
   return name;
+}
+
+}  // namespace
+
+ResolvedName Resolve(std::string_view dosName, std::string_view place) {
+  std::size_t hostSpelled = 0;
+  ResolvedName name = Parse(dosName, place, hostSpelled);
+  SpellParts(Drives().roots[name.drive], hostSpelled, name, place);
+  return name;
+}
+
+std::string HostPathAsWritten(std::string_view dosName, std::string_view place) {
+  std::size_t hostSpelled = 0;
+  const ResolvedName name = Parse(dosName, place, hostSpelled);
+  std::string path = Drives().roots[name.drive];
+  for (const std::string& part : name.parts) AppendHostPart(path, part);
+  return path;
 }
 
 Resolution TryResolve(std::string_view dosName, std::string_view place) {

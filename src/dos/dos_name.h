@@ -30,6 +30,13 @@ struct ResolvedName {
 /// for a drive with no directory.
 ResolvedName Resolve(std::string_view dosName, std::string_view place);
 
+/// The host path of a DOS name as it is written, parsed as Resolve parses it, with no directory
+/// listed or looked at: each part as written, the current directory's in their host spelling.
+/// Where the host has each part so spelt and no part holds a lower-case letter, it is the path
+/// that Resolve finds (among case twins the spelling in capitals is the first in byte order);
+/// else it may name another entry than Resolve's, or nothing. Fails as Resolve does.
+std::string HostPathAsWritten(std::string_view dosName, std::string_view place);
+
 /// Resolve for a caller that turns a failure into something else: the name, or the failure
 /// that Resolve would end with.
 struct Resolution {

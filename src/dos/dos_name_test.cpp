@@ -103,6 +103,33 @@ TEST_F(DosNameTest, ChangesAboveADirectoryShowInTheNextName) {
   EXPECT_EQ(HostPath("D:\\RA\\TXT\\X.ANS", "TEST"), D("RA/TXT/X.ANS"));
 }
 
+// The name as written, with no listing: each part as it stands, the current directory's as the
+// host spells it. Written in capitals and there on the host so, it is what Resolve finds, also
+// among case twins.
+TEST_F(DosNameTest, AsWritten) {
+  struct Case {
+    const char* name;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"c:\\ra\\txt\\LOGO1.ans", C("ra/txt/LOGO1.ans")},
+      {"X3.LAX", C("WORK/X3.LAX")},
+      {"..\\RA\\.\\Txt", C("RA/Txt")},
+      {"\\..\\RA", C("RA")},
+      {"C:\\", C("")},
+      {"D:\\SUB\\FILE.TXT", D("SUB/FILE.TXT")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HostPathAsWritten(c.name, "TEST"), c.written) << c.name;
+  drive_.Write("RA/TXT/LOGO2.ANS", "2");
+  for (const char* name : {"\\RA\\TXT\\LOGO2.ANS", "C:\\RA\\TXT", "\\RA"}) {
+    const std::string written = HostPathAsWritten(name, "TEST");
+    EXPECT_EQ(::access(written.c_str(), F_OK), 0) << name;
+    EXPECT_EQ(written, HostPath(name, "TEST")) << name;
+  }
+  EXPECT_EQ(skorvel::testing::FailureMessageOf([] { HostPathAsWritten("A|B", "TEST"); }), "Bad file name");
+  EXPECT_EQ(skorvel::testing::FailureMessageOf([] { HostPathAsWritten("Q:X", "TEST"); }), "Path not found");
+}
+
 TEST_F(DosNameTest, DosSpellingUsesTheHostSpelling) {
   EXPECT_EQ(DosSpelling(Resolve("c:\\ra\\txt\\logo1.ans", "TEST")), "C:\\RA\\Txt\\logo1.ANS");
   EXPECT_EQ(DosSpelling(Resolve("x3.lax", "TEST")), "C:\\WORK\\x3.LAX");

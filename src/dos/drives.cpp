@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 #include <cstdlib>
+#include <string_view>
 #include <unistd.h>
 
 #include "dos/host_directories.h"
@@ -36,6 +37,29 @@ bool IsBelow(const std::string& path, const std::string& root) {
   if (root == "/") return true;
   return path.compare(0, root.size(), root) == 0 &&
          (path.size() == root.size() || path[root.size()] == '/');
+}
+
+// True for an absolute path without empty, "." or ".." parts and without a slash at its end.
+bool IsPlainAbsolute(const std::string& path) {
+  if (path.empty() || path[0] != '/') return false;
+  if (path == "/") return true;
+  std::size_t start = 1;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string_view part = std::string_view(path).substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+// The real form of a drive's directory. One that holds the real working directory `cwd` is
+// real itself (every directory on the way to a real path is), so the usual setup, a drive
+// above the working directory, needs no realpath, which reads the link of each part.
+std::string RealDriveDirectory(const std::string& directory, const std::string& cwd, std::string* lookError) {
+  if (!cwd.empty() && IsPlainAbsolute(directory) && IsBelow(cwd, directory)) return directory;
+  return RealDirectory(directory, lookError);
 }
 
 }  // namespace
@@ -78,7 +102,7 @@ DriveSetup PlaceDrives(const char* drivesValue, const std::string& cwd, const st
       }
       const std::string directory = item.substr(equals + 1);
       std::string lookError;
-      const std::string real = directory.empty() ? "" : RealDirectory(directory, &lookError);
+      const std::string real = directory.empty() ? "" : RealDriveDirectory(directory, cwd, &lookError);
       if (real.empty()) {
         setup.error = std::string("SKORVEL_DRIVES: the directory \"") + directory + "\" of drive " + c +
                       (lookError.empty() ? ": is not an existing directory" : ": cannot be looked at: " + lookError);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 
 #include "support/temp_drive.h"
 
@@ -64,6 +65,14 @@ TEST(Drives, RootsAreTheRealDirectories) {
   ASSERT_EQ(setup.error, "");
   EXPECT_EQ(setup.map.roots[2], c.Path("REAL"));
   EXPECT_EQ(setup.map.currentDir, "IN");
+  // A link to a directory above the working directory: the drive is the directory it leads to,
+  // and so is one written as the real working directory's own start.
+  ASSERT_EQ(symlink(c.Path("REAL").c_str(), c.Path("LINK").c_str()), 0);
+  const DriveSetup linked = SetUpDrives(("C=" + c.Path("LINK") + ";D=" + c.Path("REAL")).c_str(), c.Path("REAL/IN"));
+  ASSERT_EQ(linked.error, "");
+  EXPECT_EQ(linked.map.roots[2], c.Path("REAL"));
+  EXPECT_EQ(linked.map.roots[3], c.Path("REAL"));
+  EXPECT_EQ(linked.map.currentDir, "IN");
 }
 
 TEST(Drives, MalformedValuesGiveOneLineNamingTheVariable) {

@@ -50,27 +50,42 @@ bool LockBy(int fd, int operation, Clock::time_point deadline) {
 
 }  // namespace
 
+bool NodeLock::OpenLockedFiles(const std::string& host) {
+  directory_ = ::open(std::string(HostDirectoryOf(host)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  file_ = OpenPlainFile(host);
+  return directory_ >= 0 && file_ >= 0;
+}
+
+void NodeLock::CloseLockedFiles() {
+  if (file_ >= 0) ::close(file_);
+  if (directory_ >= 0) ::close(directory_);
+  file_ = directory_ = -1;
+}
+
 NodeLock::NodeLock(std::string_view controlFile, std::chrono::milliseconds bound) {
-  std::string host;
+  const Clock::time_point deadline = Clock::now() + bound;
+  // Performance-critical: bench/file-work.sh (10 calls of a run: two listings read before the lock
+  // and again after it). The name as written needs no listing, so that where the host has it so
+  // the lock comes before the run's first listing and none must be read again. Every run of the
+  // node writes the name alike, so they all lock the same files; only where the host spells it
+  // otherwise is it resolved through the listings.
   try {
-    host = Resolve(controlFile, "LOCK").host;
+    if (!OpenLockedFiles(HostPathAsWritten(controlFile, "LOCK"))) {
+      CloseLockedFiles();
+      OpenLockedFiles(Resolve(controlFile, "LOCK").host);
+    }
   } catch (const Failure&) {
     return;  // the run fails on this name where it first opens it
   }
-  const Clock::time_point deadline = Clock::now() + bound;
-  directory_ = ::open(std::string(HostDirectoryOf(host)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  file_ = OpenPlainFile(host);
   if (file_ >= 0) {
     timedOut_ = !LockBy(directory_, LOCK_SH, deadline) || !LockBy(file_, LOCK_EX, deadline);
   } else {
     timedOut_ = !LockBy(directory_, LOCK_EX, deadline);
   }
+  // What was listed before the lock may have been changed by the run that held it.
   Directories().Forget();
 }
 
-NodeLock::~NodeLock() {
-  if (file_ >= 0) ::close(file_);
-  if (directory_ >= 0) ::close(directory_);
-}
+NodeLock::~NodeLock() { CloseLockedFiles(); }
 
 }  // namespace dos

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <string>
 #include <string_view>
 
 namespace dos {
@@ -19,7 +20,7 @@ class NodeLock {
  public:
   /// Takes the lock of the node whose control file is the DOS name `controlFile`, waiting
   /// for `bound` at most; a name that cannot be resolved, or a file system that does not
-  /// lock, leaves nothing to wait for. The names kept so far are read again afterwards:
+  /// lock, leaves nothing to wait for. The names listed so far are read again afterwards:
   /// the run that held the lock may have changed them.
   NodeLock(std::string_view controlFile, std::chrono::milliseconds bound);
   ~NodeLock();
@@ -30,6 +31,10 @@ class NodeLock {
   bool TimedOut() const { return timedOut_; }
 
  private:
+  // Opens the directory of the control file at `host` and the file; true when both are open.
+  bool OpenLockedFiles(const std::string& host);
+  void CloseLockedFiles();
+
   int directory_ = -1;
   int file_ = -1;
   bool timedOut_ = false;

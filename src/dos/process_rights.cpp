@@ -1,9 +1,11 @@
 // setgroups, setgid and setuid, in the order in which each still has the rights to run.
 #include "dos/process_rights.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <grp.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,12 +22,28 @@ struct Directory {
   struct stat look;
 };
 
+bool HasLowerCaseLetter(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// The host directory that the DOS name names, looked at; false where there is none.
+// Performance-critical: bench/file-work.sh (a run as root: 5 calls of a run). A name in
+// capitals that the host has so spelt is what Resolve finds, and needs no listing, which the
+// node's lock would have the run read again.
+bool LookAtDirectory(const std::string& dosName, struct stat& look) {
+  if (!HasLowerCaseLetter(dosName)) {
+    const std::string written = HostPathAsWritten(dosName, "RA");
+    if (stat(written.c_str(), &look) == 0 && S_ISDIR(look.st_mode)) return true;
+  }
+  const ResolvedName resolved = Resolve(dosName, "RA");
+  return resolved.found && stat(resolved.host.c_str(), &look) == 0 && S_ISDIR(look.st_mode);
+}
+
 // False where the working directory cannot be looked at either: then nothing is known to take on.
 bool LookAtBbsDirectory(const std::optional<std::string>& bbsDirectory, Directory& directory) {
   if (bbsDirectory && !bbsDirectory->empty()) {
     try {
-      const ResolvedName resolved = Resolve(*bbsDirectory, "RA");
-      if (resolved.found && stat(resolved.host.c_str(), &directory.look) == 0 && S_ISDIR(directory.look.st_mode)) {
+      if (LookAtDirectory(*bbsDirectory, directory.look)) {
         directory.shown = *bbsDirectory;
         return true;
       }

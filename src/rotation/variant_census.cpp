@@ -24,19 +24,17 @@ bool IsVariantName(std::string_view line, std::string_view inputName) {
 }
 
 std::string CensusCommand(const RunContext& context, const std::string& inputName) {
-  std::string command;
-  command.reserve(4 + context.textPath.size() + inputName.size() + 5);
-  command.append("DIR ").append(context.textPath).append(inputName).append("*.ans");
-  return command;
+  return Concat({"DIR ", context.textPath, inputName, "*.ans"});
 }
 
 int CountVariants(TextFile& listing, std::string_view inputName, std::vector<std::string>* counted) {
   int count = 0;
+  std::string line;
   while (!listing.AtEnd()) {
-    std::string line = listing.ReadLine();
+    listing.ReadLineInto(line);
     if (!IsVariantName(line, inputName)) continue;
     ++count;
-    if (counted != nullptr) counted->push_back(std::move(line));
+    if (counted != nullptr) counted->push_back(line);
   }
   return count;
 }

@@ -8,6 +8,7 @@
 #include "run/console.h"
 #include "run/files.h"
 #include "run/number_text.h"
+#include "run/text.h"
 
 namespace skorvel {
 namespace {
@@ -42,11 +43,11 @@ void CopyScreen(const Source& source, const std::string& target, const std::stri
 }  // namespace
 
 std::string KeptScreenLine(const std::string& missingSource, const std::string& screen) {
-  return std::string(kMissingFile) + missingSource + " - " + screen + std::string(kScreenKept);
+  return Concat({kMissingFile, missingSource, " - ", screen, kScreenKept});
 }
 
 std::string DefaultAsciiScreen(const RunContext& context, int entryNumber) {
-  return context.textPath + "DEF" + NumberText(static_cast<float>(entryNumber)) + ".ASC";
+  return Concat({context.textPath, "DEF", NumberText(static_cast<float>(entryNumber)), ".ASC"});
 }
 
 // The probe creates nothing, so that a node beside this one never finds a file of this run's making.
@@ -67,18 +68,19 @@ AsciiSourceChoice ChooseAsciiSource(const RunContext& context, int entryNumber, 
 EntryOutcome InstallVariant(const RunContext& context, int entryNumber, const std::string& inputName,
                             const std::string& outputName, float variant) {
   const std::string number = NumberText(variant);
-  const std::string variantName = context.textPath + inputName + number;
-  const std::string output = context.textPath + outputName;
+  const std::string& text = context.textPath;
   // A variant without its ANSI file (a gap in the numbers, or one removed since the census)
   // changes none of the entry's screens, so that they stay one design; the choice is
   // recorded all the same.
-  const bool found = CopyFile(variantName + ".ans", output + ".ans") == CopyResult::kCopied;
+  const bool found =
+      CopyFile(Concat({text, inputName, number, ".ans"}), Concat({text, outputName, ".ans"})) == CopyResult::kCopied;
   std::vector<std::string> keptLines;  // the ASCII and Avatar screens whose source is missing
   if (found && context.asciiScreens)
-    CopyScreen(AsciiSource(context, entryNumber, variantName + ".asc", inputName + number + ".ASC"), output + ".asc",
-               outputName + ".ASC", keptLines);
+    CopyScreen(AsciiSource(context, entryNumber, Concat({text, inputName, number, ".asc"}), Concat({inputName, number, ".ASC"})),
+               Concat({text, outputName, ".asc"}), Concat({outputName, ".ASC"}), keptLines);
   if (found && context.avatarScreens)
-    CopyScreen({variantName + ".avt", inputName + number + ".AVT"}, output + ".avt", outputName + ".AVT", keptLines);
+    CopyScreen({Concat({text, inputName, number, ".avt"}), Concat({inputName, number, ".AVT"})},
+               Concat({text, outputName, ".avt"}), Concat({outputName, ".AVT"}), keptLines);
 
   ShowLine();
   Show(found ? kUsingFile : kMissingFile);
@@ -89,7 +91,7 @@ EntryOutcome InstallVariant(const RunContext& context, int entryNumber, const st
   for (const std::string& line : keptLines) ShowLine(line);
   ShowLine();
   ShowLine();
-  return EntryOutcome{outputName, inputName + number, found};
+  return EntryOutcome{outputName, Concat({inputName, number}), found};
 }
 
 }  // namespace skorvel

@@ -8,6 +8,7 @@
 #include "dos/copy_check.h"
 #include "dos/external_program.h"
 #include "dos/failure.h"
+#include "run/text.h"
 
 namespace skorvel {
 namespace {
@@ -27,13 +28,17 @@ dos::command::BuiltInResult Run(std::string_view commandLine) {
 
 void RunCommand(std::string_view commandLine) { Run(commandLine); }
 
+std::optional<TextFile> ListedByBuiltIn(std::string_view command, std::string_view scratchFile) {
+  if (command.size() + 1 + scratchFile.size() > kMaxCommandLine)
+    dos::Fail(dos::kIllegalFunctionCall, "SHELL " + std::string(command) + ">" + std::string(scratchFile));
+  if (dos::ComspecValue()) return std::nullopt;
+  return TextFile::OverBytes(dos::command::ListInMemory(command), command);
+}
+
 CopyResult CopyFile(std::string_view source, std::string_view target) {
   constexpr std::string_view kToNowhere = ">nul";
   constexpr std::string_view kCopy = "copy ";
-  std::string line;
-  // One allocation per copy: a run makes up to 90, and bench/file-work.sh counts them.
-  line.reserve(kCopy.size() + source.size() + 1 + target.size() + kToNowhere.size());
-  line.append(kCopy).append(source).append(" ").append(target).append(kToNowhere);
+  const std::string line = Concat({kCopy, source, " ", target, kToNowhere});
   const dos::command::BuiltInResult result = Run(line);
   // Where a failure is told: the copy command without its redirection, in capitals.
   const auto place = [&line, kToNowhere] { return "COPY" + line.substr(4, line.size() - 4 - kToNowhere.size()); };

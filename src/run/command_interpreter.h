@@ -1,10 +1,12 @@
 // Running one command line through the command interpreter, and waiting for it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "run/files.h"
+#include "run/text.h"
 
 namespace skorvel {
 
@@ -25,14 +27,18 @@ inline constexpr ReadLimit kListingLimit{16u << 20, false};
 /// kListingLimit, to `read`, then closes and deletes it: how every listing is taken.
 template <typename Reader>
 void ReadCommandOutput(std::string_view command, std::string_view scratchFile, Reader&& read) {
-  std::string line(command);
-  line.append(">").append(scratchFile);
-  RunCommand(line);
+  RunCommand(Concat({command, ">", scratchFile}));
   TextFile output = TextFile::OpenForReading(scratchFile, kListingLimit);
   read(output);
   output.Close();
   DeleteFile(scratchFile);
 }
+
+/// The output of `command` + ">" + `scratchFile` where the built-in interpreter runs it, taken
+/// in memory: the same lines, with no scratch file made, written, read and deleted. None where
+/// another interpreter (COMSPEC) runs the commands. A line over 124 characters fails as
+/// RunCommand fails it.
+std::optional<TextFile> ListedByBuiltIn(std::string_view command, std::string_view scratchFile);
 
 /// How a copy ended that did not end the run.
 enum class CopyResult {

@@ -2,6 +2,7 @@
 #include "run/files.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "dos/failure.h"
@@ -67,13 +68,33 @@ TextFile TextFile::OpenForAppending(std::string_view name) {
 }
 
 std::string TextFile::ReadLine(LineEnds ends) {
-  if (AtEnd()) dos::Fail(dos::kInputPastEnd, LineInputPlace(name_));
   std::string line;
+  ReadLineInto(line, ends);
+  return line;
+}
+
+std::size_t TextFile::OrdinaryEnd() {
+  const char* const data = data_.data();
+  const std::size_t size = data_.size();
+  if (carriageReturn_ == std::string::npos || carriageReturn_ < next_) {
+    const void* found = std::memchr(data + next_, '\r', size - next_);
+    carriageReturn_ = found == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(found) - data);
+  }
+  std::size_t end = carriageReturn_;
+  if (const void* found = std::memchr(data + next_, '\n', end - next_))
+    end = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+  if (const void* found = std::memchr(data + next_, '\0', end - next_))
+    end = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+  return end;
+}
+
+void TextFile::ReadLineInto(std::string& line, LineEnds ends) {
+  if (AtEnd()) dos::Fail(dos::kInputPastEnd, LineInputPlace(name_));
+  line.clear();
   const std::size_t size = data_.size();
   while (next_ < size) {
     // The ordinary bytes up to the next CR, LF or NUL go into the line in one piece.
-    std::size_t end = next_;
-    while (end < size && data_[end] != '\r' && data_[end] != '\n' && data_[end] != '\0') ++end;
+    const std::size_t end = OrdinaryEnd();
     line.append(data_, next_, end - next_);
     next_ = end;
     if (next_ == size) break;
@@ -91,7 +112,6 @@ std::string TextFile::ReadLine(LineEnds ends) {
     }
     if (c != '\0') line += c;
   }
-  return line;
 }
 
 char TextFile::PeekByte() const {
@@ -112,6 +132,7 @@ void TextFile::Close() {
   file_.Close();
   data_.clear();
   next_ = 0;
+  carriageReturn_ = std::string::npos;
 }
 
 ProbedFile FileProbe(std::string_view name, ReadLimit limit) {

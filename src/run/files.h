@@ -48,11 +48,17 @@ class TextFile {
   /// data; an LF alone stays in the line, or ends it too under LineEnds::kAny.
   /// NUL bytes are dropped. Fails with "Input past end of file" when no data are left.
   std::string ReadLine(LineEnds ends = LineEnds::kDos);
+  /// ReadLine into `line`, whose room is used again: a reader of many lines makes no string
+  /// for each.
+  void ReadLineInto(std::string& line, LineEnds ends = LineEnds::kDos);
 
   /// The data byte by byte, for readers with rules of their own; past the end
   /// of the data both fail with "Input past end of file".
   char PeekByte() const;
   char TakeByte();
+
+  /// The host file under the text, for a reader that takes its bytes by their offsets.
+  dos::HostFile& Host() { return file_; }
 
   void Write(std::string_view text);
   void WriteLineEnd();
@@ -62,8 +68,15 @@ class TextFile {
   static TextFile OverHostFile(dos::HostFile host, ReadLimit limit, std::string_view name);
 
   dos::HostFile file_;
+  // The end of the ordinary bytes from next_ on: the first CR, LF or NUL there, or the end.
+  // Performance-critical: bench/file-work.sh (the census reads some 450 listing lines a run; a
+  // loop over their bytes took 0.1 million user instructions, memchr a third of that). The CR
+  // found is kept, so that a file without CRs is searched for one once.
+  std::size_t OrdinaryEnd();
+
   std::string data_;
   std::size_t next_ = 0;
+  std::size_t carriageReturn_ = std::string::npos;  // the first CR at or after next_ once found
   std::string name_;
 };
 

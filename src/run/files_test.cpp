@@ -56,6 +56,7 @@ TEST(TextFile, ReadsLinesByTheDosRules) {
       {"LF at the very end", Bytes({'A', LF}), {Bytes({'A', LF})}},
       {"CR LF LF: the second LF begins the next line", Bytes({'A', CR, LF, LF, 'B'}), {"A", Bytes({LF, 'B'})}},
       {"NUL dropped", Bytes({'A', NUL, 'B', CR, LF}), {"AB"}},
+      {"NUL and LF in lines after the first", Bytes({'A', CR, 'B', NUL, LF, 'C', CR, NUL, 'D'}), {"A", Bytes({'B', LF, 'C'}), "D"}},
       {"a line of NULs is empty", Bytes({NUL, NUL, CR, LF, 'C'}), {"", "C"}},
       {"Ctrl-Z ends the data", Bytes({'A', CR, LF, CTRL_Z, 'B', CR, LF}), {"A"}},
       {"Ctrl-Z inside a line", Bytes({'A', 'B', CTRL_Z, 'C'}), {"AB"}},
@@ -68,6 +69,20 @@ TEST(TextFile, ReadsLinesByTheDosRules) {
     drive.Write("T.TXT", c.bytes);
     EXPECT_EQ(ReadAllLines("C:\\T.TXT"), c.lines) << c.label;
   }
+}
+
+// A reader of many lines gives the same string each time: each line replaces the one before.
+TEST(TextFile, ReadsLinesIntoOneString) {
+  InstalledDrive drive;
+  drive.Write("T.TXT", Bytes({'L', 'O', 'N', 'G', 'E', 'R', CR, LF, 'A', CR, LF, CR, LF}));
+  TextFile file = TextFile::OpenForReading("C:\\T.TXT", kWholeFile);
+  std::string line = "left over";
+  std::vector<std::string> lines;
+  while (!file.AtEnd()) {
+    file.ReadLineInto(line);
+    lines.push_back(line);
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"LONGER", "A", ""}));
 }
 
 // The control file's rule: a Linux editor's LF ends a line as CR LF and CR do; the rest as above.
@@ -84,6 +99,7 @@ TEST(TextFile, ReadsLinesEndedByAnyLineEnd) {
       {"LF CR: two line ends", Bytes({'A', LF, CR, 'B'}), {"A", "", "B"}},
       {"LF LF: an empty line", Bytes({'A', LF, LF, 'B'}), {"A", "", "B"}},
       {"mixed in one file", Bytes({'A', LF, 'B', CR, 'C', CR, LF, 'D'}), {"A", "B", "C", "D"}},
+      {"lines of LF before the first CR", Bytes({'A', LF, 'B', LF, NUL, 'C', CR, 'D'}), {"A", "B", "C", "D"}},
       {"NUL dropped", Bytes({'A', NUL, 'B', LF}), {"AB"}},
       {"Ctrl-Z ends the data", Bytes({'A', LF, CTRL_Z, 'B', LF}), {"A"}},
       {"empty file", "", {}},

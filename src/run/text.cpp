@@ -54,4 +54,13 @@ std::string LastPart(std::string_view name) {
   return std::string(cut == std::string_view::npos ? name : name.substr(cut + 1));
 }
 
+std::string Concat(std::initializer_list<std::string_view> texts) {
+  std::size_t length = 0;
+  for (const std::string_view text : texts) length += text.size();
+  std::string joined;
+  joined.reserve(length);
+  for (const std::string_view text : texts) joined += text;
+  return joined;
+}
+
 }  // namespace skorvel

@@ -1,6 +1,7 @@
 // Text operations on 8-bit characters, positions counted from 1.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,9 @@ std::string MiddlePart(std::string_view text, int start, int count);
 
 /// 1-based position of `needle` in `text`, 0 when it does not occur.
 int PositionOf(std::string_view text, std::string_view needle);
+
+/// The texts one after another, in one string made at its whole length at once.
+std::string Concat(std::initializer_list<std::string_view> texts);
 
 /// The last part of a DOS or host name: what follows its last "\", "/" or ":".
 std::string LastPart(std::string_view name);

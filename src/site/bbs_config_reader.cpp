@@ -109,14 +109,15 @@ void ReadBbsConfiguration(RunContext& context) {
   const std::string configName = ConfigFileName(context);
   // A RA that leads nowhere fails here: the report then says what is wrong with it.
   context.failureCause = DirectoryVariableCause(kBbsVariable, context.bbsDirectory);
-  // Only its emptiness is asked here; the fields are read at their offsets below.
+  // The probe asks only whether it is empty; the fields are then read at their offsets from
+  // the file it opened.
   ProbedFile probed = FileProbe(configName, kFirstByteOnly);
+  if (probed.empty) {
+    probed.file.Close();
+    EndConfigMissing(configName);
+  }
+  ReadSiteDetails(context, probed.file.Host());
   probed.file.Close();
-  if (probed.empty) EndConfigMissing(configName);
-
-  dos::HostFile file = dos::HostFile::Open(configName, dos::OpenMode::kRead);
-  ReadSiteDetails(context, file);
-  file.Close();
   context.failureCause.clear();
   CheckTextPath(context, configName);
   ShowSiteInfo(context.siteInfo);

@@ -1,6 +1,7 @@
 // The drive-wide search: "cd" for the drive, "attrib /s" for every control file on it.
 #include "site/control_file_search.h"
 
+#include <optional>
 #include <string_view>
 
 #include "run/console.h"
@@ -99,9 +100,13 @@ std::vector<std::string> ControlFilesOfListing(TextFile& listing) {
 }
 
 std::vector<std::string> ControlFilesInProgramDir(const RunContext& context) {
+  const std::string command = ControlFilesCommand(context);
+  // A look of the run's own, no step of the rotation: through the built-in interpreter it is
+  // taken in memory, as skorvel --check takes it, and the scratch file is left for the census.
+  if (std::optional<TextFile> listing = ListedByBuiltIn(command, context.scratchFileName))
+    return ControlFilesOfListing(*listing);
   std::vector<std::string> paths;
-  ReadCommandOutput(ControlFilesCommand(context), context.scratchFileName,
-                    [&](TextFile& listing) { paths = ControlFilesOfListing(listing); });
+  ReadCommandOutput(command, context.scratchFileName, [&](TextFile& listing) { paths = ControlFilesOfListing(listing); });
   return paths;
 }
 

@@ -50,8 +50,8 @@ std::string DriveOfListing(TextFile& cdListing);
 std::string ControlFilesCommand(const RunContext& context);
 std::vector<std::string> ControlFilesOfListing(TextFile& listing);
 
-/// The writing half: ControlFilesCommand's listing through the scratch file, read by
-/// ControlFilesOfListing.
+/// The writing half: ControlFilesCommand's listing, in memory through the built-in
+/// interpreter and through the scratch file through another, read by ControlFilesOfListing.
 std::vector<std::string> ControlFilesInProgramDir(const RunContext& context);
 
 /// The path that one line of the attrib listing gives when it names a control

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "dos/letter_case.h"
 #include "run/files.h"
 #include "run/text.h"
 #include "run/command_interpreter.h"
@@ -25,8 +26,10 @@ void TakeValue(const std::string& upperLine, std::string_view name, std::string&
 void TakeEnvironmentListing(RunContext& context, TextFile& listing) {
   context.bbsDirectory.clear();
   context.programDir.clear();
+  std::string line;
   while (!listing.AtEnd()) {
-    const std::string line = UpperCase(listing.ReadLine());
+    listing.ReadLineInto(line);
+    for (char& c : line) c = dos::UpperLetter(c);
     // A later line overrides an earlier one.
     TakeValue(line, kBbsVariable, context.bbsDirectory);
     TakeValue(line, kProgramVariable, context.programDir);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
@@ -139,6 +140,30 @@ TEST(NodeLockEndToEnd, ARunWaitsWhileTheNodeIsHeldAndGoesOnWhenItIsFreed) {
   EXPECT_EQ(VariantUsed(out), 1) << out;
   EXPECT_EQ(out.find(kGoingOnBeside), std::string::npos) << out;
   EXPECT_EQ(site.Read("SKORVEL/SKORVEL2.NUM"), " 1 \r\n");
+}
+
+// The lock is on the control file that the run reads, whether the host spells it and its
+// directory as the run names them or otherwise.
+TEST(NodeLockEndToEnd, TheHeldFileIsTheControlFileAsTheHostSpellsIt) {
+  struct Case {
+    const char* skorvel;      // the SKORVEL variable
+    const char* controlFile;  // the host's name of node 2's control file
+  };
+  for (const Case& spelling : {Case{"C:\\SKORVEL", "skorvel2.CTL"}, Case{"C:\\SKORVEL", "SKORVEL2.CTL"},
+                               Case{"C:\\skorvel", "Skorvel2.ctl"}}) {
+    NodeTwoSite site;
+    site.SetEnv("SKORVEL", spelling.skorvel);
+    ASSERT_EQ(std::rename(site.Path("SKORVEL/skorvel2.CTL").c_str(),
+                          site.Path(std::string("SKORVEL/") + spelling.controlFile).c_str()), 0);
+    HeldLock other(site.Path(std::string("SKORVEL/") + spelling.controlFile), LOCK_EX);
+    BackgroundProgram run(SkorvelBinary(), site.RunOf("2"), site.Path("run.log"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_TRUE(run.Running()) << spelling.controlFile;
+    other.Release();
+    const Clock::time_point freed = Clock::now();
+    while (run.Running() && SecondsSince(freed) < 20) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(VariantUsed(site.Read("run.log")), 1) << spelling.controlFile << "\n" << site.Read("run.log");
+  }
 }
 
 // A shared lock on the SKORVEL directory is what every run of another node holds: it keeps

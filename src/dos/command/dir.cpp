@@ -146,9 +146,10 @@ std::vector<Listed> MatchingEntries(const PatternPlace& place, std::string_view 
     const Wildcard wildcard(pattern);
     for (std::size_t i = 0; i < names.size(); ++i) {
       const std::string& name = names[i];
+      if (IsHidden(name) || !wildcard.Matches(name)) continue;
       // Case twins are one DOS name, the first in byte order: the listing's order puts it first.
-      const bool twin = i > 0 && EqualIgnoringCase(name, names[i - 1]);
-      if (twin || IsHidden(name) || !wildcard.Matches(name)) continue;
+      // Asked of the names that match alone: most names beside a variant are its own other formats.
+      if (i > 0 && EqualIgnoringCase(name, names[i - 1])) continue;
       struct stat info;
       if (directories.StatIn(place.directory.host, name, Follow::kLinks, info) != 0) {
         const int error = errno;
