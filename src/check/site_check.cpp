@@ -235,7 +235,7 @@ class SiteReading {
       if (!probe || probe->AtEnd()) {
         const std::string host = HostPathOf(configName);
         problems_.Add(configName + (host.empty() ? "" : " (" + host + ")") + (probe ? " is empty" : " is not there") +
-                      ": a run ends with \"CONFIG.RA file missing!!!\"" + (probe ? "" : " and leaves an empty one") +
+                      ": a run ends with \"CONFIG.RA file missing!!!\"" +
                       RaHint());
         return false;
       }

@@ -200,9 +200,18 @@ int HostDirectories::Access(const std::string& path, int mode) {
 
 bool HostDirectories::IsCreated(const std::string& path) const { return created_.contains(path); }
 
+unsigned char HostDirectories::ListedKind(const std::string& path) {
+  const Listing* listing = Cached(HostDirectoryOf(path));
+  if (listing == nullptr) return DT_UNKNOWN;
+  const std::string_view name = HostNameOf(path);
+  const std::size_t at = PlaceInListing(*listing, PackedPrefixOf(name), name);
+  if (at == listing->names.size() || listing->names[at] != name) return DT_UNKNOWN;
+  return listing->kinds[at];
+}
+
 int HostDirectories::Open(const std::string& path, int flags, unsigned mode) {
   const At at = AtOf(path);
-  const int fd = ::openat(at.dir, at.name, flags | O_CLOEXEC, static_cast<mode_t>(mode));
+  const int fd = ::openat(at.dir, at.name, flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, static_cast<mode_t>(mode));
   if (fd < 0 || (flags & O_CREAT) == 0) return fd;
   if ((flags & O_EXCL) != 0) {
     Added(path, DT_REG);

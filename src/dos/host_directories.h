@@ -93,9 +93,16 @@ class HostDirectories {
   /// gives a new file no read-only mark, whatever permissions the host gave it, so a file
   /// created and then deleted (the scratch file of every listing) needs no stat between.
   bool IsCreated(const std::string& path) const;
+  /// The kind of the entry at a host path as its directory's listing holds it (DT_REG, DT_DIR,
+  /// DT_LNK, DT_FIFO, ...): as the host gave it when the directory was read, or as this run
+  /// made it since; DT_UNKNOWN where the listing holds no kind for it (or no listing is cached).
+  /// Costs no call on the host.
+  unsigned char ListedKind(const std::string& path);
 
   /// open(2) of a host path; a file it creates is added to the listing, one created with
-  /// O_EXCL to the run's created files too. New files get `mode` less the file mode mask.
+  /// O_EXCL to the run's created files too. New files get `mode` less the file mode mask. No
+  /// open waits: a FIFO or device at the name is opened without waiting (O_NONBLOCK), for the
+  /// caller to refuse it by its kind before anything is read or written.
   int Open(const std::string& path, int flags, unsigned mode = 0666);
   /// Creates a temporary file (O_EXCL, no link followed) that stands only until RenameOver
   /// puts it over its target or Unlink removes it. It is not added to the listing: within

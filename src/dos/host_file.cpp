@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include "dos/drives.h"
 #include "dos/failure.h"
 #include "dos/host_directories.h"
+#include "dos/read_all.h"
 #include "dos/temporary_file.h"
 #include "dos/write_all.h"
 
@@ -34,7 +36,7 @@ bool OnlyFileMissing(int error, const std::string& host) {
   return error == ENOENT && Directories().IsDirectory(HostDirectoryOf(host));
 }
 
-// Asked once: it does not change while a run lasts.
+// Asked once: it does not change while a run lasts (a root run takes on the BBS's rights before).
 uid_t EffectiveUser() {
   static const uid_t user = geteuid();
   return user;
@@ -68,14 +70,36 @@ void CheckCreatable(const std::string& host, std::string_view place) {
   if (IsReadOnly(parent, *directory)) Fail(RefusalOf(parent), place);
 }
 
-// stat of a resolved name; false, with errno set, when there is nothing to stat. A name the
-// listings do not hold is not asked for again.
-bool StatResolved(const ResolvedName& name, struct stat& info) {
+// stat (or lstat) of a resolved name; false, with errno set, when there is nothing to stat. A
+// name the listings do not hold is not asked for again.
+bool StatResolved(const ResolvedName& name, struct stat& info, Follow follow = Follow::kLinks) {
   if (!name.found) {
     errno = ENOENT;
     return false;
   }
-  return Directories().Stat(name.host, Follow::kLinks, info) == 0;
+  return Directories().Stat(name.host, follow, info) == 0;
+}
+
+// A name that writing through would reach a file by another name too: a symbolic link, or a
+// file with more than one name (a hard link), which may stand anywhere on its file system.
+bool IsLink(const struct stat& own) { return S_ISLNK(own.st_mode) || (S_ISREG(own.st_mode) && own.st_nlink > 1); }
+
+// The kind of a file open to be read (S_IFREG, S_IFDIR, S_IFIFO, ...; 0 where the host cannot
+// tell): a file is read only when it is a plain file, and a FIFO, device or socket at its name
+// (opened without waiting) never is. Where the listing says the name is a plain file no call is
+// needed; a link, or a name the listing holds no kind for, is asked of the open file, so that a
+// link to a device is never read either.
+// Performance-critical: bench/file-work.sh (the scratch file and the ASCII variant of each entry).
+mode_t KindOfOpen(int fd, const std::string& host) {
+  if (Directories().ListedKind(host) == DT_REG) return S_IFREG;
+  struct stat info;
+  return fstat(fd, &info) == 0 ? info.st_mode & S_IFMT : 0;
+}
+
+// Asked once: it does not change while a run lasts.
+gid_t EffectiveGroup() {
+  static const gid_t group = getegid();
+  return group;
 }
 
 // The process's file mode mask, asked for once: reading it means setting it and putting it back.
@@ -103,6 +127,7 @@ constexpr std::string_view kOpenOperations[] = {"OPEN FOR INPUT", "OPEN FOR APPE
 struct Opening {
   ResolvedName resolved;
   bool exists = false;
+  bool link = false;  // to write: a link stands at the name, to be removed and the file made anew
 };
 
 // What a missing file is to an operation: a failure, or no file (a directory that is not
@@ -113,8 +138,8 @@ enum class IfMissing { kFail, kNone };
 enum class Names { kFromListing, kFromHost };
 
 // Everything an open in `mode` refuses before the host open itself. A file to read is not
-// stat'ed first: the open and the read refuse what they must (a directory: "Path/File access
-// error" at the read).
+// stat'ed first: the open refuses what it must, and KindOfOpen tells what is no plain file. A file to
+// write is looked at itself, not through a link.
 Opening CheckOpening(std::string_view dosName, OpenMode mode, const std::string& place,
                      IfMissing ifMissing = IfMissing::kFail, Names names = Names::kFromListing) {
   Opening opening{Resolve(dosName, place)};
@@ -127,14 +152,60 @@ Opening CheckOpening(std::string_view dosName, OpenMode mode, const std::string&
     return opening;
   }
   struct stat info;
-  const bool exists = opening.exists = StatResolved(opening.resolved, info);
+  const bool exists = opening.exists = StatResolved(opening.resolved, info, Follow::kNoLinks);
   // A name the host cannot even stat (a directory on the way without search permission,
   // a loop of links) fails as that, not as a missing file.
   if (!exists && errno != ENOENT) FailErrno(errno, host, place);
-  if (exists && S_ISDIR(info.st_mode)) Fail(kAccessError, place);
+  // A link is never written through. The name is what a replacing write (a scratch file, a
+  // redirection) is after, so the link goes and the file is made anew; an append would have to
+  // write the file it names.
+  if (exists && IsLink(info)) {
+    if (mode == OpenMode::kAppend) Fail(kAccessError, place);
+    opening.link = true;
+    CheckCreatable(host, place);
+    return opening;
+  }
+  if (exists && !S_ISREG(info.st_mode)) Fail(kAccessError, place);
   if (exists && IsReadOnly(host, info)) Fail(RefusalOf(host), place);
   if (!exists) CheckCreatable(host, place);
   return opening;
+}
+
+// The open of a file to write: made anew (O_EXCL, which follows no link) where nothing stands
+// at the name; where a plain file of one name stands, opened without following a link and
+// looked at before it is emptied, so that no link put there meanwhile is written through.
+int OpenToWrite(std::string_view dosName, OpenMode mode, const std::string& place) {
+  HostDirectories& directories = Directories();
+  Opening opening = CheckOpening(dosName, mode, place);
+  const std::string& host = opening.resolved.host;
+  const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | (mode == OpenMode::kAppend ? O_APPEND : 0);
+  int fd = -1;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (opening.link) {
+      if (directories.Unlink(host) != 0 && errno != ENOENT) FailErrno(errno, host, place);
+      opening.exists = false;
+    }
+    // A file the listing does not hold is created; one that another program created since the
+    // listing was read is looked at and refused or opened as any file that is there.
+    const int create = opening.exists ? 0 : O_EXCL;
+    fd = directories.Open(host, flags | create);
+    if (fd >= 0 || errno != EEXIST || create == 0) break;
+    opening = CheckOpening(dosName, mode, place, IfMissing::kFail, Names::kFromHost);
+  }
+  if (fd < 0 && errno == ELOOP) Fail(kAccessError, place);  // a link put there meanwhile
+  if (fd < 0) FailErrno(errno, host, place);
+  if (directories.IsCreated(host)) return fd;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || IsLink(info)) {
+    ::close(fd);
+    Fail(kAccessError, place);
+  }
+  if (mode == OpenMode::kWrite && ::ftruncate(fd, 0) != 0) {
+    const int error = errno;
+    ::close(fd);
+    Fail(CodeForErrno(error), place);
+  }
+  return fd;
 }
 
 }  // namespace
@@ -165,25 +236,20 @@ HostFile::~HostFile() {
 
 HostFile HostFile::Open(std::string_view dosName, OpenMode mode) {
   const std::string place = Place(kOpenOperations[static_cast<int>(mode)], dosName);
-  const Opening opening = CheckOpening(dosName, mode, place);
-  const std::string& host = opening.resolved.host;
-  int flags = O_RDONLY;
-  if (mode != OpenMode::kRead) flags = O_WRONLY | O_CREAT | (mode == OpenMode::kAppend ? O_APPEND : O_TRUNC);
   HostFile file;
   file.place_ = place;
-  // A file the listing does not hold is created; one that another program created since the
-  // listing was read is refused or opened as any file that is there.
-  const int create = opening.exists || mode == OpenMode::kRead ? 0 : O_EXCL;
-  file.fd_ = Directories().Open(host, flags | create);
-  if (file.fd_ < 0 && errno == EEXIST && create != 0) {
-    CheckOpening(dosName, mode, place, IfMissing::kFail, Names::kFromHost);
-    file.fd_ = Directories().Open(host, flags);
+  if (mode != OpenMode::kRead) {
+    file.fd_ = OpenToWrite(dosName, mode, place);
+    return file;
   }
+  const std::string host = CheckOpening(dosName, mode, place).resolved.host;
+  file.fd_ = Directories().Open(host, O_RDONLY);
   if (file.fd_ < 0) FailErrno(errno, host, place);
+  if (KindOfOpen(file.fd_, host) != S_IFREG) Fail(kAccessError, place);
   return file;
 }
 
-std::optional<HostFile> HostFile::OpenIfPresent(std::string_view dosName) {
+std::optional<HostFile> HostFile::OpenIfPresent(std::string_view dosName, NotPlain notPlain) {
   const std::string place = Place(kOpenOperations[static_cast<int>(OpenMode::kRead)], dosName);
   const Opening opening = CheckOpening(dosName, OpenMode::kRead, place, IfMissing::kNone);
   if (!opening.exists) return std::nullopt;
@@ -196,10 +262,44 @@ std::optional<HostFile> HostFile::OpenIfPresent(std::string_view dosName) {
     if (OnlyFileMissing(error, opening.resolved.host)) return std::nullopt;
     FailErrno(error, opening.resolved.host, place);
   }
+  // A directory used as a file is refused, whatever the caller takes a FIFO or device for.
+  const mode_t kind = KindOfOpen(file.fd_, opening.resolved.host);
+  if (kind != S_IFREG && (kind == S_IFDIR || notPlain == NotPlain::kRefused)) Fail(kAccessError, place);
+  if (kind != S_IFREG) return std::nullopt;
+  return file;
+}
+
+std::optional<HostFile> HostFile::OpenChecked(std::string_view dosName) {
+  // A name that cannot be resolved fails at the look for the file, before any open.
+  const ResolvedName resolved = Resolve(dosName, Place("EXISTS", dosName));
+  const std::string checkPlace = Place(kOpenOperations[static_cast<int>(OpenMode::kAppend)], dosName);
+  const std::string& host = resolved.host;
+  // A missing file fails where the append open would fail to make it (also on a disk that is
+  // write-protected as a whole), and is not made.
+  const auto checkMissing = [&] {
+    CheckCreatable(host, checkPlace);
+    if (RefusalOf(std::string(HostDirectoryOf(host))) == kPermissionDenied) Fail(kPermissionDenied, checkPlace);
+  };
+  if (!resolved.found) {
+    checkMissing();
+    return std::nullopt;
+  }
+  HostFile file;
+  file.place_ = Place(kOpenOperations[static_cast<int>(OpenMode::kRead)], dosName);
+  file.fd_ = Directories().Open(host, O_RDONLY);
+  if (file.fd_ < 0) {
+    // A link that names nothing, or a file another process deleted since it was listed.
+    const int error = errno;
+    if (!OnlyFileMissing(error, host)) FailErrno(error, host, file.place_);
+    checkMissing();
+    return std::nullopt;
+  }
+  if (KindOfOpen(file.fd_, host) != S_IFREG) Fail(kAccessError, checkPlace);
   return file;
 }
 
 HostFile HostFile::OpenResolved(const ResolvedName& name, std::string_view place) {
+  // Opened without waiting: the caller, a copy, reads only a plain file (it takes the stat).
   HostFile file;
   file.place_ = place;
   file.fd_ = Directories().Open(name.host, O_RDONLY);
@@ -216,18 +316,7 @@ bool CheckAppendable(std::string_view dosName) {
 
 std::string HostFile::ReadAll(std::uint64_t knownSize) {
   std::string data;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd_, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) Fail(CodeForErrno(errno), place_);
-    if (got == 0) break;
-    data.append(buffer, static_cast<std::size_t>(got));
-    // A local file gives less than it was asked for only at its end: the files of a run are far
-    // smaller than the buffer, so each takes one read. Some network and user-space file systems
-    // give less before the end too: a copy, which knows its source's size, reads on to it.
-    if (static_cast<std::size_t>(got) < sizeof buffer && data.size() >= knownSize) break;
-  }
+  if (const int error = dos::ReadAll(fd_, data, knownSize); error != 0) Fail(CodeForErrno(error), place_);
   return data;
 }
 
@@ -265,8 +354,24 @@ bool FileExists(std::string_view dosName) { return StatFile(dosName).has_value()
 
 std::optional<FileDetails> StatFile(std::string_view dosName) {
   struct stat info;
-  if (!StatResolved(Resolve(dosName, Place("EXISTS", dosName)), info) || S_ISDIR(info.st_mode)) return std::nullopt;
+  if (!StatResolved(Resolve(dosName, Place("EXISTS", dosName)), info) || !S_ISREG(info.st_mode)) return std::nullopt;
   return FileDetails{static_cast<std::uint64_t>(info.st_size), info.st_mtim};
+}
+
+bool IsDirectoryName(std::string_view dosName) {
+  // A name that cannot be resolved is no directory; the copy it comes before fails on it.
+  const std::optional<ResolvedName> tried = TryResolve(dosName, Place("EXISTS", dosName)).name;
+  if (!tried || !tried->found) return false;
+  const ResolvedName& resolved = *tried;
+  // The listing tells a plain file or a directory with no call; a link is followed.
+  switch (Directories().ListedKind(resolved.host)) {
+    case DT_REG: return false;
+    case DT_DIR: return true;
+    default: {
+      struct stat info;
+      return StatResolved(resolved, info) && S_ISDIR(info.st_mode);
+    }
+  }
 }
 
 std::uint64_t FreeSpaceFor(std::string_view dosName) {
@@ -325,31 +430,52 @@ void ReplaceFile(std::string_view dosName, std::string_view bytes, const timespe
   const std::string place = Place("OPEN FOR OUTPUT", dosName);
   const ResolvedName resolved = Resolve(dosName, place);
   struct stat info;
-  const bool exists = StatResolved(resolved, info);
+  const bool exists = StatResolved(resolved, info, Follow::kNoLinks);
   ReplaceResolvedFile(resolved, exists ? &info : nullptr, bytes, times, place);
 }
+
+namespace {
+
+// The old file's owner and group given to its replacement, where the process may give them: any
+// for root; for another user only a group of its own (a file it cannot give away keeps its
+// maker). A refusal (EPERM) leaves the new file as it was made. No call where it is so already.
+void KeepOwner(int fd, const struct stat& old) {
+  const uid_t noUser = static_cast<uid_t>(-1);
+  const gid_t noGroup = static_cast<gid_t>(-1);
+  const uid_t user = old.st_uid == EffectiveUser() || EffectiveUser() != 0 ? noUser : old.st_uid;
+  const gid_t group = old.st_gid == EffectiveGroup() ? noGroup : old.st_gid;
+  if (user != noUser || group != noGroup) (void)fchown(fd, user, group);
+}
+
+}  // namespace
 
 void ReplaceResolvedFile(const ResolvedName& resolved, const struct stat* targetStat, std::string_view bytes,
                          const timespec* times, std::string_view place) {
   const std::string& host = resolved.host;
-  struct stat info {};
-  if (targetStat != nullptr) info = *targetStat;
+  struct stat own {};
+  if (targetStat != nullptr) own = *targetStat;
   const bool exists = targetStat != nullptr;
-  if (exists && S_ISDIR(info.st_mode)) Fail(kAccessError, place);
-  if (exists && IsReadOnly(host, info)) Fail(RefusalOf(host), place);
+  // A link at the name is replaced as a name; a directory, or a read-only file, it names
+  // refuses the replacement as one at the name would.
+  struct stat info = own;
+  const bool named = exists && (!S_ISLNK(own.st_mode) || Directories().Stat(host, Follow::kLinks, info) == 0);
+  if (named && S_ISDIR(info.st_mode)) Fail(kAccessError, place);
+  if (named && IsReadOnly(host, info)) Fail(RefusalOf(host), place);
   CheckCreatable(host, place);
 
-  // What runs killed half way left beside their targets goes first: once a run has replaced a
-  // file in a directory, only the temporary files of runs still alive stand there.
-  RemoveDeadTemporaries(std::string(HostDirectoryOf(host)), place);
-  // The new content keeps the old file's permissions: created with them, and set again only
-  // where the process's file mode mask takes some away.
-  const mode_t mode = exists ? info.st_mode & 07777 : 0666;
+  // What runs killed half way left beside this target goes first.
+  RemoveDeadTemporaries(std::string(HostDirectoryOf(host)), HostNameOf(host), place);
+  // The new content keeps the old plain file's read and write bits, and no others: a screen is
+  // no program, whatever a user who may write the text directory made of the old one. It is
+  // created with them, and they are set again only where the file mode mask takes some away.
+  const bool keepsOwn = exists && S_ISREG(own.st_mode);
+  const mode_t mode = keepsOwn ? own.st_mode & 0666 : 0666;
   int error = 0;
   for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
     TemporaryFile temporary(host, mode, place);
     const int fd = temporary.Descriptor();
-    if (exists && (mode & (CreationMask() | 07000)) != 0) (void)fchmod(fd, mode);
+    if (keepsOwn) KeepOwner(fd, own);
+    if (keepsOwn && (mode & CreationMask()) != 0) (void)fchmod(fd, mode);
     error = WriteAll(fd, bytes);
     // The target takes its date in the same step as its content.
     if (times != nullptr && error == 0 && ::futimens(fd, times) != 0) error = errno;

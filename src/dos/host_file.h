@@ -19,6 +19,11 @@ enum class OpenMode {
   kWrite,     // created, or emptied when it exists
 };
 
+/// What a file that is no plain file (a FIFO, a device, a socket) is to an open for reading: it
+/// is never read nor waited on, and either refused ("Path/File access error") or taken for a
+/// file that is not there. A directory is refused either way.
+enum class NotPlain { kRefused, kMissing };
+
 /// One open host file. Closed by its owner; every failure ends the run.
 class HostFile {
  public:
@@ -29,19 +34,29 @@ class HostFile {
   HostFile& operator=(const HostFile&) = delete;
   ~HostFile();
 
+  /// Opens a file. One to read must be a plain file ("Path/File access error" for any other).
+  /// One to write is never written through a link: where the name is a link (a symbolic
+  /// link, or a file with more than one name), kWrite removes the link and makes the file anew
+  /// in its place, and kAppend refuses it ("Path/File access error"); a directory, FIFO or
+  /// device at the name is refused alike.
   static HostFile Open(std::string_view dosName, OpenMode mode);
   /// Open(dosName, kRead), but a file that is not there (also one that goes while it
   /// is opened) gives none instead of a failure; nothing is created.
-  static std::optional<HostFile> OpenIfPresent(std::string_view dosName);
+  static std::optional<HostFile> OpenIfPresent(std::string_view dosName, NotPlain notPlain = NotPlain::kRefused);
+  /// The check before a file that may be missing is read, which makes nothing: none when the
+  /// file is not there (a link that names nothing among them); else the file open for reading.
+  /// The check fails as the append open would, at "OPEN FOR APPEND name", but creates nothing:
+  /// for a missing file where it could not be made (its directory missing or read-only), and
+  /// for a directory or a file that is no plain file at the name ("Path/File access error").
+  /// A name that cannot be resolved fails at "EXISTS name", the look before any open.
+  static std::optional<HostFile> OpenChecked(std::string_view dosName);
   /// Open(kRead) of a name resolved already; failures name `place`.
   static HostFile OpenResolved(const ResolvedName& name, std::string_view place);
 
   /// fstat of the open file; false when it cannot be had.
   bool Stat(struct stat& info) const;
 
-  /// Every byte of a file opened for reading. A read that gives less than it was asked for is
-  /// taken for the end once `knownSize` bytes (the size a stat of the file gave) have come,
-  /// which spares the read that would give none; short of that size, reading goes on.
+  /// Every byte of a file opened for reading, as dos::ReadAll reads them.
   std::string ReadAll(std::uint64_t knownSize = 0);
   /// Up to `count` bytes from `offset` on: fewer, or none, where the file ends first. A read
   /// that gives less than it was asked for is taken for the end, as a local file gives less
@@ -59,15 +74,18 @@ class HostFile {
 /// true when the file exists.
 bool CheckAppendable(std::string_view dosName);
 
-/// True when a file (not a directory) of that name exists.
+/// True when a plain file (not a directory, FIFO or device) of that name exists.
 bool FileExists(std::string_view dosName);
+
+/// True when the name is that of a directory, or of a link to one.
+bool IsDirectoryName(std::string_view dosName);
 
 struct FileDetails {
   std::uint64_t size = 0;
   timespec modified{};
 };
 
-/// The size and date of a file (not a directory); none when there is no such file.
+/// The size and date of a plain file; none when there is no such file.
 std::optional<FileDetails> StatFile(std::string_view dosName);
 
 /// The bytes that a file of that name may still take on its disk.
@@ -82,12 +100,18 @@ bool DeleteFileIfPresent(std::string_view dosName);
 
 /// Replaces the whole content of a file at once: a new file beside it, then a
 /// rename, so that a reader sees the old content or the new, never a part, and a
-/// failure leaves the old file as it was. A read-only target is refused. With `times`
-/// (access and modification, as futimens takes them) the new content carries those.
+/// failure leaves the old file as it was. A read-only target is refused, and so is a directory
+/// or a link to one. The new file keeps the old one's read and write bits (never its
+/// set-user-ID, set-group-ID, sticky or execute bits) and its owner and group where the process
+/// may give them; a link at the name is replaced as a name: what it names is neither written
+/// nor asked for bits or owner, and the new file gets those of a new file. With `times`
+/// (access and modification, as futimens takes them) the new content carries those. Runs that
+/// replace one target take turns (the node's lock): a temporary file left for this target is
+/// no live run's.
 void ReplaceFile(std::string_view dosName, std::string_view bytes, const timespec* times = nullptr);
 
-/// ReplaceFile of a name resolved already, with the stat of it that was taken just before
-/// (null for a name that is not there); failures name `place`.
+/// ReplaceFile of a name resolved already, with the lstat of it (Follow::kNoLinks) that was
+/// taken just before (null for a name that is not there); failures name `place`.
 void ReplaceResolvedFile(const ResolvedName& name, const struct stat* targetStat, std::string_view bytes,
                          const timespec* times, std::string_view place);
 

@@ -1,11 +1,9 @@
-// Temporary files that carry their run's process number: a file whose process is gone, or that
-// has not changed for longer than any run takes, is a dead run's.
+// Temporary files named for their target and their run: one of a target that is about to be
+// replaced again, or one that has not changed for longer than any run takes, is a dead run's.
 #include "dos/temporary_file.h"
 
 #include <cerrno>
-#include <charconv>
 #include <climits>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -25,9 +23,8 @@ namespace {
 
 constexpr std::string_view kPrefix = ".skorvel-";
 constexpr std::string_view kSuffix = ".tmp";
-// A run writes one file in well under a second; one unchanged this long is a dead run's even
-// where its process number names a live process (a number used again, a run on another machine
-// that shares the directory).
+// A run writes one file in well under a second; one unchanged this long is a dead run's, whoever
+// left it.
 constexpr time_t kDeadAfterSeconds = 60;
 
 // FNV-1a: a stable short name for a target name too long to be spelled out in full.
@@ -47,21 +44,17 @@ bool IsTemporaryName(std::string_view name) {
          EqualIgnoringCase(name.substr(name.size() - kSuffix.size()), kSuffix);
 }
 
-// The process number a temporary name carries after its '+'; 0 for a name without one.
-pid_t RunNumberIn(std::string_view name) {
-  const std::string_view middle = name.substr(0, name.size() - kSuffix.size());
-  const std::size_t plus = middle.rfind('+');
-  if (plus == std::string_view::npos) return 0;
-  pid_t number = 0;
-  const auto [end, error] = std::from_chars(middle.data() + plus + 1, middle.data() + middle.size(), number);
-  return error == std::errc() && end == middle.data() + middle.size() ? number : 0;
-}
-
-bool ProcessIsAlive(pid_t number) { return number > 0 && (::kill(number, 0) == 0 || errno == EPERM); }
-
 const std::string& RunNumber() {
   static const std::string number = std::to_string(::getpid());
   return number;
+}
+
+// The part of a temporary name up to the run's number: the same for every run that replaces the
+// target.
+std::string TargetStem(std::string_view targetName) {
+  std::string stem = TemporaryNameFor(targetName, RunNumber());
+  stem.resize(stem.rfind('+') + 1);
+  return stem;
 }
 
 }  // namespace
@@ -79,20 +72,26 @@ std::string TemporaryNameFor(std::string_view targetName, std::string_view runNu
   return name;
 }
 
-void RemoveDeadTemporaries(const std::string& hostDir, std::string_view place) {
+bool IsDeadTemporary(std::string_view name, std::string_view targetName, bool plain, time_t changed, time_t now) {
+  if (!IsTemporaryName(name)) return false;
+  if (!plain || name.find('+') == std::string_view::npos) return true;
+  if (name.starts_with(TargetStem(targetName))) return true;
+  return changed + kDeadAfterSeconds <= now;
+}
+
+void RemoveDeadTemporaries(const std::string& hostDir, std::string_view targetName, std::string_view place) {
   HostDirectories& directories = Directories();
   // Copied out: each removal changes the listing.
   std::vector<std::string> names;
   for (const std::string& name : directories.NamesBeginningWith(hostDir, kPrefix, place))
     if (IsTemporaryName(name)) names.push_back(name);
+  if (names.empty()) return;
+  const time_t now = time(nullptr);
   for (const std::string& name : names) {
     const std::string path = HostPathIn(hostDir, name);
-    if (ProcessIsAlive(RunNumberIn(name))) {
-      struct stat info;
-      if (directories.Stat(path, Follow::kNoLinks, info) != 0 || info.st_mtime + kDeadAfterSeconds >= time(nullptr))
-        continue;
-    }
-    (void)directories.Unlink(path);
+    struct stat info;
+    if (directories.Stat(path, Follow::kNoLinks, info) != 0) continue;
+    if (IsDeadTemporary(name, targetName, S_ISREG(info.st_mode), info.st_ctime, now)) (void)directories.Unlink(path);
   }
 }
 
@@ -103,7 +102,7 @@ TemporaryFile::TemporaryFile(const std::string& targetHost, unsigned mode, std::
   // run's, and it is created (never opened through a link or onto another's bytes).
   HostDirectories& directories = Directories();
   fd_ = directories.CreateTemporary(path_, mode);
-  // Already there: left by an earlier process that had this run's number and was killed.
+  // Already there: left by a run of this target that was killed (runs of one target take turns).
   if (fd_ < 0 && errno == EEXIST && directories.Unlink(path_) == 0) fd_ = directories.CreateTemporary(path_, mode);
   if (fd_ < 0) Fail(CodeForErrno(errno), place);
 }

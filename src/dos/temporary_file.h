@@ -2,6 +2,7 @@
 // that what a run killed half way leaves is found and removed by the next one.
 #pragma once
 
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -14,18 +15,28 @@ namespace dos {
 /// name or another run's temporary name.
 std::string TemporaryNameFor(std::string_view targetName, std::string_view runNumber);
 
-/// Removes every temporary file in the host directory whose run is no longer alive, or that
-/// has stood unchanged longer than any run takes: what runs killed while writing left. Never
+/// True when a temporary file (a name that TemporaryNameFor gives, or an older form of one) is
+/// no live run's, and may be removed by a run about to replace `targetName` beside it: one of
+/// that same target (the runs that replace one target take turns, so whoever left it has ended:
+/// a run killed while it wrote); one of an older form, without a run's number; one that is no
+/// plain file (`plain` false: no run writes anything else); or one that has stood unchanged for
+/// a minute (`changed`, its change time, which no one can set back, against `now`). Never on a
+/// process number: a live run in another PID namespace, or on another machine that shares the
+/// directory, has a number this host may not know or may give to another process.
+bool IsDeadTemporary(std::string_view name, std::string_view targetName, bool plain, time_t changed, time_t now);
+
+/// Removes every temporary file in the host directory that IsDeadTemporary finds no live run's,
+/// for a run about to replace `targetName` there: what runs killed while writing left. Never
 /// fails: one that cannot be removed now is left for the next run.
-void RemoveDeadTemporaries(const std::string& hostDir, std::string_view place);
+void RemoveDeadTemporaries(const std::string& hostDir, std::string_view targetName, std::string_view place);
 
 /// The temporary file of one target, made beside it under this run's temporary name and
 /// renamed over the target once it is whole; removed at destruction when it was not.
 class TemporaryFile {
  public:
   /// Creates it beside `targetHost` with the permissions `mode` (less the file mode mask); what
-  /// an earlier process of this run's number left under that name is removed first. Fails at
-  /// `place` as the host fails.
+  /// stands under that name already is a dead run's (IsDeadTemporary: of this same target) and is
+  /// removed first. Fails at `place` as the host fails.
   TemporaryFile(const std::string& targetHost, unsigned mode, std::string_view place);
   ~TemporaryFile();
   TemporaryFile(const TemporaryFile&) = delete;

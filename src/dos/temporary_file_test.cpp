@@ -57,23 +57,51 @@ TEST_F(TemporaryFileTest, OneNamePerTargetAndRunWhateverItsSpelling) {
   EXPECT_NE(longTemporary, TemporaryNameFor(std::string(NAME_MAX - 5, 'W'), "4711"));
 }
 
-// What a dead run left goes, whatever it is (a file, a link, a pipe that would block a reader),
-// and so does what a live process number has left unchanged for minutes; a file a live run is
-// writing stays; other hidden files are not temporary files.
+// Which temporary files are no live run's, for a run about to replace WELCOME.ANS: never told by
+// a process number, which a live run in another PID namespace or on another machine does not
+// share with this host.
+TEST_F(TemporaryFileTest, ADeadRunsFileIsToldByItsTargetOrItsAgeNeverByItsNumber) {
+  constexpr time_t kNow = 1'000'000;
+  struct Case {
+    std::string name;
+    bool plain;
+    time_t changed;
+    bool dead;
+  };
+  const Case cases[] = {
+      {Of(4711, "WELCOME.ANS"), true, kNow, true},        // this target's: its run took turns with this one
+      {Of(4711, "welcome.ans"), true, kNow, true},        // in any spelling of the target
+      {Of(getpid(), "WELCOME.ANS"), true, kNow, true},    // this target's under this run's number too
+      {Of(4711, "WELCOME.ASC"), true, kNow, false},       // another target's, just written
+      {Of(getppid(), "LIVE.ANS"), true, kNow - 59, false}, // another's, within the minute
+      {Of(999999, "OTHER.ANS"), true, kNow - 30, false},  // a number this host does not know: no sign
+      {Of(getppid(), "STALE.ANS"), true, kNow - 60, true}, // unchanged a minute, whatever its number
+      {Of(4711, "PIPE"), false, kNow, true},              // no plain file: no run writes one
+      {".skorvel-WELCOME.ANS.tmp", true, kNow, true},     // an older form, without a run's number
+      {".skorvel-notes", true, kNow - 600, false},        // no temporary name at all
+      {"WELCOME.ans", true, kNow - 600, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsDeadTemporary(c.name, "WELCOME.ans", c.plain, c.changed, kNow), c.dead) << c.name;
+}
+
+// What the rule finds dead goes from the directory, whatever it is (a file, a link, a pipe that
+// would block a reader); the rest stays, however old its date (a copy carries its source's).
 TEST_F(TemporaryFileTest, DeadRunsFilesGoLiveRunsStay) {
-  const pid_t dead = DeadRun();
-  Write(Of(dead, "WELCOME.ANS"), "a dead run's half copy");
+  const pid_t unknown = DeadRun();
+  Write(Of(unknown, "WELCOME.ANS"), "a killed run's half copy of this target");
   Write(".skorvel-WELCOME.ANS.tmp", "an older version's");
-  fs::create_symlink("/nowhere", PathOf(Of(dead, "LINK")));
-  ASSERT_EQ(mkfifo(PathOf(Of(dead, "PIPE")).c_str(), 0600), 0);
-  Write(Of(getppid(), "LIVE.ANS"), "a live run's copy");
-  Write(Of(getppid(), "STALE.ANS"), "left by a number used again");
-  fs::last_write_time(PathOf(Of(getppid(), "STALE.ANS")), fs::file_time_type::clock::now() - std::chrono::minutes(2));
+  fs::create_symlink("/nowhere", PathOf(Of(4711, "LINK")));
+  ASSERT_EQ(mkfifo(PathOf(Of(4711, "PIPE")).c_str(), 0600), 0);
+  Write(Of(unknown, "OTHER.ANS"), "another target's, of a number this host does not know");
+  Write(Of(getppid(), "DATED.ANS"), "another target's, dated as its source");
+  fs::last_write_time(PathOf(Of(getppid(), "DATED.ANS")), fs::file_time_type::clock::now() - std::chrono::hours(24));
   Write(".skorvel-notes", "not a temporary file");
   Write("WELCOME.ans", "the screen");
 
-  RemoveDeadTemporaries(dir_, kPlace);
-  EXPECT_EQ(Names(), (std::set<std::string>{Of(getppid(), "LIVE.ANS"), ".skorvel-notes", "WELCOME.ans"}));
+  RemoveDeadTemporaries(dir_, "WELCOME.ans", kPlace);
+  EXPECT_EQ(Names(), (std::set<std::string>{Of(unknown, "OTHER.ANS"), Of(getppid(), "DATED.ANS"), ".skorvel-notes",
+                                            "WELCOME.ans"}));
 }
 
 // While it is written the new content stands only under this run's own name, never onto another

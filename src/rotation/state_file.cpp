@@ -96,8 +96,9 @@ void LoadStateFile(RunContext& context) {
   context.stateFileName = InProgramDir(context, context.stateFileName);
   ProbedFile probed = FileProbe(context.stateFileName, kStateFileLimit);
   if (probed.empty) {
+    // An empty file goes; a missing one was only looked for.
     probed.file.Close();
-    DeleteFile(context.stateFileName);
+    DeleteIfPresent(context.stateFileName);
     return;
   }
   ReadStateNumbers(context, probed.file);

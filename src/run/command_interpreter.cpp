@@ -8,6 +8,7 @@
 #include "dos/copy_check.h"
 #include "dos/external_program.h"
 #include "dos/failure.h"
+#include "dos/host_file.h"
 #include "run/text.h"
 
 namespace skorvel {
@@ -39,9 +40,12 @@ CopyResult CopyFile(std::string_view source, std::string_view target) {
   constexpr std::string_view kToNowhere = ">nul";
   constexpr std::string_view kCopy = "copy ";
   const std::string line = Concat({kCopy, source, " ", target, kToNowhere});
-  const dos::command::BuiltInResult result = Run(line);
   // Where a failure is told: the copy command without its redirection, in capitals.
   const auto place = [&line, kToNowhere] { return "COPY" + line.substr(4, line.size() - 4 - kToNowhere.size()); };
+  // A copy onto a directory would put the file inside it: a screen's name that is a directory
+  // (or a link to one, which may lead anywhere) takes no copy.
+  if (dos::IsDirectoryName(target)) dos::Fail(dos::kAccessError, place());
+  const dos::command::BuiltInResult result = Run(line);
   // The built-in copy knows how it went: whether the whole source is in place, or there was
   // none (also one gone since the census). Another program's copy, and a line the built-in one
   // refused, are judged by what they left on disk.

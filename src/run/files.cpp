@@ -45,8 +45,14 @@ TextFile TextFile::OpenForReading(std::string_view name, ReadLimit limit) {
   return OverHostFile(dos::HostFile::Open(name, dos::OpenMode::kRead), limit, name);
 }
 
-std::optional<TextFile> TextFile::OpenIfPresent(std::string_view name, ReadLimit limit) {
-  std::optional<dos::HostFile> host = dos::HostFile::OpenIfPresent(name);
+std::optional<TextFile> TextFile::OpenIfPresent(std::string_view name, ReadLimit limit, dos::NotPlain notPlain) {
+  std::optional<dos::HostFile> host = dos::HostFile::OpenIfPresent(name, notPlain);
+  if (!host) return std::nullopt;
+  return OverHostFile(std::move(*host), limit, name);
+}
+
+std::optional<TextFile> TextFile::OpenChecked(std::string_view name, ReadLimit limit) {
+  std::optional<dos::HostFile> host = dos::HostFile::OpenChecked(name);
   if (!host) return std::nullopt;
   return OverHostFile(std::move(*host), limit, name);
 }
@@ -136,14 +142,14 @@ void TextFile::Close() {
 }
 
 ProbedFile FileProbe(std::string_view name, ReadLimit limit) {
-  if (!dos::FileExists(name)) TextFile::OpenForAppending(name).Close();
-  ProbedFile probed{TextFile::OpenForReading(name, limit), false};
+  std::optional<TextFile> file = TextFile::OpenChecked(name, limit);
+  ProbedFile probed{file ? std::move(*file) : TextFile::OverBytes({}, name), false};
   probed.empty = probed.file.AtEnd();
   return probed;
 }
 
 std::optional<ProbedFile> ProbeIfPresent(std::string_view name, ReadLimit limit) {
-  std::optional<TextFile> file = TextFile::OpenIfPresent(name, limit);
+  std::optional<TextFile> file = TextFile::OpenIfPresent(name, limit, dos::NotPlain::kMissing);
   if (!file) return std::nullopt;
   const bool empty = file->AtEnd();
   return ProbedFile{std::move(*file), empty};

@@ -36,7 +36,12 @@ enum class LineEnds {
 class TextFile {
  public:
   static TextFile OpenForReading(std::string_view name, ReadLimit limit);
-  static std::optional<TextFile> OpenIfPresent(std::string_view name, ReadLimit limit);  // none when not there
+  /// None when not there; a file that is no plain file (a FIFO, a device) is refused, or with
+  /// NotPlain::kMissing taken for one that is not there.
+  static std::optional<TextFile> OpenIfPresent(std::string_view name, ReadLimit limit,
+                                               dos::NotPlain notPlain = dos::NotPlain::kRefused);
+  /// FileProbe's open: none when not there; nothing is made (dos::HostFile::OpenChecked).
+  static std::optional<TextFile> OpenChecked(std::string_view name, ReadLimit limit);
   static TextFile OpenForAppending(std::string_view name);  // creates a missing file empty
   /// Reading over bytes already in memory, with the same data rule; `name` names it in failures.
   static TextFile OverBytes(std::string bytes, std::string_view name);
@@ -85,14 +90,16 @@ struct ProbedFile {
   bool empty = false;
 };
 
-/// The check before reading an optional file: a missing file is created empty
-/// (an existing one is left as it is, and needs no write access), then the file
-/// is opened for reading, to `limit`, and tested for end of file once.
+/// The check before reading an optional file, which makes nothing: a missing file
+/// (or a link that names nothing) is empty, and nothing is opened; an existing one
+/// is opened for reading, to `limit` (it needs no write access), and tested for end
+/// of file once. It fails as the append open would, at "OPEN FOR APPEND name": where
+/// a missing file could not be made, and where a directory, FIFO or device stands.
 ProbedFile FileProbe(std::string_view name, ReadLimit limit);
 
-/// FileProbe that creates nothing: none when no file of that name is there (also
-/// when another run deletes it meanwhile), so that a probe leaves no trace for a
-/// run beside it to find.
+/// The probe of a file that may be missing or no plain file (an ASCII variant): none
+/// when no plain file of that name is there (also when another run deletes it
+/// meanwhile); a FIFO or device there is never read nor waited on.
 std::optional<ProbedFile> ProbeIfPresent(std::string_view name, ReadLimit limit);
 
 /// Deletes a file, which must exist.

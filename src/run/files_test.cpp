@@ -2,6 +2,7 @@
 #include "run/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <map>
@@ -231,12 +232,23 @@ TEST(TextFile, OpenFailures) {
 
 TEST(TextFile, WritingToAFullDiskFails) {
   InstalledDrive drive;
-  dos::DriveMap map = dos::Drives();
-  map.roots[3] = "/dev";  // D:\FULL is the host's always-full device
-  dos::InstallDrives(map);
-  TextFile full = TextFile::OpenForAppending("D:\\FULL");
+  drive.MakeDir("SMALL");
+  const testing::TempMount mount(drive.Path("SMALL"), "tmpfs", "size=4k");
+  if (!mount.Mounted()) GTEST_SKIP() << "no file system could be mounted here (errno " << mount.Error() << ")";
+  drive.Write("SMALL/FILLED", std::string(4096, 'x'));
+  TextFile full = TextFile::OpenForAppending("SMALL\\FULL");
   EXPECT_EQ(FailureMessageOf([&] { full.Write("1"); }), "Disk full");
   EXPECT_EQ(FailureMessageOf([&] { full.WriteLineEnd(); }), "Disk full");
+}
+
+// A device is never written, not even the host's always-full one.
+TEST(TextFile, ADeviceIsNeverWritten) {
+  InstalledDrive drive;
+  dos::DriveMap map = dos::Drives();
+  map.roots[3] = "/dev";
+  dos::InstallDrives(map);
+  EXPECT_EQ(FailureMessageOf([] { TextFile::OpenForAppending("D:\\FULL"); }), "Path/File access error");
+  EXPECT_EQ(FailureMessageOf([] { dos::HostFile::Open("D:\\NULL", dos::OpenMode::kWrite); }), "Path/File access error");
 }
 
 TEST(TextFile, AWriteProtectedDiskRefusesWithPermissionDenied) {
@@ -260,7 +272,7 @@ struct ProbeCase {
 
 TEST(FileProbe, CasesOfTheOptionalFile) {
   const ProbeCase cases[] = {
-      {"missing: created empty", false, "", true},
+      {"missing: empty, and nothing made", false, "", true},
       {"empty", true, "", true},
       {"CR LF only: not empty", true, "\r\n", false},
       {"one Ctrl-Z: empty", true, Bytes({CTRL_Z}), true},
@@ -276,13 +288,15 @@ TEST(FileProbe, CasesOfTheOptionalFile) {
         EXPECT_EQ(probed.file.ReadLine(), c.bytes.substr(0, c.bytes.find('\r'))) << c.label;
       }
     }
-    // An existing file is left byte for byte, with no second file in another case;
-    // a missing one is created under its name in upper case, as DOS stores it.
-    const char* host = c.exists ? "skorvel.ctl" : "SKORVEL.CTL";
-    const char* other = c.exists ? "SKORVEL.CTL" : "skorvel.CTL";
-    ASSERT_TRUE(drive.Exists(host)) << c.label;
-    EXPECT_EQ(drive.Read(host), c.bytes) << c.label;
-    EXPECT_FALSE(drive.Exists(other)) << c.label;
+    // An existing file is left byte for byte, with no second file in another case; for a
+    // missing one nothing is made.
+    if (!c.exists) {
+      EXPECT_EQ(drive.Files(), (std::map<std::string, std::string>{})) << c.label;
+      continue;
+    }
+    ASSERT_TRUE(drive.Exists("skorvel.ctl")) << c.label;
+    EXPECT_EQ(drive.Read("skorvel.ctl"), c.bytes) << c.label;
+    EXPECT_FALSE(drive.Exists("SKORVEL.CTL")) << c.label;
   }
 }
 
@@ -297,12 +311,16 @@ TEST(FileProbe, ReadsAnExistingReadOnlyFileWithoutWriteAccess) {
   EXPECT_EQ(probed.file.ReadLine(), "site");
 }
 
+// Also where nothing is made: a missing file that could not be made, and a directory or FIFO
+// at the name, which is never read nor waited on.
 TEST(FileProbe, FailsAsTheOpenForAppendingWhereTheFileIsMissing) {
   InstalledDrive drive;
   drive.MakeDir("RODIR");
   drive.Chmod("RODIR", 0555);
   drive.MakeDir("SUB");
+  ASSERT_EQ(mkfifo(drive.Path("PIPE").c_str(), 0600), 0);
   EXPECT_EQ(FailureMessageOf([] { FileProbe("RODIR\\X.CTL", kWholeFile); }), "Path/File access error");
+  EXPECT_EQ(FailureMessageOf([] { FileProbe("PIPE", kWholeFile); }), "Path/File access error");
   EXPECT_EQ(FailureMessageOf([] { FileProbe("NODIR\\X.CTL", kWholeFile); }), "Path not found");
   EXPECT_EQ(FailureMessageOf([] { FileProbe("SUB", kWholeFile); }), "Path/File access error");
   EXPECT_EQ(FailureMessageOf([] { FileProbe("X|.CTL", kWholeFile); }), "Bad file name");
@@ -328,6 +346,8 @@ TEST(ProbeIfPresent, CasesOfTheOptionalFileThatCreateNothing) {
   drive.MakeDir("SUB");
   EXPECT_FALSE(ProbeIfPresent("LOGO3.ASC", kWholeFile).has_value());
   EXPECT_EQ(drive.Files(), (std::map<std::string, std::string>{})) << "a probe of a missing file leaves none";
+  ASSERT_EQ(mkfifo(drive.Path("LOGO4.asc").c_str(), 0600), 0);
+  EXPECT_FALSE(ProbeIfPresent("LOGO4.ASC", kWholeFile).has_value()) << "a FIFO is never read nor waited on";
   EXPECT_EQ(FailureMessageOf([] { ProbeIfPresent("NODIR\\LOGO3.ASC", kWholeFile); }), "Path not found");
   EXPECT_EQ(FailureMessageOf([] { ProbeIfPresent("SUB", kWholeFile); }), "Path/File access error");
 }

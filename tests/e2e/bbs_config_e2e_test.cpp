@@ -30,7 +30,7 @@ TEST(BbsConfigEndToEnd, Cases) {
   const std::string cut = MakeConfigRa({"Harbour Light", "Ann Sysop", "Portsmouth", "C:\\RA\\TXT\\"}).substr(0, 2504 + 4);
   const std::string ctrlZ = "\x1A" + full.substr(1);
   const std::vector<Case> cases = {
-      {"missing: the probe's empty file stays", std::nullopt, "", "", true},
+      {"missing: looked for, and nothing made", std::nullopt, "", "", true},
       {"empty", "", "", "", true},
       {"first byte Ctrl-Z", ctrlZ, "", ctrlZ, true},
       {"100 bytes: empty values", std::string(100, '\x07'), SiteReport({"", "", ""}) + "\r\n", std::string(100, '\x07'),
@@ -53,8 +53,10 @@ TEST(BbsConfigEndToEnd, Cases) {
     // The early end names the file it looked for on the host, a path of this site.
     EXPECT_EQ(result.out, std::string(kBannerOutput) +
                               (c.earlyEnd ? ConfigMissingReport("C:\\RA\\CONFIG.RA", site.Path("RA/CONFIG.RA")) : c.shown));
-    ASSERT_TRUE(site.Exists("RA/CONFIG.RA"));
-    EXPECT_EQ(site.Read("RA/CONFIG.RA"), c.left);
+    ASSERT_EQ(site.Exists("RA/CONFIG.RA"), c.config.has_value());
+    if (c.config) {
+      EXPECT_EQ(site.Read("RA/CONFIG.RA"), c.left);
+    }
     if (c.earlyEnd) {
       EXPECT_FALSE(site.Exists("SKORVEL/SKORVEL.NUM")) << "nothing saved";
     }

@@ -52,7 +52,7 @@ Source OpenSource(std::string_view source) {
   return from;
 }
 
-// The target as it was resolved, with its stat where it is there; or the failure of its resolve.
+// The target as it was resolved, with its lstat where it is there; or the failure of its resolve.
 struct Target {
   std::string_view dosName;
   ResolvedName name;
@@ -68,8 +68,10 @@ Target ResolveTarget(std::string_view dosName) {
     return to;
   }
   to.name = std::move(*resolution.name);
+  // The target is looked at itself, not through a link: a link to a directory is refused where
+  // the file would be written, never a way into the directory it names.
   struct stat info;
-  if (to.name.found && Directories().Stat(to.name.host, Follow::kLinks, info) == 0) to.info = info;
+  if (to.name.found && Directories().Stat(to.name.host, Follow::kNoLinks, info) == 0) to.info = info;
   return to;
 }
 
