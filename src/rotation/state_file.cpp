@@ -96,9 +96,9 @@ void LoadStateFile(RunContext& context) {
   context.stateFileName = InProgramDir(context, context.stateFileName);
   ProbedFile probed = FileProbe(context.stateFileName, kStateFileLimit);
   if (probed.empty) {
-    // An empty file goes; a missing one was only looked for.
+    // An empty file goes; a missing one (a link that names nothing among them) was only looked for.
     probed.file.Close();
-    DeleteIfPresent(context.stateFileName);
+    if (probed.present) DeleteFile(context.stateFileName);
     return;
   }
   ReadStateNumbers(context, probed.file);

@@ -143,7 +143,7 @@ void TextFile::Close() {
 
 ProbedFile FileProbe(std::string_view name, ReadLimit limit) {
   std::optional<TextFile> file = TextFile::OpenChecked(name, limit);
-  ProbedFile probed{file ? std::move(*file) : TextFile::OverBytes({}, name), false};
+  ProbedFile probed{file ? std::move(*file) : TextFile::OverBytes({}, name), false, file.has_value()};
   probed.empty = probed.file.AtEnd();
   return probed;
 }
@@ -152,7 +152,7 @@ std::optional<ProbedFile> ProbeIfPresent(std::string_view name, ReadLimit limit)
   std::optional<TextFile> file = TextFile::OpenIfPresent(name, limit, dos::NotPlain::kMissing);
   if (!file) return std::nullopt;
   const bool empty = file->AtEnd();
-  return ProbedFile{std::move(*file), empty};
+  return ProbedFile{std::move(*file), empty, true};
 }
 
 void DeleteFile(std::string_view name) { dos::DeleteFile(name); }

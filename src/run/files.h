@@ -88,6 +88,7 @@ class TextFile {
 struct ProbedFile {
   TextFile file;  // open for reading
   bool empty = false;
+  bool present = true;  // false: nothing of that name to read (nothing to delete either)
 };
 
 /// The check before reading an optional file, which makes nothing: a missing file

@@ -90,9 +90,9 @@ TextFile OpenControlFile(RunContext& context) {
   context.failureCause.clear();
   // The probe has the whole file open for reading: the lines are read from it.
   if (!probed.empty) return std::move(probed.file);
-  // An empty file goes; a missing one was only looked for.
+  // An empty file goes; a missing one (a link that names nothing among them) was only looked for.
   probed.file.Close();
-  DeleteIfPresent(context.controlFileName);
+  if (probed.present) DeleteFile(context.controlFileName);
   const std::string drive = SearchControlFile(context);
   std::optional<ProbedFile> found = ProbeIfPresent(context.controlFileName, kControlFileLimit);
   if (found && !found->empty) {

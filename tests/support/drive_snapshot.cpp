@@ -40,7 +40,7 @@ std::map<std::string, EntryLook> SnapshotBelow(const std::string& hostDirectory)
   std::error_code ignored;
   for (auto it = std::filesystem::recursive_directory_iterator(hostDirectory, ignored);
        it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
-    looks[std::filesystem::relative(it->path(), hostDirectory).string()] = LookAt(it->path());
+    looks[it->path().lexically_relative(hostDirectory).string()] = LookAt(it->path());
   return looks;
 }
 
