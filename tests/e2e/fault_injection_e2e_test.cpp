@@ -2,7 +2,9 @@
 // call that opens or reads a screen's source, failed in turn, on a small site after one run:
 // the status is 0, the run does its whole job (or passes over a source gone since the census)
 // or ends with the failure report that names the cause, the state file and every screen are
-// whole and old or new, and the next normal run leaves no stray file and rotates on.
+// whole and old or new, and the next normal run leaves no stray file and rotates on. The
+// changing calls as root, and again as a user whom permission bits bind (where the rights to
+// the files, not root's, decide).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include "support/injection.h"
 #include "support/rotation_site.h"
 #include "support/site_fixture.h"
+#include "support/unprivileged.h"
 
 namespace skorvel::testing {
 namespace {
@@ -50,12 +53,15 @@ class InjectionSite : public SiteFixture {
     after_ = Files();
   }
 
-  /// The drive as it was after the first run, and nothing else.
+  /// The drive as it was after the first run, and nothing else: the user who runs owns it all.
   void Restore() const {
     for (const auto& [name, bytes] : Files())
       if (!after_.contains(name)) std::remove(Path(name).c_str());
     for (const auto& [name, bytes] : after_) Write(name, bytes);
+    if (owner_) HandOverDrive(*this, owner_->first, owner_->second);
   }
+  /// From now on the drive belongs to `user` (Restore gives it back to them).
+  void BelongTo(uid_t user, gid_t group) { owner_ = {user, group}; }
 
   /// What output screen `output` (such as WELCOME.ANS) holds once variant `variant` is installed.
   std::string Design(const std::string& output, int variant) const {
@@ -83,6 +89,7 @@ class InjectionSite : public SiteFixture {
 
  private:
   std::map<std::string, std::string> after_;
+  std::optional<std::pair<uid_t, gid_t>> owner_;
 };
 
 // One call to fail or kill: the N-th call of its name, and what it works on.
@@ -174,8 +181,8 @@ int CheckFiles(const InjectionSite& site, const std::string& label, bool wholeJo
 
 // The next run without a fault: it ends normally, installs the variant after the recorded
 // one, and leaves exactly the files of the site.
-void CheckNextRun(const InjectionSite& site, const std::string& label, int recorded) {
-  const ProgramResult next = site.Run({}, "WORK");
+void CheckNextRun(const InjectionSite& site, const std::string& label, int recorded, const std::vector<std::string>& as) {
+  const ProgramResult next = site.RunUnder(as, {}, "WORK");
   const int variant = recorded % 3 + 1;
   for (const auto& [input, output] : std::vector<std::pair<std::string, std::string>>{
            {"LOGO", "WELCOME"}, {"HEADLN", "NEWS"}, {"BYE", "GOODBYE"}})
@@ -190,11 +197,15 @@ void CheckNextRun(const InjectionSite& site, const std::string& label, int recor
   EXPECT_EQ(names, expected) << label << ": files after the next run";
 }
 
-TEST(FaultInjectionEndToEnd, EveryCallThatChangesAFileFailedAndKilledInTurn) {
-  if (!NeedStrace()) return;
-  InjectionSite site;
+// Every run, strace's among them, started through `as` (none: as this process's user).
+void InjectEveryCall(InjectionSite& site, const std::vector<std::string>& as) {
+  const auto under = [&as](const std::vector<std::string>& wrapper) {
+    std::vector<std::string> all = as;
+    all.insert(all.end(), wrapper.begin(), wrapper.end());
+    return all;
+  };
   const std::string root = std::filesystem::canonical(site.Root()).string();
-  const std::vector<RecordedCall> recording = RecordCalls(site, kTraced, {}, "WORK");
+  const std::vector<RecordedCall> recording = RecordCalls(site, kTraced, {}, "WORK", as);
   const std::vector<Target> targets = ChangingCalls(recording, root);
   ASSERT_GT(targets.size(), 20u) << "the recorded run changed too few files";
   Counts counts;
@@ -207,7 +218,7 @@ TEST(FaultInjectionEndToEnd, EveryCallThatChangesAFileFailedAndKilledInTurn) {
       const Injected injected = ErrorFor(target.name);
       const std::string label = target.text + " failed with " + injected.error;
       const ProgramResult result =
-          site.RunUnder(StraceWrapper({"--inject=" + target.name + ":error=" + injected.error + when}), {}, "WORK");
+          site.RunUnder(under(StraceWrapper({"--inject=" + target.name + ":error=" + injected.error + when})), {}, "WORK");
       ++counts.errorRuns;
       EXPECT_EQ(result.status, 0) << label << "\n" << result.err;
       const bool failed = result.out.find(" in module SKORVEL at ") != std::string::npos;
@@ -224,34 +235,50 @@ TEST(FaultInjectionEndToEnd, EveryCallThatChangesAFileFailedAndKilledInTurn) {
         EXPECT_TRUE(whole) << label << ": neither the whole job nor a failure report\n" << result.out;
         ++counts.wholeJobs;
       }
-      CheckNextRun(site, label, CheckFiles(site, label, whole));
+      CheckNextRun(site, label, CheckFiles(site, label, whole), as);
       ++counts.nextRuns;
     }
     // Killed.
     {
       site.Restore();
       const std::string label = target.text + " killed";
-      const ProgramResult result = site.RunUnder(StraceWrapper({"--inject=" + target.name + ":signal=KILL" + when}), {}, "WORK");
+      const ProgramResult result =
+          site.RunUnder(under(StraceWrapper({"--inject=" + target.name + ":signal=KILL" + when})), {}, "WORK");
       ++counts.killRuns;
       EXPECT_EQ(result.status, kKilled) << label << "\n" << result.out;
       const int recorded = CheckFiles(site, label, false);
       ++(recorded == 2 ? counts.killedAfterSave : counts.killedBeforeSave);
-      CheckNextRun(site, label, recorded);
+      CheckNextRun(site, label, recorded, as);
       ++counts.nextRuns;
     }
-    if (HasFailure()) break;  // the first call that breaks a rule is the one to look at
+    if (::testing::Test::HasFailure()) break;  // the first call that breaks a rule is the one to look at
   }
 
-  std::cout << "fault injection: " << counts.calls << " calls that change files; " << counts.errorRuns
+  std::cout << "fault injection" << (as.empty() ? "" : " (unprivileged)") << ": " << counts.calls << " calls that change files; " << counts.errorRuns
             << " runs with an error injected (" << counts.wholeJobs << " did the whole job, " << counts.failureReports
             << " ended with a failure report:";
   for (const auto& [message, count] : counts.messages) std::cout << " " << count << " \"" << message << "\"";
   std::cout << "); " << counts.killRuns << " runs killed (" << counts.killedBeforeSave << " before the state save, "
             << counts.killedAfterSave << " after it); " << counts.nextRuns << " next runs, "
             << counts.errorRuns + counts.killRuns + counts.nextRuns + 2 << " runs in all\n";
-  RecordProperty("calls", counts.calls);
-  RecordProperty("error_runs", counts.errorRuns);
-  RecordProperty("kill_runs", counts.killRuns);
+  ::testing::Test::RecordProperty("calls", counts.calls);
+  ::testing::Test::RecordProperty("error_runs", counts.errorRuns);
+  ::testing::Test::RecordProperty("kill_runs", counts.killRuns);
+}
+
+TEST(FaultInjectionEndToEnd, EveryCallThatChangesAFileFailedAndKilledInTurn) {
+  if (!NeedStrace()) return;
+  InjectionSite site;
+  InjectEveryCall(site, {});
+}
+
+TEST(FaultInjectionEndToEnd, EveryCallFailedAndKilledInTurnAsAUserWhomPermissionBitsBind) {
+  if (!NeedStrace()) return;
+  InjectionSite site;
+  const std::optional<std::vector<std::string>> unprivileged = UnprivilegedWrapper(site);
+  if (!unprivileged) GTEST_SKIP() << "no other user to run as here";
+  if (!unprivileged->empty()) site.BelongTo(kUnprivilegedUser, kUnprivilegedUser);
+  InjectEveryCall(site, *unprivileged);
 }
 
 // The calls that read a screen's source: the opens for reading of the variants and of the
@@ -336,7 +363,7 @@ TEST(FaultInjectionEndToEnd, EveryCallThatReadsASourceFailedInTurn) {
         EXPECT_TRUE(EndsWithFailure(result.out, injected.message)) << label << "\n" << result.out;
         EXPECT_EQ(recorded, 1) << label << ": the state is not saved";
       }
-      CheckNextRun(site, label, recorded);
+      CheckNextRun(site, label, recorded, {});
     }
     if (HasFailure()) break;  // the first call that breaks a rule is the one to look at
   }

@@ -275,8 +275,8 @@ void RunCase(const SafetyCase& c, Who who) {
     const std::optional<std::vector<std::string>> unprivileged = UnprivilegedWrapper(site);
     if (!unprivileged) GTEST_SKIP() << "no other user to run as here";
     wrapper.insert(wrapper.end(), unprivileged->begin(), unprivileged->end());
-    user = geteuid() == 0 ? 65534 : geteuid();
-    group = geteuid() == 0 ? 65534 : getegid();
+    user = geteuid() == 0 ? kUnprivilegedUser : geteuid();
+    group = geteuid() == 0 ? kUnprivilegedUser : getegid();
   }
   if (c.afterHandOver) c.afterHandOver(site);
   const auto drive = SnapshotBelow(site.Root());

@@ -1,6 +1,7 @@
 // strace run quietly, or with its trace of a run read back call by call.
 #include "support/injection.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -26,8 +27,13 @@ std::vector<std::string> StraceWrapper(const std::vector<std::string>& options, 
 }
 
 std::vector<RecordedCall> RecordCalls(const SiteFixture& site, const std::vector<std::string>& names,
-                                      const std::vector<std::string>& args, const std::string& cwd) {
-  return RecordCalls(names, [&](const std::vector<std::string>& wrapper) { site.RunUnder(wrapper, args, cwd); });
+                                      const std::vector<std::string>& args, const std::string& cwd,
+                                      const std::vector<std::string>& as) {
+  return RecordCalls(names, [&](const std::vector<std::string>& wrapper) {
+    std::vector<std::string> all = as;
+    all.insert(all.end(), wrapper.begin(), wrapper.end());
+    site.RunUnder(all, args, cwd);
+  });
 }
 
 std::vector<RecordedCall> RecordCalls(const std::vector<std::string>& names,
@@ -35,6 +41,8 @@ std::vector<RecordedCall> RecordCalls(const std::vector<std::string>& names,
   std::string trace = "/tmp/skorvel-trace-XXXXXX";
   const int fd = mkstemp(trace.data());
   if (fd < 0) throw std::runtime_error("mkstemp failed");
+  // strace may be started as another user (RecordCalls of a site `as` one): it writes the file too.
+  fchmod(fd, 0666);
   close(fd);
   std::string set = "trace=";
   for (const std::string& name : names) set += (set.back() == '=' ? "" : ",") + name;

@@ -31,9 +31,11 @@ struct RecordedCall {
 std::vector<RecordedCall> RecordCalls(const std::vector<std::string>& names,
                                       const std::function<void(const std::vector<std::string>& wrapper)>& run);
 
-/// The calls of the system calls `names` that one run of build/skorvel on the site makes, in order.
+/// The calls of the system calls `names` that one run of build/skorvel on the site makes, in order;
+/// strace started through `as` (such as UnprivilegedWrapper's setpriv), none by default.
 std::vector<RecordedCall> RecordCalls(const SiteFixture& site, const std::vector<std::string>& names,
-                                      const std::vector<std::string>& args = {}, const std::string& cwd = "SKORVEL");
+                                      const std::vector<std::string>& args = {}, const std::string& cwd = "SKORVEL",
+                                      const std::vector<std::string>& as = {});
 
 /// The host path of the descriptor at the start of `text`, as strace -y shows it ("3</tmp/x/X.LAX>"),
 /// or empty.

@@ -9,7 +9,7 @@
 
 namespace skorvel::testing {
 namespace {
-constexpr uid_t kNobody = 65534;
+constexpr uid_t kNobody = kUnprivilegedUser;
 constexpr const char* kSetpriv = "/usr/bin/setpriv";
 }  // namespace
 

@@ -10,6 +10,9 @@
 
 namespace skorvel::testing {
 
+/// The user (and group) UnprivilegedWrapper runs a program as, when it is started as root: nobody.
+inline constexpr uid_t kUnprivilegedUser = 65534;
+
 /// A wrapper for SiteFixture::RunUnder under which the drive's permission bits bind the
 /// program: as root, the whole drive is handed to the user nobody and the program runs as
 /// nobody (setpriv); as any other user nothing is needed (empty). Nullopt when it cannot be
