@@ -9,14 +9,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <thread>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "support/drive_snapshot.h"
+#include "support/injection.h"
+#include "support/needed_tool.h"
+#include "support/program.h"
 #include "support/rotation_site.h"
 #include "support/site_fixture.h"
 #include "support/unprivileged.h"
@@ -298,6 +304,54 @@ TEST(HostSafetyEndToEnd, AsRoot) {
 TEST(HostSafetyEndToEnd, AsAUserWhomPermissionBitsBind) {
   for (const SafetyCase& c : Cases())
     if (!c.rootOnly) RunCase(c, Who::kUnprivileged);
+}
+
+// The first temporary file of a target in the text directory, or empty.
+std::string TemporaryOf(const HostileSite& site, const std::string& target) {
+  for (const auto& entry : std::filesystem::directory_iterator(site.Path("RA/TXT")))
+    if (entry.path().filename().string().starts_with(".skorvel-" + target + "+")) return entry.path().string();
+  return {};
+}
+
+// A run of node 3 in a PID namespace of its own, held between writing its new screen and renaming
+// it into place, while node 2 runs here: node 2 cannot see node 3's process (its number here is
+// another process's, or none), and the new screen carries its variant's old date; yet node 2
+// leaves node 3's file alone, and node 3 puts its screen in place.
+TEST(HostSafetyEndToEnd, ALiveRunInAnotherPidNamespaceKeepsItsTemporaryFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root for a PID namespace";
+  if (!NeedStrace()) return;
+  const std::string unshare = NeededTool("/usr/bin/unshare", "util-linux");
+  if (unshare.empty()) return;
+  HostileSite site;
+  site.Write("SKORVEL/skorvel3.CTL", ControlFile("Y", "", "", {{"LOGO", "WELCOME"}}));
+  site.Write("SKORVEL/skorvel3.NUM", " 1 \r\n");
+  site.MakeDir("WORK3");
+  std::filesystem::last_write_time(site.Path("RA/TXT/LOGO2.ans"),
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(24));
+  std::vector<std::string> args = {"--pid", "--fork"};
+  for (const std::string& part :
+       StraceWrapper({"--inject=rename,renameat,renameat2:delay_enter=4000000:when=1", "-e", "trace=rename,renameat,renameat2"}))
+    args.push_back(part);
+  args.insert(args.end(), {SkorvelBinary(), "#3"});
+  const std::string log = site.Path("node3.log");
+  BackgroundProgram node3(unshare, {args, site.env, site.Path("WORK3"), ""}, log);
+  const auto start = std::chrono::steady_clock::now();
+  while (TemporaryOf(site, "WELCOME3.ANS").empty() && SecondsSince(start) < 10)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const std::string held = TemporaryOf(site, "WELCOME3.ANS");
+  ASSERT_FALSE(held.empty()) << "node 3 made no temporary file";
+
+  const ProgramResult node2 = site.Run({"#2"}, "WORK");
+  EXPECT_NE(node2.out.find(" Using file  : LOGO2.ANS"), std::string::npos) << node2.out;
+  EXPECT_TRUE(std::filesystem::exists(held)) << "node 2 removed the file of a live run of node 3";
+
+  while (node3.Running() && SecondsSince(start) < 20) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(node3.Running());
+  const std::string out = ReadHostFile(log).value_or("");
+  EXPECT_NE(out.find(" Using file  : LOGO2.ANS"), std::string::npos) << out;
+  EXPECT_EQ(out.find(" in module SKORVEL at "), std::string::npos) << out;
+  EXPECT_EQ(site.Read("RA/TXT/WELCOME3.ANS"), VariantBytes("LOGO2.ans"));
+  EXPECT_TRUE(TemporaryOf(site, "WELCOME3.ANS").empty());
 }
 
 }  // namespace
