@@ -44,7 +44,7 @@ void SpellParts(const std::string& root, std::size_t first, ResolvedName& name, 
   path.reserve(length);
   path = root;
   for (std::size_t i = 0; i < first; ++i) AppendHostPart(path, parts[i]);
-  const std::size_t named = Directories().Spell(path, parts, first, place);
+  const std::size_t named = Directories().Spell(path, parts, first, place, &name.listedKind);
   name.found = named == parts.size();
   for (std::size_t i = named; i < parts.size(); ++i) {
     parts[i] = UpperLetters(parts[i]);

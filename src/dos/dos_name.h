@@ -17,6 +17,10 @@ struct ResolvedName {
   std::vector<std::string> parts;  // below the drive's root, each in its host spelling where it exists
   std::string host;                // the full host path
   bool found = false;              // every part names an entry: the name is there, as a file or directory
+  // The kind of the entry the name found, as its directory's listing holds it (DT_REG, DT_DIR,
+  // DT_LNK, DT_FIFO, ...): as the host gave it when the directory was read, or as this run made
+  // it since; 0 (DT_UNKNOWN) where the listing holds no kind for it, or none was read.
+  unsigned char listedKind = 0;
 };
 
 /// Resolves a DOS name as DOS does: optional "X:", "\" or "/" between parts,

@@ -115,7 +115,8 @@ HostDirectories::Listing* HostDirectories::ListedBelow(Listing& parent, std::siz
 }
 
 std::size_t HostDirectories::Spell(std::string& path, std::vector<std::string>& parts, std::size_t first,
-                                   std::string_view place) {
+                                   std::string_view place, unsigned char* lastKind) {
+  if (lastKind != nullptr) *lastKind = DT_UNKNOWN;
   Listing* listing = first < parts.size() ? Listed(path, place) : nullptr;
   for (std::size_t i = first; i < parts.size(); ++i) {
     const std::string& part = parts[i];
@@ -127,6 +128,7 @@ std::size_t HostDirectories::Spell(std::string& path, std::vector<std::string>& 
       if (at == listing->names.size() || listing->prefixes[at] != prefix || !EqualIgnoringCase(listing->names[at], part))
         return i;
       parts[i] = listing->names[at];
+      if (i + 1 == parts.size() && lastKind != nullptr) *lastKind = listing->kinds[at];
     } else {
       struct stat info;
       if (Stat(HostPathIn(path, part), Follow::kNoLinks, info) != 0) return i;
@@ -199,15 +201,6 @@ int HostDirectories::Access(const std::string& path, int mode) {
 }
 
 bool HostDirectories::IsCreated(const std::string& path) const { return created_.contains(path); }
-
-unsigned char HostDirectories::ListedKind(const std::string& path) {
-  const Listing* listing = Cached(HostDirectoryOf(path));
-  if (listing == nullptr) return DT_UNKNOWN;
-  const std::string_view name = HostNameOf(path);
-  const std::size_t at = PlaceInListing(*listing, PackedPrefixOf(name), name);
-  if (at == listing->names.size() || listing->names[at] != name) return DT_UNKNOWN;
-  return listing->kinds[at];
-}
 
 int HostDirectories::Open(const std::string& path, int flags, unsigned mode) {
   const At at = AtOf(path);

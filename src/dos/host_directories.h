@@ -62,7 +62,10 @@ class HostDirectories {
   /// case (among case twins that first one is the name DOS sees), or, in a directory that may
   /// be searched but not read, the part as written where that exists. Stops at the first part
   /// that names nothing, and gives its place (parts.size() when every part names an entry).
-  std::size_t Spell(std::string& path, std::vector<std::string>& parts, std::size_t first, std::string_view place);
+  /// `lastKind`, where given, takes the listed kind of the last part where every part names an
+  /// entry (DT_REG, DT_DIR, ...), else DT_UNKNOWN: what the listing holds of it at no further cost.
+  std::size_t Spell(std::string& path, std::vector<std::string>& parts, std::size_t first, std::string_view place,
+                    unsigned char* lastKind = nullptr);
   /// Why the directory has no listing: 0 when it has one, else the host error of the attempt
   /// (ENOENT or ENOTDIR for one that is not there, EACCES for one that may not be read).
   int ListingError(const std::string& dir, std::string_view place);
@@ -93,11 +96,6 @@ class HostDirectories {
   /// gives a new file no read-only mark, whatever permissions the host gave it, so a file
   /// created and then deleted (the scratch file of every listing) needs no stat between.
   bool IsCreated(const std::string& path) const;
-  /// The kind of the entry at a host path as its directory's listing holds it (DT_REG, DT_DIR,
-  /// DT_LNK, DT_FIFO, ...): as the host gave it when the directory was read, or as this run
-  /// made it since; DT_UNKNOWN where the listing holds no kind for it (or no listing is cached).
-  /// Costs no call on the host.
-  unsigned char ListedKind(const std::string& path);
 
   /// open(2) of a host path; a file it creates is added to the listing, one created with
   /// O_EXCL to the run's created files too. New files get `mode` less the file mode mask. No

@@ -86,12 +86,12 @@ bool IsLink(const struct stat& own) { return S_ISLNK(own.st_mode) || (S_ISREG(ow
 
 // The kind of a file open to be read (S_IFREG, S_IFDIR, S_IFIFO, ...; 0 where the host cannot
 // tell): a file is read only when it is a plain file, and a FIFO, device or socket at its name
-// (opened without waiting) never is. Where the listing says the name is a plain file no call is
-// needed; a link, or a name the listing holds no kind for, is asked of the open file, so that a
-// link to a device is never read either.
+// (opened without waiting) never is. Where the listing that resolved the name says it is a plain
+// file no call is needed; a link, or a name the listing holds no kind for, is asked of the open
+// file, so that a link to a device is never read either.
 // Performance-critical: bench/file-work.sh (the scratch file and the ASCII variant of each entry).
-mode_t KindOfOpen(int fd, const std::string& host) {
-  if (Directories().ListedKind(host) == DT_REG) return S_IFREG;
+mode_t KindOfOpen(int fd, const ResolvedName& name) {
+  if (name.listedKind == DT_REG) return S_IFREG;
   struct stat info;
   return fstat(fd, &info) == 0 ? info.st_mode & S_IFMT : 0;
 }
@@ -242,10 +242,11 @@ HostFile HostFile::Open(std::string_view dosName, OpenMode mode) {
     file.fd_ = OpenToWrite(dosName, mode, place);
     return file;
   }
-  const std::string host = CheckOpening(dosName, mode, place).resolved.host;
-  file.fd_ = Directories().Open(host, O_RDONLY);
-  if (file.fd_ < 0) FailErrno(errno, host, place);
-  if (KindOfOpen(file.fd_, host) != S_IFREG) Fail(kAccessError, place);
+  const Opening opening = CheckOpening(dosName, mode, place);
+  const ResolvedName& resolved = opening.resolved;
+  file.fd_ = Directories().Open(resolved.host, O_RDONLY);
+  if (file.fd_ < 0) FailErrno(errno, resolved.host, place);
+  if (KindOfOpen(file.fd_, resolved) != S_IFREG) Fail(kAccessError, place);
   return file;
 }
 
@@ -263,7 +264,7 @@ std::optional<HostFile> HostFile::OpenIfPresent(std::string_view dosName, NotPla
     FailErrno(error, opening.resolved.host, place);
   }
   // A directory used as a file is refused, whatever the caller takes a FIFO or device for.
-  const mode_t kind = KindOfOpen(file.fd_, opening.resolved.host);
+  const mode_t kind = KindOfOpen(file.fd_, opening.resolved);
   if (kind != S_IFREG && (kind == S_IFDIR || notPlain == NotPlain::kRefused)) Fail(kAccessError, place);
   if (kind != S_IFREG) return std::nullopt;
   return file;
@@ -294,7 +295,7 @@ std::optional<HostFile> HostFile::OpenChecked(std::string_view dosName) {
     checkMissing();
     return std::nullopt;
   }
-  if (KindOfOpen(file.fd_, host) != S_IFREG) Fail(kAccessError, checkPlace);
+  if (KindOfOpen(file.fd_, resolved) != S_IFREG) Fail(kAccessError, checkPlace);
   return file;
 }
 
@@ -364,7 +365,7 @@ bool IsDirectoryName(std::string_view dosName) {
   if (!tried || !tried->found) return false;
   const ResolvedName& resolved = *tried;
   // The listing tells a plain file or a directory with no call; a link is followed.
-  switch (Directories().ListedKind(resolved.host)) {
+  switch (resolved.listedKind) {
     case DT_REG: return false;
     case DT_DIR: return true;
     default: {
@@ -464,7 +465,7 @@ void ReplaceResolvedFile(const ResolvedName& resolved, const struct stat* target
   CheckCreatable(host, place);
 
   // What runs killed half way left beside this target goes first.
-  RemoveDeadTemporaries(std::string(HostDirectoryOf(host)), HostNameOf(host), place);
+  RemoveDeadTemporaries(std::string(HostDirectoryOf(host)), host, place);
   // The new content keeps the old plain file's read and write bits, and no others: a screen is
   // no program, whatever a user who may write the text directory made of the old one. It is
   // created with them, and they are set again only where the file mode mask takes some away.

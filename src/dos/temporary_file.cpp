@@ -79,13 +79,14 @@ bool IsDeadTemporary(std::string_view name, std::string_view targetName, bool pl
   return changed + kDeadAfterSeconds <= now;
 }
 
-void RemoveDeadTemporaries(const std::string& hostDir, std::string_view targetName, std::string_view place) {
+void RemoveDeadTemporaries(const std::string& hostDir, std::string_view targetHost, std::string_view place) {
   HostDirectories& directories = Directories();
   // Copied out: each removal changes the listing.
   std::vector<std::string> names;
   for (const std::string& name : directories.NamesBeginningWith(hostDir, kPrefix, place))
     if (IsTemporaryName(name)) names.push_back(name);
   if (names.empty()) return;
+  const std::string_view targetName = HostNameOf(targetHost);
   const time_t now = time(nullptr);
   for (const std::string& name : names) {
     const std::string path = HostPathIn(hostDir, name);

@@ -26,9 +26,9 @@ std::string TemporaryNameFor(std::string_view targetName, std::string_view runNu
 bool IsDeadTemporary(std::string_view name, std::string_view targetName, bool plain, time_t changed, time_t now);
 
 /// Removes every temporary file in the host directory that IsDeadTemporary finds no live run's,
-/// for a run about to replace `targetName` there: what runs killed while writing left. Never
-/// fails: one that cannot be removed now is left for the next run.
-void RemoveDeadTemporaries(const std::string& hostDir, std::string_view targetName, std::string_view place);
+/// for a run about to replace the file at `targetHost` there: what runs killed while writing
+/// left. Never fails: one that cannot be removed now is left for the next run.
+void RemoveDeadTemporaries(const std::string& hostDir, std::string_view targetHost, std::string_view place);
 
 /// The temporary file of one target, made beside it under this run's temporary name and
 /// renamed over the target once it is whole; removed at destruction when it was not.

@@ -99,7 +99,7 @@ TEST_F(TemporaryFileTest, DeadRunsFilesGoLiveRunsStay) {
   Write(".skorvel-notes", "not a temporary file");
   Write("WELCOME.ans", "the screen");
 
-  RemoveDeadTemporaries(dir_, "WELCOME.ans", kPlace);
+  RemoveDeadTemporaries(dir_, PathOf("WELCOME.ans"), kPlace);
   EXPECT_EQ(Names(), (std::set<std::string>{Of(unknown, "OTHER.ANS"), Of(getppid(), "DATED.ANS"), ".skorvel-notes",
                                             "WELCOME.ans"}));
 }

@@ -16,13 +16,20 @@ namespace {
 
 // How the command went where the interpreter tells it (the built-in one does); nothing
 // known where it cannot be (another program).
-dos::command::BuiltInResult Run(std::string_view commandLine) {
+// `copyTarget`, for a copy onto a screen's name (empty for any other line): a directory there, or
+// a link to one, takes no copy ("Path/File access error", for the caller to place). The built-in
+// copy refuses one from the look at its target it takes anyway; another program's copy cannot be
+// told, so that target is looked at before it.
+dos::command::BuiltInResult Run(std::string_view commandLine, std::string_view copyTarget = {}) {
+  using dos::command::CopyInto;
   if (commandLine.size() > kMaxCommandLine) dos::Fail(dos::kIllegalFunctionCall, "SHELL " + std::string(commandLine));
   if (const std::optional<std::string> comspec = dos::ComspecValue()) {
+    if (!copyTarget.empty() && dos::IsDirectoryName(copyTarget))
+      return dos::command::BuiltInResult::Failed({dos::kAccessError, {}});
     dos::RunExternalInterpreter(*comspec, commandLine);
     return {};
   }
-  return dos::command::RunBuiltIn(commandLine);
+  return dos::command::RunBuiltIn(commandLine, copyTarget.empty() ? CopyInto::kDirectoryToo : CopyInto::kNameOnly);
 }
 
 }  // namespace
@@ -42,10 +49,7 @@ CopyResult CopyFile(std::string_view source, std::string_view target) {
   const std::string line = Concat({kCopy, source, " ", target, kToNowhere});
   // Where a failure is told: the copy command without its redirection, in capitals.
   const auto place = [&line, kToNowhere] { return "COPY" + line.substr(4, line.size() - 4 - kToNowhere.size()); };
-  // A copy onto a directory would put the file inside it: a screen's name that is a directory
-  // (or a link to one, which may lead anywhere) takes no copy.
-  if (dos::IsDirectoryName(target)) dos::Fail(dos::kAccessError, place());
-  const dos::command::BuiltInResult result = Run(line);
+  const dos::command::BuiltInResult result = Run(line, target);
   // The built-in copy knows how it went: whether the whole source is in place, or there was
   // none (also one gone since the census). Another program's copy, and a line the built-in one
   // refused, are judged by what they left on disk.

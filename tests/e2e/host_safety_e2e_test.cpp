@@ -67,6 +67,11 @@ class HostileSite : public SiteFixture {
     ::unlink(Path(name).c_str());
     ASSERT_EQ(::symlink(target.c_str(), Path(name).c_str()), 0) << name;
   }
+  /// Every command line of the run through skorvel-command, named by COMSPEC on drive D.
+  void CopyThroughComspec() {
+    SetEnv("SKORVEL_DRIVES", DrivesValue() + ";D=" + BuildDir());
+    SetEnv("COMSPEC", CommandOnDriveD());
+  }
   void Fifo(const std::string& name) const {
     ::unlink(Path(name).c_str());
     ASSERT_EQ(::mkfifo(Path(name).c_str(), 0666), 0) << name;
@@ -225,6 +230,20 @@ std::vector<SafetyCase> Cases() {
        Failure("Path/File access error", "COPY C:\\RA\\TXT\\LOGO2.ans C:\\RA\\TXT\\WELCOME2.ans"), {}},
       {"a link to a directory outside at the screen's name",
        [](HostileSite& s) { s.Link(s.Outside("dir"), "RA/TXT/WELCOME2.ANS"); },
+       Failure("Path/File access error", "COPY C:\\RA\\TXT\\LOGO2.ans C:\\RA\\TXT\\WELCOME2.ans"), {}},
+      // Another program's copy would put the file inside: the run looks at the name before it.
+      {"a directory at the screen's name, the copies made by the program COMSPEC names",
+       [](HostileSite& s) {
+         s.CopyThroughComspec();
+         ::unlink(s.Path("RA/TXT/WELCOME2.ANS").c_str());
+         s.MakeDir("RA/TXT/WELCOME2.ANS");
+       },
+       Failure("Path/File access error", "COPY C:\\RA\\TXT\\LOGO2.ans C:\\RA\\TXT\\WELCOME2.ans"), {}},
+      {"a link to a directory outside at the screen's name, the copies made by the program COMSPEC names",
+       [](HostileSite& s) {
+         s.CopyThroughComspec();
+         s.Link(s.Outside("dir"), "RA/TXT/WELCOME2.ANS");
+       },
        Failure("Path/File access error", "COPY C:\\RA\\TXT\\LOGO2.ans C:\\RA\\TXT\\WELCOME2.ans"), {}},
       // The census counts plain files only: one variant is left, the one recorded.
       {"a FIFO at a variant: taken for a missing one",

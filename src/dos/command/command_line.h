@@ -13,6 +13,14 @@ enum class Redirection {
   kAppend,   // ">>NAME": created when missing, else added to
 };
 
+/// Where a copy may put the file: into a directory at the target's name, under the source's own
+/// name, as at the DOS prompt; or at that name only, where a directory refuses the copy, as a
+/// screen's name must (the file would land inside it, and the screen stay as it was).
+enum class CopyInto {
+  kDirectoryToo,
+  kNameOnly,
+};
+
 /// The word, names and target are views of the line that was split: valid while it is.
 struct CommandLine {
   bool refused = false;                 // "<" or "|": DOS pipes and input redirection are not supported
@@ -21,6 +29,7 @@ struct CommandLine {
   std::vector<std::string> switches;    // the text after each "/", upper-cased ("S" for "/s")
   Redirection redirection = Redirection::kNone;
   std::string_view target;              // the redirection's file name as written
+  CopyInto copyInto = CopyInto::kDirectoryToo;  // not written in the line: the caller's to say
 };
 
 /// Splits a line, which must outlive the result: the command word ends at the first blank, tab, "/" or ">";

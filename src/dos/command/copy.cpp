@@ -125,10 +125,15 @@ BuiltInResult RunCopy(const CommandLine& line, CommandOutput& output) {
   // Without a target the file comes into the current directory.
   Target to = ResolveTarget(line.names.size() == 2 ? line.names[1] : std::string_view("."));
   if (to.unresolved) return NotCopied(*to.unresolved, output);
-  // A directory receives the file under its own name; a name in it that cannot be resolved is
-  // told by the interpreter, as any failure of a command's own.
+  // A directory receives the file under its own name, where the caller lets it; a name in it
+  // that cannot be resolved is told by the interpreter, as any failure of a command's own.
+  // Where only the name may take the file, a directory there refuses it as an open for output
+  // of a directory does. The look is the one the target's resolve took: no other is needed.
   std::string intoDirectory;
-  if (to.info && S_ISDIR(to.info->st_mode)) {
+  const bool isDirectory = to.info && S_ISDIR(to.info->st_mode);
+  if (isDirectory && line.copyInto == CopyInto::kNameOnly)
+    return NotCopied(Failure{kAccessError, PlaceOf(messages::kOpenForOutput, to.dosName)}, output);
+  if (isDirectory) {
     intoDirectory = std::string(to.dosName) + '\\' + LastPart(from.name);
     to = ResolveTarget(intoDirectory);
     if (to.unresolved) throw *to.unresolved;

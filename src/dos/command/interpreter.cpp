@@ -72,8 +72,9 @@ std::string PlaceOf(std::string_view operation, std::string_view name) {
   return place;
 }
 
-BuiltInResult RunBuiltIn(std::string_view commandLine) {
-  const CommandLine line = ParseCommandLine(commandLine);
+BuiltInResult RunBuiltIn(std::string_view commandLine, CopyInto copyInto) {
+  CommandLine line = ParseCommandLine(commandLine);
+  line.copyInto = copyInto;
   const CommandEntry* command = line.refused ? nullptr : FindCommand(line.word);
   if (command == nullptr) {
     // A line of blanks is no command at all, as at the DOS prompt; any other line without a

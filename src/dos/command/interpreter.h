@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "dos/command/command_line.h"
 #include "dos/failure.h"
 
 namespace dos::command {
@@ -28,7 +29,8 @@ struct BuiltInResult {
 /// an output that cannot be made whole (a redirected file the disk cuts short, a
 /// directory that cannot be read whole): that is a dos::Failure, and the file the
 /// output was redirected to is removed, so that no part of it is read as the whole.
-BuiltInResult RunBuiltIn(std::string_view commandLine);
+/// `copyInto` says where a copy may put its file.
+BuiltInResult RunBuiltIn(std::string_view commandLine, CopyInto copyInto = CopyInto::kDirectoryToo);
 
 /// Runs a listing command line (set, cd, dir, attrib; no redirection) inside the process and
 /// gives back its output, which goes to no file: how a look at the site writes nothing. A
