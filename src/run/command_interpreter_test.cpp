@@ -101,6 +101,43 @@ TEST_F(CommandInterpreterTest, RedirectionOntoAFullDiskIsAFailure) {
   RunCommand("cd>SMALL\\nul");  // a command whose output is discarded does not care
 }
 
+// A screen's copy (CopyFile) onto a directory, or a link to one, is refused by either
+// interpreter, and nothing lands inside; the same line given as a command copies into it, as
+// at the DOS prompt.
+TEST(CopyFile, AScreensCopyOntoADirectoryIsRefused) {
+  for (const bool external : {false, true}) {
+    const std::string label = external ? "COMSPEC" : "built-in";
+    testing::InstalledDrive drive;
+    drive.Write("LOGO1.ANS", "1");
+    drive.MakeDir("WELCOME.ANS");
+    drive.MakeDir("ELSEWHERE");
+    ASSERT_EQ(symlink(drive.Path("ELSEWHERE").c_str(), drive.Path("LINKED.ANS").c_str()), 0);
+    dos::DriveMap map = dos::Drives();
+    map.roots[3] = testing::BuildDir();
+    dos::InstallDrives(map);
+    ASSERT_EQ(chdir(drive.Root().c_str()), 0);
+    ASSERT_EQ(setenv("SKORVEL_DRIVES", (drive.DrivesValue() + ";D=" + testing::BuildDir()).c_str(), 1), 0);
+    if (external) {
+      ASSERT_EQ(setenv("COMSPEC", testing::CommandOnDriveD().c_str(), 1), 0);
+    }
+    for (const std::string target : {"WELCOME.ANS", "LINKED.ANS"}) {
+      try {
+        CopyFile("LOGO1.ANS", target);
+        ADD_FAILURE() << label << ": no failure for " << target;
+      } catch (const dos::Failure& failure) {
+        EXPECT_EQ(dos::MessageOf(failure.code), "Path/File access error") << label << ", " << target;
+        EXPECT_EQ(failure.place, "COPY LOGO1.ANS " + target) << label;
+      }
+    }
+    EXPECT_FALSE(drive.Exists("WELCOME.ANS/LOGO1.ANS")) << label;
+    EXPECT_FALSE(drive.Exists("ELSEWHERE/LOGO1.ANS")) << label;
+    RunCommand("copy LOGO1.ANS WELCOME.ANS>nul");
+    unsetenv("COMSPEC");
+    ASSERT_EQ(chdir("/"), 0);
+    EXPECT_EQ(drive.Read("WELCOME.ANS/LOGO1.ANS"), "1") << label << ": a command's copy goes into the directory";
+  }
+}
+
 // The names that commands give host files, through the built-in interpreter and through
 // skorvel-command named by COMSPEC: a new file is made in upper case, an existing one is found
 // in any case and keeps its spelling when it is replaced, and of case twins (names that differ
