@@ -8,8 +8,11 @@
 #include "check/site_check.h"
 #include "dos/code_page.h"
 #include "dos/drives.h"
+#include "dos/environment_value.h"
 #include "dos/failure.h"
+#include "dos/process_rights.h"
 #include "dos/terminal.h"
+#include "site/environment_capture.h"
 
 namespace skorvel::check {
 namespace {
@@ -44,6 +47,13 @@ int RunCheck(std::string_view commandTail) {
     return kCouldNotStart;
   }
   dos::InstallDrives(setup.map);
+  // Started as root, the check reads with the rights a run would have: it sees what a run would
+  // see, and a link to a file only root may read tells it nothing.
+  const std::string rightsError = dos::TakeOnBbsRights(dos::EnvironmentValue(kBbsVariable));
+  if (!rightsError.empty()) {
+    Show(rightsError + "\n");
+    return kCouldNotStart;
+  }
   try {
     const SiteCheck check = CheckSite(commandTail);
     Show(CheckText(check));

@@ -9,7 +9,10 @@
 #include "check/site_check.h"
 #include "dos/command_tail.h"
 #include "dos/drives.h"
+#include "dos/environment_value.h"
+#include "dos/process_rights.h"
 #include "gallery/gallery_page.h"
+#include "site/environment_capture.h"
 
 namespace skorvel::gallery {
 namespace {
@@ -38,6 +41,13 @@ int RunGallery(int argc, const char* const* argv) {
     return kNotWritten;
   }
   dos::InstallDrives(setup.map);
+  // Started as root, the gallery reads the designs and writes its page with the BBS's rights, as
+  // a run does its file work: a variant that links to a file only root may read is not drawn.
+  const std::string rightsError = dos::TakeOnBbsRights(dos::EnvironmentValue(kBbsVariable));
+  if (!rightsError.empty()) {
+    std::fprintf(stderr, "%s\n", rightsError.c_str());
+    return kNotWritten;
+  }
   const check::SiteCheck site = check::CheckSite(dos::CommandTail(argc - 1, argv));
   if (!site.started) {
     // What keeps a run from starting is what the check tells: its report says it.

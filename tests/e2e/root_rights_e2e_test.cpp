@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/needed_tool.h"
+#include "support/program.h"
 #include "support/site_fixture.h"
 #include "support/unprivileged.h"
 
@@ -123,6 +125,28 @@ TEST(RootRightsEndToEnd, ARefusedChangeEndsTheRunBeforeAnyFile) {
   EXPECT_EQ(result.out, "Started as root, SKORVEL cannot take on the user 12345 and group 23456 that own C:\\RA: "
                         "Operation not permitted\r\n");
   EXPECT_EQ(site.Files(), before);
+}
+
+// The gallery and the check read the designs as a run does: started as root, with the rights of
+// the BBS, so an Avatar variant that links to a file only root may read shows nothing of it.
+TEST(RootRightsEndToEnd, GalleryAndCheckReadWithTheRightsOfTheBbs) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root";
+  RootSite site;
+  site.Write("SKORVEL/skorvel1.CTL", "CYCLE Y\r\nAVT Y\r\nINPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\n");
+  ASSERT_TRUE(HandOverDrive(site, kBbsUser, kBbsGroup));
+  ASSERT_EQ(::symlink(site.SecretPath().c_str(), site.Path("RA/TXT/LOGO1.avt").c_str()), 0);
+  ::lchown(site.Path("RA/TXT/LOGO1.avt").c_str(), kBbsUser, kBbsGroup);
+
+  const ProgramResult check = RunProgram(BuildDir() + "/skorvel", {{"--check", "#1"}, site.env, site.Path("SKORVEL"), ""});
+  EXPECT_EQ(check.out.find(kSecret.substr(0, 12)), std::string::npos) << check.out;
+  // The build makes skorvel-gallery only where libansilove is found.
+  const std::string gallery = NeededTool(BuildDir() + "/skorvel-gallery", "libansilove-dev");
+  if (gallery.empty()) return;
+  const ProgramResult page =
+      RunProgram(gallery, {{"#1", site.Path("SKORVEL/page.html")}, site.env, site.Path("SKORVEL"), ""});
+  ASSERT_EQ(page.status, 0) << page.err;
+  EXPECT_EQ(site.Read("SKORVEL/page.html").find(kSecret.substr(0, 12)), std::string::npos);
+  EXPECT_EQ(OwnerOf(site.Path("SKORVEL/page.html")), (Owner{kBbsUser, kBbsGroup}));
 }
 
 }  // namespace
