@@ -73,8 +73,10 @@ class SiteReading {
     if (const std::optional<std::string> comspec = dos::ComspecValue())
       Lines(check_.notes).Add("COMSPEC is " + *comspec + ": a run lists and copies through it; this check lists " +
                               "with the built-in commands");
-    if (const std::optional<std::string> cause = UnwritableWorkingDirectory(context_.scratchFileName))
+    if (const std::optional<std::string> cause = UnwritableWorkingDirectory(context_.scratchFileName)) {
       problems_.Add(*cause);
+      check_.endsAtStart = true;
+    }
   }
 
   // The control file where a run looks first, else the first one that fits of the drive-wide search.
@@ -334,7 +336,7 @@ SiteCheck CheckSite(std::string_view commandTail) {
 }
 
 int ExitStatus(const SiteCheck& check) {
-  if (!check.started) return 2;
+  if (!check.started || check.endsAtStart) return 2;
   return check.problems.empty() ? 0 : 1;
 }
 

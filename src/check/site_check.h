@@ -54,6 +54,7 @@ struct EntryCheck {
 
 struct SiteCheck {
   bool started = false;     // false: a run could not get to the entries (problems say why)
+  bool endsAtStart = false;  // a run would end before it touches anything (problems say why)
   RunContext context;       // as a run would have it after reading the site
   std::string controlFile;  // the DOS name a run reads
   std::string controlFound; // how it is found

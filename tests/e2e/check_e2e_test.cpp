@@ -127,7 +127,9 @@ const std::vector<CheckCase>& Cases() {
        {"the text directory ", "/RA/TXT cannot be written by this user"}},
       {"working directory this user cannot write", [](CheckSite& s) { s.MakeDir("WORK"); },
        [](CheckSite& s) { s.Chmod("WORK", 0555); },
-       {"the working directory ", "/WORK cannot be written by this user: a run needs it for its scratch file x1.LAX"}},
+       {"the working directory ", "/WORK cannot be written by this user: a run needs it for its scratch file x1.LAX",
+        "Exit status 2"},
+       2},
       {"one control file found by the search",
        [](CheckSite& s) {
          s.Write("BBS/NODE1/skorvel1.CTL", s.Read("SKORVEL/skorvel1.CTL"));
