@@ -36,7 +36,7 @@ bool LookAtDirectory(const std::string& dosName, struct stat& look) {
     if (stat(written.c_str(), &look) == 0 && S_ISDIR(look.st_mode)) return true;
   }
   const ResolvedName resolved = Resolve(dosName, "RA");
-  return resolved.found && stat(resolved.host.c_str(), &look) == 0 && S_ISDIR(look.st_mode);
+  return resolved.found && Directories().Stat(resolved.host, Follow::kLinks, look) == 0 && S_ISDIR(look.st_mode);
 }
 
 // False where the working directory cannot be looked at either: then nothing is known to take on.
