@@ -19,16 +19,14 @@ namespace {
 
 constexpr int kCouldNotStart = 2;
 
-// On a terminal the DOS screen's characters (a site name in code page 437) as its font drew
-// them, and a control character as a blank, so no text of the site can steer the terminal.
+// On a terminal each character of the report (a site name in code page 437) as a console cell
+// shows it, so no text of the site can steer the terminal; only the line ends stay.
 std::string ForTerminal(const std::string& text) {
   std::string shown;
   shown.reserve(text.size());
   for (const char c : text) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code >= 128) shown += dos::Code437Glyph(code);
-    else if (code < 32 && c != '\n') shown += ' ';
-    else shown += c;
+    if (c == '\n') shown += c;
+    else dos::AppendTerminalCell(shown, c);
   }
   return shown;
 }

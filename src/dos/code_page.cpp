@@ -19,4 +19,10 @@ constexpr std::string_view kUpperHalf[128] = {
 
 std::string_view Code437Glyph(unsigned char code) { return code < 128 ? std::string_view{} : kUpperHalf[code - 128]; }
 
+void AppendTerminalCell(std::string& out, char c) {
+  const auto code = static_cast<unsigned char>(c);
+  if (code >= 128) out += Code437Glyph(code);
+  else out += (code < 32 || code == 127) ? ' ' : c;
+}
+
 }  // namespace dos

@@ -18,16 +18,14 @@ constexpr char kGoTo = 0x08;           // ^V^H, row and column
 std::string HtmlText(std::string_view text) {
   std::string html;
   for (const char c : text) {
-    const auto code = static_cast<unsigned char>(c);
     switch (c) {
       case '&': html += "&amp;"; break;
       case '<': html += "&lt;"; break;
       case '>': html += "&gt;"; break;
       case '"': html += "&quot;"; break;
       default:
-        if (code >= 128) html += dos::Code437Glyph(code);
-        else if (code < 32 && c != '\n') html += ' ';
-        else html += c;
+        if (c == '\n') html += c;
+        else dos::AppendTerminalCell(html, c);
     }
   }
   return html;

@@ -71,13 +71,7 @@ void Console::PutInRow(std::string_view piece) {
   column_ += static_cast<int>(piece.size());
 }
 
-// A control code shows as a blank and the codes 128 to 255 as the DOS font draws them,
-// so that every cell is one column of the terminal and no text can steer it.
-void Console::DrawCell(char c) {
-  const auto code = static_cast<unsigned char>(c);
-  if (code >= 128) output_bytes_ += dos::Code437Glyph(code);
-  else output_bytes_ += (code < 32 || code == 127) ? ' ' : c;
-}
+void Console::DrawCell(char c) { dos::AppendTerminalCell(output_bytes_, c); }
 
 void Console::Show(std::string_view text) {
   const auto room = static_cast<std::size_t>(kScreenColumns - column_ + 1);
