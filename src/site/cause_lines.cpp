@@ -26,6 +26,14 @@ std::string MappedDrives() {
   return "maps " + drives;
 }
 
+// The host path of the working directory, as the drives place it.
+std::string WorkingDirectoryHostPath() {
+  const dos::DriveMap& drives = dos::Drives();
+  std::string path = drives.roots[static_cast<std::size_t>(drives.current)];
+  if (!drives.currentDir.empty()) dos::AppendHostPart(path, drives.currentDir);
+  return path;
+}
+
 }  // namespace
 
 std::string DirectoryVariableCause(std::string_view variable, std::string_view value) {
@@ -36,13 +44,6 @@ std::string DirectoryVariableCause(std::string_view variable, std::string_view v
   const char letter = dos::UpperLetter(value[0]);
   if (letter < 'A' || letter > 'Z' || !dos::Drives().roots[static_cast<std::size_t>(letter - 'A')].empty()) return {};
   return std::string("drive ") + letter + ": of " + name + " is not mapped by SKORVEL_DRIVES, which " + MappedDrives();
-}
-
-std::string WorkingDirectoryHostPath() {
-  const dos::DriveMap& drives = dos::Drives();
-  std::string path = drives.roots[static_cast<std::size_t>(drives.current)];
-  if (!drives.currentDir.empty()) dos::AppendHostPart(path, drives.currentDir);
-  return path;
 }
 
 // A directory without any write bit is read-only even for root, as for every file a run makes.

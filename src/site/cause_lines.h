@@ -14,9 +14,6 @@ namespace skorvel {
 /// empty when the value is neither.
 std::string DirectoryVariableCause(std::string_view variable, std::string_view value);
 
-/// The host path of the working directory, as the drives place it.
-std::string WorkingDirectoryHostPath();
-
 /// True when this process may make files in the host directory, by the rule every file
 /// it makes there is held to.
 bool CanWriteHostDirectory(const std::string& hostDir);
