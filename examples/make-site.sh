@@ -24,9 +24,9 @@ rm -rf "$dir/RA" "$dir/SKORVEL"
 mkdir -p "$dir/RA/TXT" "$dir/SKORVEL"
 txt=$dir/RA/TXT
 
-# CONFIG.RA: a length byte at each offset, then exactly that many characters.
-. "$here/lib/config-ra.sh"
-write_config_ra "$dir/RA/CONFIG.RA" "$text_directory" "$system_name" "$sysop_name" "$location"
+# CONFIG.RA: a length byte at each offset, then exactly that many characters (the installed
+# skorvel-config-ra is this script).
+bash "$here/../scripts/skorvel-config-ra.in" "$dir/RA/CONFIG.RA" "$text_directory" "$system_name" "$sysop_name" "$location"
 
 esc=$'\033'
 crlf=$'\r\n'

@@ -25,8 +25,7 @@ dir=$(cd "$dir" && pwd -P)
 txt=$dir/RA/TXT
 
 # CONFIG.RA: 4096 zero bytes with four length-prefixed fields at their offsets.
-. "$(dirname "$0")/../../examples/lib/config-ra.sh"
-write_config_ra "$dir/RA/CONFIG.RA" 'C:\RA\TXT\' 'Gull Rock BBS' 'Tamsin Orlow' 'Brenn Quay, Eastmarch'
+bash "$(dirname "$0")/../../scripts/skorvel-config-ra.in" "$dir/RA/CONFIG.RA" 'C:\RA\TXT\' 'Gull Rock BBS' 'Tamsin Orlow' 'Brenn Quay, Eastmarch'
 
 # Screen bodies: ANSI colour lines, plain lines, Avatar codes; each file ends in Ctrl-Z and a
 # record with NUL bytes, so that a copy that is not byte for byte shows.

@@ -27,6 +27,7 @@ TEST(ManualPages, RenderWithoutWarningsAndHoldTheirSections) {
       {"skorvel.1",
        {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "ENVIRONMENT", "FILES", "CHOICE OF THE VARIANT",
         "EXIT STATUS", "DIAGNOSTICS", "NOTES", "DOS EMULATORS", "EXAMPLES", "SEE ALSO"}},
+      {"skorvel-config-ra.1", {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "EXAMPLES", "SEE ALSO"}},
       {"skorvel-gallery.1", {"NAME", "SYNOPSIS", "DESCRIPTION", "ENVIRONMENT", "EXIT STATUS", "EXAMPLES", "SEE ALSO"}},
       {"skorvel-command.1",
        {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "COMMANDS", "ENVIRONMENT", "EXIT STATUS", "EXAMPLES",
