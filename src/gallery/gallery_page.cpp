@@ -8,6 +8,7 @@
 #include "check/site_files.h"
 #include "gallery/page_text.h"
 #include "gallery/screen_picture.h"
+#include "gallery/screen_rows.h"
 #include "run/number_text.h"
 #include "run/text.h"
 
@@ -22,9 +23,9 @@ constexpr std::string_view kStyle =
     "body{font-family:sans-serif;background:#222;color:#ddd}"
     "table{border-collapse:collapse}td,th{border:1px solid #555;padding:6px;vertical-align:top;text-align:left}"
     "figure{margin:0 0 6px 0}figcaption{font-size:small}img{display:block;image-rendering:pixelated}"
-    ".missing{width:640px;padding:8px;background:#400;color:#fcc}"
+    ".missing{width:640px;padding:8px;background:#400;color:#fcc}.full{width:640px;padding:8px;background:#333}"
     "pre.avatar{width:640px;margin:0;background:#000;color:#ccc;font-size:12px;overflow:hidden}"
-    ".live{outline:3px solid #4c4}.next{outline:3px dashed #fc4}.never{opacity:.6}"
+    ".cut{color:#fc4}.live{outline:3px solid #4c4}.next{outline:3px dashed #fc4}.never{opacity:.6}"
     ".mark{display:inline-block;padding:1px 6px;margin-right:4px;border-radius:3px;color:#000}"
     ".mark.live{background:#4c4}.mark.next{background:#fc4}.mark.never{background:#aaa}";
 
@@ -42,25 +43,58 @@ std::string MissingFigure(const std::string& name, const std::string& note) {
          "</div>";
 }
 
+// Under a screen longer than the page draws: the page's memory is bounded by the row, whatever
+// the site holds.
+std::string CutNote(bool cut) {
+  if (!cut) return {};
+  return "<br><span class=\"cut\">cut: only its first " + Number(kMostRows) +
+         " rows are shown; the screen goes on below</span>";
+}
+
+// The bytes the page gives its pictures and Avatar texts in all: each is bounded by its rows, and
+// the page by this, so that however many designs a site holds, the page and the drawing under
+// way stay well under 100 MB of memory.
+constexpr std::size_t kPageRoom = std::size_t{24} << 20;
+
+// What is left of kPageRoom while the page is made.
+struct Room {
+  std::size_t left = kPageRoom;
+};
+
+std::string FullFigure(const std::string& name) {
+  return "<div class=\"full\">" + HtmlText(name) + " is not shown: the page holds " + Number(kPageRoom >> 20) +
+         " MB of pictures already (skorvel --check tells every variant)</div>";
+}
+
 // One format of one variant (or of the default screen): the picture, the text, or "missing".
-std::string Figure(const ScreenFormat& format, const std::string& file, bool live, const std::string& missingNote) {
+std::string Figure(const ScreenFormat& format, const std::string& file, bool live, const std::string& missingNote,
+                   Room& room) {
   const std::string name = LastPart(file);
   std::string html = "<figure class=\"screen" + std::string(live ? " live" : "") + "\"" +
                      Attribute("data-format", FormatKey(format)) + Attribute("data-file", name);
   const bool present = !file.empty() && check::IsPresent(file);
   if (!present) return html + Attribute("data-missing", "yes") + ">" + MissingFigure(name, missingNote) + "</figure>";
+  if (room.left == 0) return html + ">" + FullFigure(name) + "</figure>";
   const std::string host = check::HostPathOf(file);
+  std::string shown;
   if (format.extension == ".avt") {
-    const std::string text = AvatarText(check::BytesOf(file).value_or(""));
-    return html + "><pre class=\"avatar\">" + HtmlText(text) + "</pre><figcaption>" + HtmlText(name) +
-           " (Avatar: its text; no picture is drawn of Avatar screens)</figcaption></figure>";
+    const ScreenText text = AvatarText(check::BytesOf(file).value_or(""), kMostRows);
+    shown = "><pre class=\"avatar\">" + HtmlText(text.text) + "</pre><figcaption>" + HtmlText(name) +
+            " (Avatar: its text; no picture is drawn of Avatar screens)" + CutNote(text.cut) + "</figcaption>";
+  } else {
+    const std::optional<Picture> picture = DrawScreen(host);
+    if (!picture) return html + ">" + MissingFigure(name, "libansilove cannot draw it") + "</figure>";
+    shown = Attribute("data-width", Number(picture->width)) + Attribute("data-height", Number(picture->height)) +
+            "><img" + Attribute("alt", name) + Attribute("width", Number(picture->width)) +
+            Attribute("height", Number(picture->height)) + " src=\"data:image/png;base64," + Base64(picture->png) +
+            "\"><figcaption>" + HtmlText(name) + CutNote(picture->cut) + "</figcaption>";
   }
-  const std::optional<Picture> picture = DrawScreen(host);
-  if (!picture) return html + ">" + MissingFigure(name, "libansilove cannot draw it") + "</figure>";
-  return html + Attribute("data-width", Number(picture->width)) + Attribute("data-height", Number(picture->height)) +
-         "><img" + Attribute("alt", name) + Attribute("width", Number(picture->width)) +
-         Attribute("height", Number(picture->height)) + " src=\"data:image/png;base64," + Base64(picture->png) +
-         "\"><figcaption>" + HtmlText(name) + "</figcaption></figure>";
+  if (shown.size() > room.left) {
+    room.left = 0;
+    return html + ">" + FullFigure(name) + "</figure>";
+  }
+  room.left -= shown.size();
+  return html + shown + "</figure>";
 }
 
 std::string Marks(bool live, bool next, bool never, const std::string& clockNote) {
@@ -72,7 +106,7 @@ std::string Marks(bool live, bool next, bool never, const std::string& clockNote
   return html + "</div>";
 }
 
-std::string VariantCell(const EntryCheck& entry, int index) {
+std::string VariantCell(const EntryCheck& entry, int index, Room& room) {
   const check::Variant& variant = entry.variants[static_cast<std::size_t>(index)];
   const ScreenFormat& ansi = entry.formats.front();
   const bool live = ansi.now == Holding::kVariant && ansi.nowVariant == index;
@@ -89,14 +123,14 @@ std::string VariantCell(const EntryCheck& entry, int index) {
     if (format.extension == ".asc") note = "a run copies " + LastPart(format.defaultName) + " instead";
     if (format.extension == ".avt") note = "a run leaves the Avatar screen as it was";
     if (format.extension == ".ans") note = "a run leaves all the entry's screens as they were";
-    html += Figure(format, named, formatLive, note);
+    html += Figure(format, named, formatLive, note, room);
   }
   return html + "</td>";
 }
 
 // The ASCII format's default screen, which stands in for every ASCII variant that is missing:
 // shown where it is there or where a variant needs it.
-std::string DefaultCell(const EntryCheck& entry) {
+std::string DefaultCell(const EntryCheck& entry, Room& room) {
   for (const ScreenFormat& format : entry.formats) {
     if (format.extension != ".asc") continue;
     bool needed = format.defaultPresent;
@@ -107,7 +141,7 @@ std::string DefaultCell(const EntryCheck& entry) {
     const bool next = entry.rotation && !format.nextSource.empty() && format.nextVariant < 0;
     return "<td class=\"variant default" + std::string(live ? " live" : "") + (next ? " next" : "") + "\"" +
            Attribute("data-variant", LastPart(format.defaultName)) + ">" + Marks(live, next, false, "") +
-           Figure(format, format.defaultName, live, "the ASCII screen stays as it was") + "</td>";
+           Figure(format, format.defaultName, live, "the ASCII screen stays as it was", room) + "</td>";
   }
   return {};
 }
@@ -123,16 +157,19 @@ std::string NowText(const EntryCheck& entry, const ScreenFormat& format) {
   return output + ": differs from every variant";
 }
 
-std::string EntryRow(const EntryCheck& entry) {
-  std::string html = "<tr class=\"entry\"" + Attribute("data-position", Number(entry.position)) +
+// Appended to the page in place: a row may hold most of the page's pictures, and a copy of it
+// would double the memory the page takes.
+void AppendEntryRow(std::string& html, const EntryCheck& entry, Room& room) {
+  html += "<tr class=\"entry\"" + Attribute("data-position", Number(entry.position)) +
                      Attribute("data-input", entry.inputName) + Attribute("data-output", entry.outputName) + "><th>" +
                      Number(entry.position) + ". " + HtmlText(entry.inputName) + " &rarr; " +
                      HtmlText(entry.outputName);
   for (const ScreenFormat& format : entry.formats) html += "<br>" + HtmlText(NowText(entry, format));
   if (entry.count == 0) html += "<br>no variants: a run ends here";
   html += "</th>";
-  for (std::size_t i = 0; i < entry.variants.size(); ++i) html += VariantCell(entry, static_cast<int>(i));
-  return html + DefaultCell(entry) + "</tr>";
+  for (std::size_t i = 0; i < entry.variants.size(); ++i) html += VariantCell(entry, static_cast<int>(i), room);
+  html += DefaultCell(entry, room);
+  html += "</tr>\n";
 }
 
 std::string Title(const check::SiteCheck& check) {
@@ -152,11 +189,15 @@ std::string GalleryPage(const check::SiteCheck& check) {
                      (context.cycle ? "rotation" : "a draw by the clock") +
                      ". <span class=\"mark live\">live</span> the design the screen holds now, " +
                      "<span class=\"mark next\">next</span> the one the next run installs.</p>\n<table>\n";
-  for (const EntryCheck& entry : check.entries) html += EntryRow(entry) + "\n";
+  // Room for the pictures and the text around them at once, not grown by doubling.
+  html.reserve(kPageRoom + (std::size_t{1} << 20));
+  Room room;
+  for (const EntryCheck& entry : check.entries) AppendEntryRow(html, entry, room);
   html += "</table>\n<h2>Problems</h2>\n<ul class=\"problems\">";
   for (const std::string& problem : check.problems) html += "<li>" + HtmlText(problem) + "</li>";
   if (check.problems.empty()) html += "<li>none</li>";
-  return html + "</ul>\n</body></html>\n";
+  html += "</ul>\n</body></html>\n";
+  return html;
 }
 
 }  // namespace skorvel::gallery
