@@ -10,6 +10,7 @@
 #include "dos/drives.h"
 #include "dos/environment_value.h"
 #include "dos/process_rights.h"
+#include "driver/program_options.h"
 #include "gallery/gallery_page.h"
 #include "gallery/page_file.h"
 #include "site/environment_capture.h"
@@ -18,11 +19,24 @@ namespace skorvel::gallery {
 namespace {
 
 constexpr int kNotWritten = 2;
-constexpr const char* kUsage = "Usage: skorvel-gallery [#N] FILE   (writes the HTML page of node N's designs to FILE)\n";
+constexpr const char* kUsage =
+    "Usage: skorvel-gallery ['#N'] FILE   (writes the HTML page of node N's designs to FILE)\n"
+    "Try 'skorvel-gallery --help' for more information.\n";
 
 }  // namespace
 
 int RunGallery(int argc, const char* const* argv) {
+  // --help, -h and --version as every program of SKORVEL takes them, before any look at a site:
+  // never taken for the page's name, and no search of the host for a control file.
+  const ProgramOptions options = ReadProgramOptions(argc, argv);
+  if (options.request != OptionRequest::kRun) {
+    AnswerRequest(Program::kSkorvelGallery, options, SKORVEL_VERSION);
+    return options.request == OptionRequest::kUnknown ? kNotWritten : 0;
+  }
+  // What "--" stood before is left out: the node argument and FILE follow it.
+  const int skipped = options.firstOperand - 1;
+  argc -= skipped;
+  argv += skipped;
   if (argc < 2) {
     std::fputs(kUsage, stderr);
     return kNotWritten;
