@@ -74,6 +74,12 @@ std::string FullFigure(const std::string& name) {
          " MB of pictures already (skorvel --check tells every variant)</div>";
 }
 
+// A file that is there as the host spells it (LOGO1.ANS), the name a sysop finds on disk; one
+// that is not, as a run names it.
+std::string ShownName(const std::string& dosName, bool present) {
+  return present ? std::string(dos::HostNameOf(check::HostPathOf(dosName))) : LastPart(dosName);
+}
+
 // A figure of the default ASCII screen in a variant's cell, which a run copies in place of the
 // variant's own missing ASCII screen.
 struct StandIn {
@@ -82,12 +88,10 @@ struct StandIn {
 };
 
 // One format of one variant (or of the default screen): the picture, the text, or "missing".
-// A file that is there is named as the host spells it (LOGO1.ANS), the name a sysop finds on
-// disk; one that is not, as a run names it.
 std::string Figure(const ScreenFormat& format, const std::string& file, bool live, const std::string& missingNote,
                    Room& room, const StandIn& standIn = {}) {
   const bool present = !file.empty() && check::IsPresent(file);
-  const std::string name = present ? std::string(dos::HostNameOf(check::HostPathOf(file))) : LastPart(file);
+  const std::string name = ShownName(file, present);
   std::string html = "<figure class=\"screen" + std::string(live ? " live" : "") + "\"" +
                      Attribute("data-format", FormatKey(format)) + Attribute("data-file", name) +
                      (standIn.is ? Attribute("data-stand-in", "yes") : "");
@@ -173,7 +177,7 @@ std::string DefaultCell(const EntryCheck& entry, Room& room) {
 }
 
 std::string NowText(const EntryCheck& entry, const ScreenFormat& format) {
-  const std::string output = LastPart(format.outputName);
+  const std::string output = ShownName(format.outputName, format.outputPresent);
   switch (format.now) {
     case Holding::kMissing: return output + ": missing";
     case Holding::kVariant: return output + ": " + entry.variants[static_cast<std::size_t>(format.nowVariant)].name;
