@@ -9,6 +9,8 @@ set -euo pipefail
 # for the page of the designs.
 packages=(cmake g++ libgtest-dev libgmock-dev tmux man-db groff-base clang libclang-rt-14-dev strace util-linux
   dosbox nasm libansilove-dev chromium)
+# time(1), which measures the gallery's memory on a hostile site.
+packages+=(time)
 
 if ! command -v dpkg-query >/dev/null; then
   echo "tests/install-deps.sh: not a Debian machine; the tests need: ${packages[*]}" >&2
