@@ -495,4 +495,16 @@ void ReplaceResolvedFile(const ResolvedName& resolved, const struct stat* target
   if (error != 0) Fail(CodeForErrno(error), place);
 }
 
+void ReplaceHostFile(const std::string& hostPath, std::string_view bytes, std::string_view place) {
+  ResolvedName name;
+  name.host = hostPath;
+  struct stat info;
+  name.found = Directories().Stat(hostPath, Follow::kNoLinks, info) == 0;
+  if (!name.found && errno != ENOENT) FailErrno(errno, hostPath, place);
+  // A FIFO or device would be renamed over as a name, yet it is no file a program meant to keep
+  // its output in: someone put it there, and is told rather than quietly replaced.
+  if (name.found && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) Fail(kAccessError, place);
+  ReplaceResolvedFile(name, name.found ? &info : nullptr, bytes, nullptr, place);
+}
+
 }  // namespace dos

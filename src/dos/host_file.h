@@ -115,6 +115,12 @@ void ReplaceFile(std::string_view dosName, std::string_view bytes, const timespe
 void ReplaceResolvedFile(const ResolvedName& name, const struct stat* targetStat, std::string_view bytes,
                          const timespec* times, std::string_view place);
 
+/// ReplaceFile of a host path that no DOS name need reach (a program's own output beside the
+/// drives, such as the gallery's page), with the same guarantees: a link at the name is replaced
+/// as a name, never written through. What is no plain file nor link there (a directory, FIFO,
+/// device or socket) is refused ("Path/File access error") and never opened; failures name `place`.
+void ReplaceHostFile(const std::string& hostPath, std::string_view bytes, std::string_view place);
+
 /// The DOS read-only mark on a host file: the process may not write it, or it
 /// has no write permission bit at all (so that root honours the mark too).
 bool IsReadOnly(const std::string& hostPath);

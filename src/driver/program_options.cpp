@@ -106,12 +106,34 @@ constexpr std::string_view kServeHelp =
     "\n"
     "The manual: man skorvel-serve.\n";
 
+constexpr std::string_view kGalleryHelp =
+    "Usage: skorvel-gallery [--help | --version]\n"
+    "       skorvel-gallery ['#N'] FILE\n"
+    "\n"
+    "Writes one HTML page of every design of node N's screens to the host file\n"
+    "FILE: each entry a row, each variant drawn as the BBS's callers see it (the\n"
+    "ANSI and ASCII screens by libansilove, the Avatar ones as their text), the\n"
+    "live design and the next marked, and the problems skorvel --check finds.\n"
+    "Reads the site as the check does, changing nothing on the drives; FILE is\n"
+    "put in place whole, a link at its name replaced rather than written through.\n"
+    "\n"
+    "  '#N'             node N, one character (quote the #); none: the single node\n"
+    "  -h, --help       show this text and end\n"
+    "      --version    show the version and end\n"
+    "Options that start with -- come before the node argument.\n"
+    "\n"
+    "Environment: SKORVEL_DRIVES, RA and SKORVEL, as for skorvel (skorvel --help).\n"
+    "\n"
+    "The manual: man skorvel-gallery.\n";
+
 std::string_view NameOf(Program program) {
   switch (program) {
     case Program::kSkorvel:
       return "skorvel";
     case Program::kSkorvelCommand:
       return "skorvel-command";
+    case Program::kSkorvelGallery:
+      return "skorvel-gallery";
     case Program::kSkorvelServe:
       break;
   }
@@ -124,6 +146,8 @@ std::string_view HelpOf(Program program) {
       return kSkorvelHelp;
     case Program::kSkorvelCommand:
       return kCommandHelp;
+    case Program::kSkorvelGallery:
+      return kGalleryHelp;
     case Program::kSkorvelServe:
       break;
   }

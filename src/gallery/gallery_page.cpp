@@ -1,13 +1,16 @@
 // The page's layout. Per variant a cell with one figure per format: ANSI and ASCII drawn by
-// libansilove, Avatar (which it cannot draw) as its text; a format that is not there says so.
+// libansilove, Avatar (which it cannot draw) as its text, a missing ASCII screen as the default
+// screen a run copies for it; any other format that is not there says so.
 #include "gallery/gallery_page.h"
 
 #include <optional>
 
 #include "check/problems.h"
 #include "check/site_files.h"
+#include "dos/host_path.h"
 #include "gallery/page_text.h"
 #include "gallery/screen_picture.h"
+#include "gallery/screen_rows.h"
 #include "run/number_text.h"
 #include "run/text.h"
 
@@ -19,12 +22,18 @@ using check::Holding;
 using check::ScreenFormat;
 
 constexpr std::string_view kStyle =
-    "body{font-family:sans-serif;background:#222;color:#ddd}"
-    "table{border-collapse:collapse}td,th{border:1px solid #555;padding:6px;vertical-align:top;text-align:left}"
-    "figure{margin:0 0 6px 0}figcaption{font-size:small}img{display:block;image-rendering:pixelated}"
-    ".missing{width:640px;padding:8px;background:#400;color:#fcc}"
-    "pre.avatar{width:640px;margin:0;background:#000;color:#ccc;font-size:12px;overflow:hidden}"
-    ".live{outline:3px solid #4c4}.next{outline:3px dashed #fc4}.never{opacity:.6}"
+    // The cells wrap to the window's width, as many side by side as fit: a screen is 640 pixels
+    // wide, and an entry may have many designs. Long names break rather than widen the page.
+    "body{font-family:sans-serif;background:#222;color:#ddd;overflow-wrap:anywhere}"
+    ".entry{border-top:1px solid #555;padding:6px 0}.head{font-weight:bold;margin-bottom:6px}"
+    ".variants{display:flex;flex-wrap:wrap;gap:8px;align-items:flex-start}"
+    ".variant{border:1px solid #555;padding:6px;max-width:100%;box-sizing:border-box}"
+    "figure{margin:0 0 6px 0}figcaption{font-size:small;max-width:640px}"
+    "img{display:block;image-rendering:pixelated;max-width:100%;height:auto}"
+    ".missing,.full,pre.avatar{width:640px;max-width:100%;box-sizing:border-box}"
+    ".missing{padding:8px;background:#400;color:#fcc}.full{padding:8px;background:#333}"
+    "pre.avatar{margin:0;background:#000;color:#ccc;font-size:12px;overflow:hidden}"
+    ".cut{color:#fc4}.live{outline:3px solid #4c4}.next{outline:3px dashed #fc4}.never{opacity:.6}"
     ".mark{display:inline-block;padding:1px 6px;margin-right:4px;border-radius:3px;color:#000}"
     ".mark.live{background:#4c4}.mark.next{background:#fc4}.mark.never{background:#aaa}";
 
@@ -42,25 +51,73 @@ std::string MissingFigure(const std::string& name, const std::string& note) {
          "</div>";
 }
 
+// Under a screen longer than the page draws: the page's memory is bounded by the row, whatever
+// the site holds.
+std::string CutNote(bool cut) {
+  if (!cut) return {};
+  return "<br><span class=\"cut\">cut: only its first " + Number(kMostRows) +
+         " rows are shown; the screen goes on below</span>";
+}
+
+// The bytes the page gives its pictures and Avatar texts in all: each is bounded by its rows, and
+// the page by this, so that however many designs a site holds, the page and the drawing under
+// way stay well under 100 MB of memory.
+constexpr std::size_t kPageRoom = std::size_t{24} << 20;
+
+// What is left of kPageRoom while the page is made.
+struct Room {
+  std::size_t left = kPageRoom;
+};
+
+std::string FullFigure(const std::string& name) {
+  return "<div class=\"full\">" + HtmlText(name) + " is not shown: the page holds " + Number(kPageRoom >> 20) +
+         " MB of pictures already (skorvel --check tells every variant)</div>";
+}
+
+// A file that is there as the host spells it (LOGO1.ANS), the name a sysop finds on disk; one
+// that is not, as a run names it.
+std::string ShownName(const std::string& dosName, bool present) {
+  return present ? std::string(dos::HostNameOf(check::HostPathOf(dosName))) : LastPart(dosName);
+}
+
+// A figure of the default ASCII screen in a variant's cell, which a run copies in place of the
+// variant's own missing ASCII screen.
+struct StandIn {
+  bool is = false;
+  std::string note;  // after the name in the caption
+};
+
 // One format of one variant (or of the default screen): the picture, the text, or "missing".
-std::string Figure(const ScreenFormat& format, const std::string& file, bool live, const std::string& missingNote) {
-  const std::string name = LastPart(file);
-  std::string html = "<figure class=\"screen" + std::string(live ? " live" : "") + "\"" +
-                     Attribute("data-format", FormatKey(format)) + Attribute("data-file", name);
+std::string Figure(const ScreenFormat& format, const std::string& file, bool live, const std::string& missingNote,
+                   Room& room, const StandIn& standIn = {}) {
   const bool present = !file.empty() && check::IsPresent(file);
+  const std::string name = ShownName(file, present);
+  std::string html = "<figure class=\"screen" + std::string(live ? " live" : "") + "\"" +
+                     Attribute("data-format", FormatKey(format)) + Attribute("data-file", name) +
+                     (standIn.is ? Attribute("data-stand-in", "yes") : "");
+  const std::string caption = HtmlText(name) + (standIn.note.empty() ? "" : " (" + HtmlText(standIn.note) + ")");
   if (!present) return html + Attribute("data-missing", "yes") + ">" + MissingFigure(name, missingNote) + "</figure>";
+  if (room.left == 0) return html + ">" + FullFigure(name) + "</figure>";
   const std::string host = check::HostPathOf(file);
+  std::string shown;
   if (format.extension == ".avt") {
-    const std::string text = AvatarText(check::BytesOf(file).value_or(""));
-    return html + "><pre class=\"avatar\">" + HtmlText(text) + "</pre><figcaption>" + HtmlText(name) +
-           " (Avatar: its text; no picture is drawn of Avatar screens)</figcaption></figure>";
+    const ScreenText text = AvatarText(check::BytesOf(file).value_or(""), kMostRows);
+    shown = "><pre class=\"avatar\">" + HtmlText(text.text) + "</pre><figcaption>" + caption +
+            " (Avatar: its text; no picture is drawn of Avatar screens)" + CutNote(text.cut) + "</figcaption>";
+  } else {
+    const std::optional<Picture> picture = DrawScreen(host);
+    if (!picture) return html + ">" + MissingFigure(name, "libansilove cannot draw it") + "</figure>";
+    shown = Attribute("data-width", Number(picture->width)) + Attribute("data-height", Number(picture->height)) +
+            "><img" + Attribute("alt", name) + Attribute("width", Number(picture->width)) +
+            Attribute("height", Number(picture->height)) + " src=\"data:image/png;base64," + Base64(picture->png) +
+            "\"><figcaption>" + caption + CutNote(picture->cut) + "</figcaption>";
   }
-  const std::optional<Picture> picture = DrawScreen(host);
-  if (!picture) return html + ">" + MissingFigure(name, "libansilove cannot draw it") + "</figure>";
-  return html + Attribute("data-width", Number(picture->width)) + Attribute("data-height", Number(picture->height)) +
-         "><img" + Attribute("alt", name) + Attribute("width", Number(picture->width)) +
-         Attribute("height", Number(picture->height)) + " src=\"data:image/png;base64," + Base64(picture->png) +
-         "\"><figcaption>" + HtmlText(name) + "</figcaption></figure>";
+  if (shown.size() > room.left) {
+    room.left = 0;
+    return html + ">" + FullFigure(name) + "</figure>";
+  }
+  room.left -= shown.size();
+  return html + shown + "</figure>";
 }
 
 std::string Marks(bool live, bool next, bool never, const std::string& clockNote) {
@@ -72,31 +129,38 @@ std::string Marks(bool live, bool next, bool never, const std::string& clockNote
   return html + "</div>";
 }
 
-std::string VariantCell(const EntryCheck& entry, int index) {
+std::string VariantCell(const EntryCheck& entry, int index, Room& room) {
   const check::Variant& variant = entry.variants[static_cast<std::size_t>(index)];
   const ScreenFormat& ansi = entry.formats.front();
   const bool live = ansi.now == Holding::kVariant && ansi.nowVariant == index;
   const bool next = entry.rotation && ansi.nextVariant == index;
   const std::string clockNote = !entry.rotation && variant.chosen ? "drawn by the clock" : "";
-  std::string html = "<td class=\"variant" + std::string(live ? " live" : "") + (next ? " next" : "") +
+  std::string html = "<div class=\"variant" + std::string(live ? " live" : "") + (next ? " next" : "") +
                      (variant.chosen ? "" : " never") + "\"" + Attribute("data-variant", variant.name) + ">" +
                      Marks(live, next, !variant.chosen, clockNote);
   for (const ScreenFormat& format : entry.formats) {
     const std::string& file = format.variantFiles[static_cast<std::size_t>(index)];
     const std::string named = file.empty() ? variant.name + format.extension : file;
     const bool formatLive = format.now == Holding::kVariant && format.nowVariant == index;
+    const bool ascii = format.extension == ".asc";
+    if (ascii && file.empty() && format.defaultPresent) {
+      // What a caller of this design sees in ASCII: the default screen, no missing file.
+      const StandIn standIn{true, "the entry's default ASCII screen, which a run copies for " + variant.name};
+      html += Figure(format, format.defaultName, live && format.now == Holding::kDefault, "", room, standIn);
+      continue;
+    }
     std::string note;
-    if (format.extension == ".asc") note = "a run copies " + LastPart(format.defaultName) + " instead";
+    if (ascii) note = "a run copies " + LastPart(format.defaultName) + " instead, which is missing too";
     if (format.extension == ".avt") note = "a run leaves the Avatar screen as it was";
     if (format.extension == ".ans") note = "a run leaves all the entry's screens as they were";
-    html += Figure(format, named, formatLive, note);
+    html += Figure(format, named, formatLive, note, room);
   }
-  return html + "</td>";
+  return html + "</div>";
 }
 
 // The ASCII format's default screen, which stands in for every ASCII variant that is missing:
 // shown where it is there or where a variant needs it.
-std::string DefaultCell(const EntryCheck& entry) {
+std::string DefaultCell(const EntryCheck& entry, Room& room) {
   for (const ScreenFormat& format : entry.formats) {
     if (format.extension != ".asc") continue;
     bool needed = format.defaultPresent;
@@ -105,15 +169,15 @@ std::string DefaultCell(const EntryCheck& entry) {
     if (!needed) return {};
     const bool live = format.now == Holding::kDefault;
     const bool next = entry.rotation && !format.nextSource.empty() && format.nextVariant < 0;
-    return "<td class=\"variant default" + std::string(live ? " live" : "") + (next ? " next" : "") + "\"" +
+    return "<div class=\"variant default" + std::string(live ? " live" : "") + (next ? " next" : "") + "\"" +
            Attribute("data-variant", LastPart(format.defaultName)) + ">" + Marks(live, next, false, "") +
-           Figure(format, format.defaultName, live, "the ASCII screen stays as it was") + "</td>";
+           Figure(format, format.defaultName, live, "the ASCII screen stays as it was", room) + "</div>";
   }
   return {};
 }
 
 std::string NowText(const EntryCheck& entry, const ScreenFormat& format) {
-  const std::string output = LastPart(format.outputName);
+  const std::string output = ShownName(format.outputName, format.outputPresent);
   switch (format.now) {
     case Holding::kMissing: return output + ": missing";
     case Holding::kVariant: return output + ": " + entry.variants[static_cast<std::size_t>(format.nowVariant)].name;
@@ -123,16 +187,19 @@ std::string NowText(const EntryCheck& entry, const ScreenFormat& format) {
   return output + ": differs from every variant";
 }
 
-std::string EntryRow(const EntryCheck& entry) {
-  std::string html = "<tr class=\"entry\"" + Attribute("data-position", Number(entry.position)) +
-                     Attribute("data-input", entry.inputName) + Attribute("data-output", entry.outputName) + "><th>" +
+// Appended to the page in place: a row may hold most of the page's pictures, and a copy of it
+// would double the memory the page takes.
+void AppendEntryRow(std::string& html, const EntryCheck& entry, Room& room) {
+  html += "<section class=\"entry\"" + Attribute("data-position", Number(entry.position)) +
+                     Attribute("data-input", entry.inputName) + Attribute("data-output", entry.outputName) + "><div class=\"head\">" +
                      Number(entry.position) + ". " + HtmlText(entry.inputName) + " &rarr; " +
                      HtmlText(entry.outputName);
   for (const ScreenFormat& format : entry.formats) html += "<br>" + HtmlText(NowText(entry, format));
   if (entry.count == 0) html += "<br>no variants: a run ends here";
-  html += "</th>";
-  for (std::size_t i = 0; i < entry.variants.size(); ++i) html += VariantCell(entry, static_cast<int>(i));
-  return html + DefaultCell(entry) + "</tr>";
+  html += "</div><div class=\"variants\">";
+  for (std::size_t i = 0; i < entry.variants.size(); ++i) html += VariantCell(entry, static_cast<int>(i), room);
+  html += DefaultCell(entry, room);
+  html += "</div></section>\n";
 }
 
 std::string Title(const check::SiteCheck& check) {
@@ -151,12 +218,16 @@ std::string GalleryPage(const check::SiteCheck& check) {
                      "; text files " + HtmlText(context.textPath) + "; " +
                      (context.cycle ? "rotation" : "a draw by the clock") +
                      ". <span class=\"mark live\">live</span> the design the screen holds now, " +
-                     "<span class=\"mark next\">next</span> the one the next run installs.</p>\n<table>\n";
-  for (const EntryCheck& entry : check.entries) html += EntryRow(entry) + "\n";
-  html += "</table>\n<h2>Problems</h2>\n<ul class=\"problems\">";
+                     "<span class=\"mark next\">next</span> the one the next run installs.</p>\n";
+  // Room for the pictures and the text around them at once, not grown by doubling.
+  html.reserve(kPageRoom + (std::size_t{1} << 20));
+  Room room;
+  for (const EntryCheck& entry : check.entries) AppendEntryRow(html, entry, room);
+  html += "<h2>Problems</h2>\n<ul class=\"problems\">";
   for (const std::string& problem : check.problems) html += "<li>" + HtmlText(problem) + "</li>";
   if (check.problems.empty()) html += "<li>none</li>";
-  return html + "</ul>\n</body></html>\n";
+  html += "</ul>\n</body></html>\n";
+  return html;
 }
 
 }  // namespace skorvel::gallery

@@ -2,7 +2,6 @@
 #include "gallery/gallery_program.h"
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "check/check_text.h"
@@ -11,25 +10,33 @@
 #include "dos/drives.h"
 #include "dos/environment_value.h"
 #include "dos/process_rights.h"
+#include "driver/program_options.h"
 #include "gallery/gallery_page.h"
+#include "gallery/page_file.h"
 #include "site/environment_capture.h"
 
 namespace skorvel::gallery {
 namespace {
 
 constexpr int kNotWritten = 2;
-constexpr const char* kUsage = "Usage: skorvel-gallery [#N] FILE   (writes the HTML page of node N's designs to FILE)\n";
-
-bool WritePage(const std::string& path, const std::string& page) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(page.data(), static_cast<std::streamsize>(page.size()));
-  out.close();
-  return static_cast<bool>(out);
-}
+constexpr const char* kUsage =
+    "Usage: skorvel-gallery ['#N'] FILE   (writes the HTML page of node N's designs to FILE)\n"
+    "Try 'skorvel-gallery --help' for more information.\n";
 
 }  // namespace
 
 int RunGallery(int argc, const char* const* argv) {
+  // --help, -h and --version as every program of SKORVEL takes them, before any look at a site:
+  // never taken for the page's name, and no search of the host for a control file.
+  const ProgramOptions options = ReadProgramOptions(argc, argv);
+  if (options.request != OptionRequest::kRun) {
+    AnswerRequest(Program::kSkorvelGallery, options, SKORVEL_VERSION);
+    return options.request == OptionRequest::kUnknown ? kNotWritten : 0;
+  }
+  // What "--" stood before is left out: the node argument and FILE follow it.
+  const int skipped = options.firstOperand - 1;
+  argc -= skipped;
+  argv += skipped;
   if (argc < 2) {
     std::fputs(kUsage, stderr);
     return kNotWritten;
@@ -54,8 +61,9 @@ int RunGallery(int argc, const char* const* argv) {
     std::fputs(check::CheckText(site).c_str(), stderr);
     return kNotWritten;
   }
-  if (!WritePage(file, GalleryPage(site))) {
-    std::fprintf(stderr, "skorvel-gallery: cannot write %s\n", file.c_str());
+  const std::string unwritten = WritePageFile(file, GalleryPage(site));
+  if (!unwritten.empty()) {
+    std::fprintf(stderr, "%s\n", unwritten.c_str());
     return kNotWritten;
   }
   std::printf("%s: %zu entries, %zu problems (skorvel --check tells them)\n", file.c_str(), site.entries.size(),

@@ -12,6 +12,7 @@ constexpr char kAvatarClear = 0x0c;    // ^L
 constexpr char kCtrlZ = 0x1a;
 constexpr char kSetColour = 0x01;      // ^V^A and the colour byte
 constexpr char kGoTo = 0x08;           // ^V^H, row and column
+constexpr int kColumns = 80;
 
 }  // namespace
 
@@ -48,8 +49,21 @@ std::string Base64(std::string_view bytes) {
   return text;
 }
 
-std::string AvatarText(std::string_view bytes) {
-  std::string text;
+ScreenText AvatarText(std::string_view bytes, int rows) {
+  ScreenText screen;
+  std::string& text = screen.text;
+  int row = 0;
+  int column = 0;
+  // Adds one character; false once the text would reach row `rows`.
+  const auto put = [&](char c) {
+    if (c == '\n' || ++column > kColumns) {
+      ++row;
+      column = c == '\n' ? 0 : 1;
+    }
+    if (row >= rows) return false;
+    text += c;
+    return true;
+  };
   for (std::size_t at = 0; at < bytes.size(); ++at) {
     const char c = bytes[at];
     if (c == kCtrlZ) break;
@@ -59,15 +73,19 @@ std::string AvatarText(std::string_view bytes) {
       else if (command == kGoTo) at += 2;
       continue;
     }
-    if (c == kAvatarRepeat && at + 2 < bytes.size()) {
-      text.append(static_cast<unsigned char>(bytes[at + 2]), bytes[at + 1]);
-      at += 2;
-      continue;
-    }
     if (c == kAvatarClear || c == '\r') continue;
-    text += c;
+    const bool repeat = c == kAvatarRepeat && at + 2 < bytes.size();
+    const int count = repeat ? static_cast<unsigned char>(bytes[at + 2]) : 1;
+    const char shown = repeat ? bytes[at + 1] : c;
+    for (int i = 0; i < count; ++i) {
+      if (!put(shown)) {
+        screen.cut = true;
+        return screen;
+      }
+    }
+    if (repeat) at += 2;
   }
-  return text;
+  return screen;
 }
 
 }  // namespace skorvel::gallery

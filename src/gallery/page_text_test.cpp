@@ -22,7 +22,36 @@ TEST(PageText, AvatarTextLeavesOutCommandsAndSpellsOutRepeats) {
       {"Ctrl-Z ends the screen", std::string("A\x1a" "B", 3), "A"},
       {"command cut off at the end", std::string("A\x16", 2), "A\x16"},
   };
-  for (const TextCase& row : cases) EXPECT_EQ(AvatarText(row.bytes), row.text) << row.label;
+  for (const TextCase& row : cases) {
+    const ScreenText screen = AvatarText(row.bytes, 25);
+    EXPECT_EQ(screen.text, row.text) << row.label;
+    EXPECT_FALSE(screen.cut) << row.label;
+  }
+}
+
+// Three bytes repeat a character 255 times: the text stops at its last row, however many repeats
+// follow, and says it was cut.
+TEST(PageText, AvatarTextStopsAtItsLastRow) {
+  struct RowsCase {
+    std::string label;
+    std::string bytes;
+    int rows;
+    std::string text;
+    bool cut;
+  };
+  std::string repeats;
+  for (int i = 0; i < 100000; ++i) repeats += std::string("\x19-\xff", 3);
+  const std::vector<RowsCase> cases = {
+      {"lines up to the bound", "A\r\nB\r\nC", 3, "A\nB\nC", false},
+      {"a line past the bound", "A\r\nB\r\nC", 2, "A\nB", true},
+      {"a long line wraps at 80 columns", std::string(81, 'x'), 1, std::string(80, 'x'), true},
+      {"a flood of repeats", repeats, 2, std::string(160, '-'), true},
+  };
+  for (const RowsCase& row : cases) {
+    const ScreenText screen = AvatarText(row.bytes, row.rows);
+    EXPECT_EQ(screen.text, row.text) << row.label;
+    EXPECT_EQ(screen.cut, row.cut) << row.label;
+  }
 }
 
 TEST(PageText, HtmlTextEscapesAndShowsTheDosCharacters) {

@@ -3,6 +3,10 @@
 
 #include <ansilove.h>
 
+#include <string_view>
+
+#include "gallery/screen_rows.h"
+
 namespace skorvel::gallery {
 namespace {
 
@@ -27,12 +31,18 @@ class Drawing {
     options_.font = ANSILOVE_FONT_CP437;
     options_.bits = 8;
     if (ansilove_loadfile(&context_, hostPath.c_str()) != 0) return std::nullopt;
+    // libansilove draws what `length` holds of the file it has mapped: only the first rows are
+    // given to it, for its picture takes memory by the row, however few bytes make one.
+    const DrawnPart part =
+        PartWithinRows(std::string_view(reinterpret_cast<const char*>(context_.buffer), context_.length), kMostRows);
+    context_.length = part.length;
     if (ansilove_ansi(&context_, &options_) != 0 || context_.png.buffer == nullptr) return std::nullopt;
     Picture picture;
     picture.png.assign(reinterpret_cast<const char*>(context_.png.buffer), static_cast<std::size_t>(context_.png.length));
     if (picture.png.size() < kSizeAt + 8) return std::nullopt;
     picture.width = BigEndianAt(picture.png, kSizeAt);
     picture.height = BigEndianAt(picture.png, kSizeAt + 4);
+    picture.cut = part.cut;
     return picture;
   }
 

@@ -10,10 +10,11 @@ struct Picture {
   std::string png;
   int width = 0;   // pixels: 80 columns of 8
   int height = 0;  // pixels: 16 a row
+  bool cut = false;  // the screen reaches below its first kMostRows rows, which alone are drawn
 };
 
-/// The screen in the host file drawn in the IBM PC font, 80 columns; none when libansilove
-/// cannot read or draw it. The file is only read.
+/// The screen in the host file drawn in the IBM PC font, 80 columns, at most kMostRows rows of
+/// it; none when libansilove cannot read or draw it. The file is only read.
 std::optional<Picture> DrawScreen(const std::string& hostPath);
 
 }  // namespace skorvel::gallery
