@@ -265,38 +265,81 @@ class SiteReading {
     context_.stateFileName = InProgramDir(context_, context_.stateFileName);
     check_.stateFile = context_.stateFileName;
     TellLongName(check_.stateFile);
-    try {
-      std::optional<TextFile> file = TextFile::OpenIfPresent(check_.stateFile, kStateFileLimit);
-      if (!file) {
-        Lines(check_.notes).Add("no state file yet: rotation starts every entry at variant 1");
-      } else {
-        // A run reads one number per entry; the check counts those after them too.
-        int numbers = static_cast<int>(ReadStateNumbers(context_, *file));
-        while (ReadStateNumber(*file)) ++numbers;
-        check_.stateNumbers = numbers;
-        file->Close();
-      }
-    } catch (const dos::Failure& failure) {
-      problems_.Add("the state file: " + RunEndsWith(failure));
-    }
     const int entries = static_cast<int>(context_.entries.size());
     // Without entries a run neither reads nor writes the state file: its numbers wait for them.
-    if (entries == 0)
+    if (entries == 0) {
       problems_.Add(check_.controlFile + " holds no INPUT NAME and OUTPUT NAME pair: a run rotates nothing and " +
                     "leaves " + check_.stateFile + " as it was");
-    else if (check_.stateNumbers > 0 && check_.stateNumbers != entries)
+      try {
+        ReadStateNumbers();
+      } catch (const dos::Failure&) {
+        // A state file a run does not touch fails it nothing.
+      }
+      return;
+    }
+    // A run probes, deletes and saves the state file before and after the entries; what fails
+    // there fails as the run's own step does.
+    try {
+      const bool empty = ReadStateNumbers();
+      if (empty) {
+        TellEmptyStateFile();
+        dos::CheckDeletable(check_.stateFile);
+      }
+    } catch (const dos::Failure& failure) {
+      problems_.Add(check_.stateFile + Refused(failure) + ": " + RunEndsWith(failure) + " before it changes anything" +
+                    ChownHint(failure));
+      check_.endsAtStart = true;
+      return;
+    }
+    if (check_.stateNumbers > 0 && check_.stateNumbers != entries)
       problems_.Add(check_.stateFile + " holds " + Number(check_.stateNumbers) + " numbers for " +
                     Number(entries) + " entries: each number belongs to the entry at its place, " +
                     "so entries added, removed or moved since take another entry's rotation");
-    const std::string host = HostPathOf(check_.stateFile);
-    if (host.empty()) return;
-    if (IsPresent(check_.stateFile) && dos::IsReadOnly(host))
-      problems_.Add(check_.stateFile + " cannot be replaced by this user (read-only, or another user's): " +
-                    RunEndsWith(dos::kAccessError) + " at its save; chown it to the BBS's user");
-    const std::string directory(dos::HostDirectoryOf(host));
-    if (!CanWriteHostDirectory(directory))
-      problems_.Add("the state file's directory " + directory + " cannot be written by this user: a run cannot save " +
-                    check_.stateFile);
+    try {
+      dos::CheckReplaceable(check_.stateFile);
+    } catch (const dos::Failure& failure) {
+      problems_.Add(check_.stateFile + Refused(failure) + ": " + RunEndsWith(failure) +
+                    ", its save after it installs the screens" + ChownHint(failure));
+    }
+  }
+
+  // The numbers of the state file through the probe a run takes (it makes nothing); true for a
+  // file there with no data (empty, or Ctrl-Z first), which a run deletes.
+  bool ReadStateNumbers() {
+    std::optional<TextFile> file = TextFile::OpenChecked(check_.stateFile, kStateFileLimit);
+    if (!file) {
+      Lines(check_.notes).Add("no state file yet: rotation starts every entry at variant 1");
+      return false;
+    }
+    const bool empty = file->AtEnd();
+    // A run reads one number per entry; the check counts those after them too.
+    int numbers = static_cast<int>(skorvel::ReadStateNumbers(context_, *file));
+    while (ReadStateNumber(*file)) ++numbers;
+    check_.stateNumbers = numbers;
+    file->Close();
+    return empty;
+  }
+
+  void TellEmptyStateFile() {
+    const std::optional<std::string> bytes = BytesOf(check_.stateFile);
+    const bool ctrlZ = bytes && !bytes->empty();
+    Lines(check_.notes).Add(check_.stateFile +
+                            (ctrlZ ? std::string(" begins with Ctrl-Z, which ends its data: it holds no numbers, as an "
+                                                 "empty one does")
+                                   : std::string(" is empty")) +
+                            "; a run deletes it before the entries, also a run that ends early, and starts every " +
+                            "entry at variant 1");
+  }
+
+  static bool IsRefusal(const dos::Failure& failure) {
+    return failure.code == dos::kAccessError || failure.code == dos::kPermissionDenied;
+  }
+  std::string Refused(const dos::Failure& failure) const {
+    return IsRefusal(failure) ? RefusalCause(check_.stateFile) : std::string();
+  }
+  std::string ChownHint(const dos::Failure& failure) const {
+    return failure.code == dos::kAccessError && !dos::IsDirectoryName(check_.stateFile) ? "; chown it to the BBS's user"
+                                                                                        : "";
   }
 
   void TellCaseTwins() {
