@@ -37,6 +37,7 @@ struct CheckCase {
   std::function<void(CheckSite&)> restrict;  // modes taken away after that
   std::vector<std::string> lines;            // each somewhere in the report
   int status = 1;
+  std::string runSays = {};  // when set: a line the run that follows the check shows, as the check quotes it
 };
 
 void Nothing(CheckSite&) {}
@@ -175,6 +176,45 @@ const std::vector<CheckCase>& Cases() {
       {"RA on a drive not mapped", [](CheckSite& s) { s.SetEnv("RA", "Q:\\RA"); }, Nothing,
        {"drive Q: of RA is not mapped by SKORVEL_DRIVES"}, 2},
       {"no node", Nothing, Nothing, {"the command line names no node"}, 2},
+      // A state number a run meets: each as the run that follows tells it.
+      {"state number no DOS name can hold", [](CheckSite& s) { s.Write("SKORVEL/SKORVEL1.NUM", " -1E10 \r\n 1 \r\n"); },
+       Nothing,
+       {"entry 1: the state number -1E+10 makes the next variant LOGO-1E+10, which no DOS name can be: a run ends with "
+        "\"Bad file name\" at EXISTS C:\\RA\\TXT\\LOGO-1E+10.ans, and so does every run until the state file is mended"},
+       1, "Bad file name in module SKORVEL at EXISTS C:\\RA\\TXT\\LOGO-1E+10.ans"},
+      {"state number below the first variant", [](CheckSite& s) { s.Write("SKORVEL/SKORVEL1.NUM", " -1 \r\n 1 \r\n"); },
+       Nothing,
+       {"entry 1: the state number -1 makes the next variant LOGO0, which has no ANSI file: a run says \"Missing file: "
+        "LOGO0.ANS - screens left as they were\""},
+       1, " Missing file: LOGO0.ANS - screens left as they were"},
+      {"state number between two variants", [](CheckSite& s) { s.Write("SKORVEL/SKORVEL1.NUM", " .5 \r\n 1 \r\n"); },
+       Nothing,
+       {"entry 1: the state number .5 makes the next variant LOGO1.5, which has no ANSI file: a run says \"Missing "
+        "file: LOGO1.5.ANS - screens left as they were\""},
+       1, " Missing file: LOGO1.5.ANS - screens left as they were"},
+      {"directory at an output screen's name",
+       [](CheckSite& s) {
+         std::filesystem::remove(s.Path("RA/TXT/WELCOME1.ANS"));
+         s.MakeDir("RA/TXT/WELCOME1.ANS");
+       },
+       Nothing,
+       {"C:\\RA\\TXT\\WELCOME1.ans is a directory: a run ends with \"Path/File access error\" at COPY "
+        "C:\\RA\\TXT\\LOGO2.ans C:\\RA\\TXT\\WELCOME1.ans"},
+       1, "Path/File access error in module SKORVEL at COPY C:\\RA\\TXT\\LOGO2.ans C:\\RA\\TXT\\WELCOME1.ans"},
+      // A run deletes an empty state file first: one it may not delete ends it before any screen.
+      {"empty state file this user cannot delete", [](CheckSite& s) { s.Write("SKORVEL/SKORVEL1.NUM", ""); },
+       [](CheckSite& s) { s.Chmod("SKORVEL/SKORVEL1.NUM", 0444); },
+       {"C:\\SKORVEL\\skorvel1.NUM cannot be replaced by this user (read-only, or another user's): a run ends with "
+        "\"Path/File access error\" at KILL C:\\SKORVEL\\skorvel1.NUM before it changes anything",
+        "C:\\SKORVEL\\skorvel1.NUM is empty; a run deletes it before the entries, also a run that ends early",
+        "Exit status 2"},
+       2, "Path/File access error in module SKORVEL at KILL C:\\SKORVEL\\skorvel1.NUM"},
+      {"state file that begins with Ctrl-Z", [](CheckSite& s) { s.Write("SKORVEL/SKORVEL1.NUM", "\x1a 2 \r\n 1 \r\n"); },
+       Nothing,
+       {"C:\\SKORVEL\\skorvel1.NUM begins with Ctrl-Z, which ends its data: it holds no numbers, as an empty one does; "
+        "a run deletes it before the entries, also a run that ends early, and starts every entry at variant 1",
+        "Next run   : LOGO1 (rotation after 0)", "Problems: none"},
+       0, " Using file  : LOGO1.ANS"},
   };
   return cases;
 }
@@ -199,6 +239,9 @@ TEST(Check, TellsEachProblemOnItsLineAndChangesNothing) {
     EXPECT_EQ(result.status, row.status) << result.out;
     for (const std::string& line : row.lines) EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n" << result.out;
     EXPECT_EQ(result.err, "");
+    if (row.runSays.empty()) continue;
+    const ProgramResult run = site.RunUnder(*unprivileged, {args.begin() + 1, args.end()}, cwd);
+    EXPECT_NE(run.out.find(row.runSays + "\r\n"), std::string::npos) << row.runSays << "\n" << run.out << run.err;
   }
 }
 
