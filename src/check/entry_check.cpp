@@ -190,8 +190,12 @@ void TellScreensToReplace(const RunContext& context, const EntryCheck& entry, Li
     try {
       dos::CheckReplaceable(format.outputName);
     } catch (const dos::Failure& refusal) {
-      const std::string ending = source.empty() ? RunEndsWith(refusal.code) + " at the copy of a variant there"
-                                                : RunEndsWith(dos::Failure{refusal.code, CopyPlace(source, format.outputName)});
+      // A draw by the clock copies the variant it draws: the place names one of them.
+      const std::string place = source.empty() ? std::string() : CopyPlace(source, format.outputName);
+      const std::string ending =
+          source.empty()  ? RunEndsWith(refusal.code) + " at the copy of a variant there"
+          : entry.rotation ? RunEndsWith(dos::Failure{refusal.code, place})
+                           : RunEndsWith(refusal.code) + " at the copy of the variant the clock draws, such as " + place;
       const std::string directory(dos::HostDirectoryOf(host));
       const std::string unwritable = "the text directory " + directory + " cannot be written by this user";
       if (!CanWriteHostDirectory(directory)) {
