@@ -277,7 +277,8 @@ EntryCheck CheckEntry(const RunContext& context, int position, Lines& problems) 
     return entry;
   }
   if (entry.count == 0) {
-    problems.Add(label + "no variant " + entry.inputName + "1.ANS, " + entry.inputName + "2.ANS, ... in " +
+    const std::string shown = WithControlsShown(entry.inputName);
+    problems.Add(label + "no variant " + shown + "1.ANS, " + shown + "2.ANS, ... in " +
                  context.textPath + ": a run ends here with \"NO FILES!!!\"");
     return entry;
   }

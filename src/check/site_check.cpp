@@ -139,7 +139,20 @@ class SiteReading {
     check_.controlFound = "by the search of drive " + drive + ", as " + first + " is " +
                           (IsPresent(first) ? "empty" : "not there");
     context_.programDir.clear();
+    TellStateFileBesideTheRun(path);
     return Found(path, std::move(file));
+  }
+
+  // A control file the search found is read where it lies, but the state file goes where a run
+  // with SKORVEL unset keeps it: in the working directory, not beside the control file.
+  void TellStateFileBesideTheRun(const std::string& controlFile) {
+    const std::string state = InProgramDir(context_, context_.stateFileName);
+    TextFile cd = Listing(kDriveCommand);
+    const std::string workingDirectory = cd.AtEnd() ? std::string() : cd.ReadLine();
+    const std::string host = HostPathOf(state);
+    Lines(check_.notes).Add("the control file " + controlFile + " comes from the search of the drive: a run keeps " +
+                            "its state file " + state + " in the working directory " + workingDirectory +
+                            (host.empty() ? "" : " (" + host + ")") + ", not beside the control file");
   }
 
   void ReadControlLinesOf(TextFile& file) {
@@ -189,7 +202,8 @@ class SiteReading {
     try {
       CheckNames(context_);
     } catch (const dos::Failure& failure) {
-      problems_.Add(RunEndsWith(failure));
+      problems_.Add(RunEndsWith(failure) + (context_.failureCause.empty() ? "" : "; " + context_.failureCause));
+      context_.failureCause.clear();
     }
     TellOutputNamesRefused();
     TellLongName(context_.controlFileName);

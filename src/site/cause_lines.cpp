@@ -1,6 +1,7 @@
 // Causes told in one set of words, for the run's console and the check's report alike.
 #include "site/cause_lines.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <unistd.h>
 
@@ -56,6 +57,31 @@ std::optional<std::string> UnwritableWorkingDirectory(std::string_view scratchFi
   if (CanWriteHostDirectory(directory)) return std::nullopt;
   return "the working directory " + directory + " cannot be written by this user: a run needs it for its " +
          "scratch file " + std::string(scratchFileName) + " and ends before it changes anything";
+}
+
+std::string WithControlsShown(std::string_view name) {
+  std::string shown;
+  for (const char c : name) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 32 || code == 127) {
+      shown += '^';
+      shown += static_cast<char>(code ^ 0x40);
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+std::string ControlCharacterCause(std::string_view keyword, std::string_view name, int entry) {
+  const auto control = std::find_if(name.begin(), name.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) == 127;
+  });
+  if (control == name.end()) return {};
+  const std::string caret = WithControlsShown(std::string_view(&*control, 1));
+  const std::string what = *control == '\t' ? "a tab (" + caret + ")" : "the control character " + caret;
+  return std::string(keyword) + " \"" + WithControlsShown(name) + "\" of entry " + std::to_string(entry) + " holds " +
+         what + ", which no DOS name can hold";
 }
 
 std::string CauseLine(std::string_view cause) {

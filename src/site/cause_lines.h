@@ -22,6 +22,15 @@ bool CanWriteHostDirectory(const std::string& hostDir);
 /// it cannot, naming the scratch file a run needs there; none when it can.
 std::optional<std::string> UnwritableWorkingDirectory(std::string_view scratchFileName);
 
+/// A name as a sysop reads it, each control character in caret notation: "^ILOGO" for a tab
+/// before LOGO, as `cat -A` and `less` show it.
+std::string WithControlsShown(std::string_view name);
+
+/// Why a name of the control file (keyword INPUT NAME or OUTPUT NAME, the name trimmed) is no
+/// DOS name when a control character is what stands in its way: "INPUT NAME \"^ILOGO\" of entry 1
+/// holds a tab (^I), which no DOS name can hold"; empty for a name without one.
+std::string ControlCharacterCause(std::string_view keyword, std::string_view name, int entry);
+
 /// A cause as a line of the console: a blank, then the text with its first letter in capitals.
 std::string CauseLine(std::string_view cause);
 

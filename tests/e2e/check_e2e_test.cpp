@@ -38,6 +38,7 @@ struct CheckCase {
   std::vector<std::string> lines;            // each somewhere in the report
   int status = 1;
   std::string runSays = {};  // when set: a line the run that follows the check shows, as the check quotes it
+  std::string cwd = "SKORVEL";  // the working directory of the check and the run, below the root
 };
 
 void Nothing(CheckSite&) {}
@@ -88,6 +89,20 @@ const std::vector<CheckCase>& Cases() {
        Nothing,
        {"OUTPUT NAME GOODBYE1 (entry 2) is a variant of INPUT NAME GOODBYE (entry 1 of C:\\SKORVEL\\skorvel2.CTL): a run "
         "ends before it changes anything"}},
+      // A tab shows as nothing on a terminal: the check and the run name it.
+      {"tab in a name",
+       [](CheckSite& s) { s.Write("SKORVEL/skorvel1.CTL", "CYCLE Y\r\nINPUT NAME\tLOGO\r\nOUTPUT NAME WELCOME\r\n"); },
+       Nothing,
+       {"Entry 1: ^ILOGO -> WELCOME1",
+        "a run ends with \"Bad file name\" at INPUT NAME 1 OF C:\\SKORVEL\\skorvel1.CTL; INPUT NAME \"^ILOGO\" of "
+        "entry 1 holds a tab (^I), which no DOS name can hold"},
+       1, " INPUT NAME \"^ILOGO\" of entry 1 holds a tab (^I), which no DOS name can hold"},
+      {"control character in a name",
+       [](CheckSite& s) { s.Write("SKORVEL/skorvel1.CTL", "CYCLE Y\r\nINPUT NAME LOGO\r\nOUTPUT NAME WEL\x1b\r\n"); },
+       Nothing,
+       {"at OUTPUT NAME 1 OF C:\\SKORVEL\\skorvel1.CTL; OUTPUT NAME \"WEL^[1\" of entry 1 holds the control "
+        "character ^[, which no DOS name can hold"},
+       1, " OUTPUT NAME \"WEL^[1\" of entry 1 holds the control character ^[, which no DOS name can hold"},
       {"blank inside a name",
        [](CheckSite& s) { s.Write("SKORVEL/skorvel1.CTL", ControlFile("Y", "N", "N", {{"LOGO", "WEL COME"}})); },
        Nothing, {"a run ends with \"Bad file name\" at OUTPUT NAME 1 OF C:\\SKORVEL\\skorvel1.CTL"}},
@@ -130,7 +145,7 @@ const std::vector<CheckCase>& Cases() {
        [](CheckSite& s) { s.Chmod("WORK", 0555); },
        {"the working directory ", "/WORK cannot be written by this user: a run needs it for its scratch file x1.LAX",
         "Exit status 2"},
-       2},
+       2, "", "WORK"},
       {"one control file found by the search",
        [](CheckSite& s) {
          s.Write("BBS/NODE1/skorvel1.CTL", s.Read("SKORVEL/skorvel1.CTL"));
@@ -139,6 +154,18 @@ const std::vector<CheckCase>& Cases() {
        Nothing,
        {"Control file : C:\\BBS\\NODE1\\skorvel1.CTL, by the search of drive C:, as C:\\SKORVEL\\skorvel1.CTL is empty",
         "C:\\SKORVEL\\skorvel1.CTL is empty: a run deletes it and searches the drive"}},
+      // Read where it lies, but with SKORVEL's directory given up: the state file goes to the working directory.
+      {"control file found by the search, run from a node's directory",
+       [](CheckSite& s) {
+         s.Write("BBS/NODE1/skorvel1.CTL", s.Read("SKORVEL/skorvel1.CTL"));
+         std::filesystem::remove(s.Path("SKORVEL/skorvel1.CTL"));
+         s.MakeDir("RA/NODE1");
+       },
+       Nothing,
+       {"the control file C:\\BBS\\NODE1\\skorvel1.CTL comes from the search of the drive: a run keeps its state "
+        "file skorvel1.NUM in the working directory C:\\RA\\NODE1 (",
+        "/RA/NODE1/", ".NUM), not beside the control file", "Problems: none"},
+       0, "", "RA/NODE1"},
       // Either may be a caller's upload: a run takes neither.
       {"two control files found by the search",
        [](CheckSite& s) {
@@ -229,7 +256,7 @@ TEST(Check, TellsEachProblemOnItsLineAndChangesNothing) {
     row.restrict(site);
     const std::vector<std::string> args =
         row.label == "no node" ? std::vector<std::string>{"--check", "3"} : std::vector<std::string>{"--check", "#1"};
-    const std::string cwd = row.label == "working directory this user cannot write" ? "WORK" : "SKORVEL";
+    const std::string& cwd = row.cwd;
 
     const auto before = SnapshotBelow(site.Root());
     const ProgramResult result = site.RunUnder(*unprivileged, args, cwd);
