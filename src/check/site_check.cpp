@@ -83,7 +83,8 @@ class SiteReading {
   std::optional<TextFile> FindControlFile() {
     const std::string first = InProgramDir(context_, context_.controlFileName);
     try {
-      std::optional<TextFile> file = TextFile::OpenIfPresent(first, kControlFileLimit);
+      // The run's own probe, which makes nothing: a file that cannot be there fails where the run's does.
+      std::optional<TextFile> file = TextFile::OpenChecked(first, kControlFileLimit);
       if (file && !file->AtEnd()) {
         check_.controlFound = context_.programDir.empty() ? "in the working directory (SKORVEL is not set)"
                                                           : "in SKORVEL's directory " + context_.programDir;
@@ -117,7 +118,7 @@ class SiteReading {
     if (fitting.empty()) {
       problems_.Add("no control file: " + first + " is not there, and the search of drive " + drive +
                     " finds none that fits (it finds only skorvel.CTL, skorvel1.CTL and skorvel2.CTL): a run ends " +
-                    "with \"SKORVEL.CTL FILE MISSING\"");
+                    "with \"SKORVEL.CTL FILE MISSING\"" + DrivesHint());
       return std::nullopt;
     }
     // More than one may hold a caller's upload: a run takes none of them.
@@ -125,7 +126,8 @@ class SiteReading {
       problems_.Add("the search of drive " + drive + " finds " + Number(static_cast<int>(fitting.size())) +
                     " control files that fit, " + Joined(fitting) + ": a run takes none and ends with \"" +
                     SeveralControlFiles(context_, drive) + "\"; keep one, in " +
-                    (context_.programDir.empty() ? "a directory that SKORVEL names" : context_.programDir));
+                    (context_.programDir.empty() ? "a directory that SKORVEL names" : context_.programDir) +
+                    DrivesHint());
       return std::nullopt;
     }
     // One found elsewhere on the drive that is empty stays there, and a run ends as with none.
@@ -238,6 +240,10 @@ class SiteReading {
     return cause.empty() ? "" : "; " + cause;
   }
   std::string RaHint() const { return CauseAfter(kBbsVariable, context_.bbsDirectory); }
+  static std::string DrivesHint() {
+    const std::string cause = UnsetDrivesCause();
+    return cause.empty() ? "" : "; " + cause;
+  }
 
   bool ReadConfiguration() {
     if (context_.bbsDirectory.empty()) {
@@ -247,7 +253,8 @@ class SiteReading {
     }
     const std::string configName = ConfigFileName(context_);
     try {
-      std::optional<TextFile> probe = TextFile::OpenIfPresent(configName, kFirstByteOnly);
+      // The run's probe, and its reading of the fields from the file the probe opened.
+      std::optional<TextFile> probe = TextFile::OpenChecked(configName, kFirstByteOnly);
       if (!probe || probe->AtEnd()) {
         const std::string host = HostPathOf(configName);
         problems_.Add(configName + (host.empty() ? "" : " (" + host + ")") + (probe ? " is empty" : " is not there") +
@@ -255,10 +262,8 @@ class SiteReading {
                       RaHint());
         return false;
       }
+      ReadSiteDetails(context_, probe->Host());
       probe->Close();
-      dos::HostFile file = dos::HostFile::Open(configName, dos::OpenMode::kRead);
-      ReadSiteDetails(context_, file);
-      file.Close();
     } catch (const dos::Failure& failure) {
       problems_.Add(configName + ": " + RunEndsWith(failure) + RaHint());
       return false;

@@ -10,9 +10,14 @@ namespace skorvel {
 
 /// Why a directory variable (RA, SKORVEL; its value upper-cased, as a run takes it) leads
 /// nowhere: "RA must be a DOS name such as C:\RA, not a host path" for a value with a "/" in it,
-/// "drive Q: of RA is not mapped by SKORVEL_DRIVES, which maps C:" for a drive the map lacks;
-/// empty when the value is neither.
+/// "drive Q: of RA is not mapped by SKORVEL_DRIVES, which maps C:" for a drive the map lacks,
+/// "RA C:\RA is the host's /RA: SKORVEL_DRIVES is not set, so drive C: is the host's /" for a
+/// DOS name taken without the map; empty when the value is none of these.
 std::string DirectoryVariableCause(std::string_view variable, std::string_view value);
+
+/// "SKORVEL_DRIVES is not set: drive C: is the host's /, and a search of drive C: searches the
+/// whole host" when it is not set; empty when it is.
+std::string UnsetDrivesCause();
 
 /// True when this process may make files in the host directory, by the rule every file
 /// it makes there is held to.
