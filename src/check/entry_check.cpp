@@ -199,7 +199,8 @@ void TellScreensToReplace(const RunContext& context, const EntryCheck& entry, Li
       const std::string directory(dos::HostDirectoryOf(host));
       const std::string unwritable = "the text directory " + directory + " cannot be written by this user";
       if (!CanWriteHostDirectory(directory)) {
-        if (!problems.HasOneBeginning(unwritable)) problems.Add(unwritable + ": at its first copy " + ending);
+        // The entry's screens share the directory: its first copy is the one a run meets.
+        if (!refused) problems.Add(unwritable + ": " + ending);
       } else {
         const bool afterAnsi = !refused && format.extension != kAnsi && !format.nextSource.empty();
         problems.Add(format.outputName + RefusalCause(format.outputName) + ": " + ending +

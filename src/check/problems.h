@@ -16,10 +16,6 @@ class Lines {
   void Add(std::string line) {
     if (std::find(lines_.begin(), lines_.end(), line) == lines_.end()) lines_.push_back(std::move(line));
   }
-  /// True when a line told already begins so.
-  bool HasOneBeginning(std::string_view start) const {
-    return std::any_of(lines_.begin(), lines_.end(), [start](const std::string& line) { return line.starts_with(start); });
-  }
 
  private:
   std::vector<std::string>& lines_;

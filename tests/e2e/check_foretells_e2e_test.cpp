@@ -64,6 +64,7 @@ struct Made {
   std::string node;  // "1" or "2"
   bool rotation = true;
   std::vector<std::string> readOnly;  // names below the root whose write bits go after the hand-over
+  std::vector<std::string> locked;    // directories likewise
 };
 
 // The state file's text for `entries` entries of up to `most` variants, of one kind at random.
@@ -140,6 +141,8 @@ Made MakeSite(SiteFixture& site, Pick& pick) {
     }
   }
   site.Write("SKORVEL/skorvel" + made.node + ".CTL", control);
+  for (const std::string directory : {"RA/TXT", "SKORVEL"})
+    if (pick.Chance(0.03)) made.locked.push_back(directory);
   const std::string state = StateText(pick, entries, most);
   if (!state.empty() || pick.Chance(0.3)) {
     const std::string name = "SKORVEL/" + Spelt(pick, "SKORVEL" + made.node, ".num");
@@ -218,6 +221,7 @@ void HoldCheckAgainstRun(unsigned seed, Tally& tally) {
   const std::optional<std::vector<std::string>> unprivileged = UnprivilegedWrapper(site);
   if (!unprivileged) GTEST_SKIP() << "no way to run the check where permission bits bind";
   for (const std::string& name : made.readOnly) site.Chmod(name, 0444);
+  for (const std::string& name : made.locked) site.Chmod(name, 0555);
   const std::string node = "#" + made.node;
 
   const auto looked = SnapshotBelow(site.Root());
