@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # Runs SKORVEL twice on a temporary copy of the example BBS and shows what each run changed.
 #
-#   examples/demo.sh [BUILD_DIR]     BUILD_DIR holds the built skorvel (default: build)
+#   examples/demo.sh [--clean] [BUILD_DIR]   BUILD_DIR holds the built skorvel (default: build)
 #
 # It builds nothing: run it after `cmake --workflow --preset default`. The copy goes into a
-# new directory under $TMPDIR (or /tmp) and stays there for a look afterwards.
+# new directory under $TMPDIR (or /tmp) and stays there for a look afterwards; with --clean it
+# is removed at the end, also when the demo fails. A copy left there holds control files that a
+# run without SKORVEL_DRIVES (drive C: the host's /) finds in its search of the whole host.
 set -euo pipefail
 export LC_ALL=C
 
+clean=no
+if [ "${1:-}" = --clean ]; then
+  clean=yes
+  shift
+fi
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$repo/build}
 skorvel=$build/skorvel
@@ -17,6 +24,9 @@ if [ ! -x "$skorvel" ]; then
 fi
 
 site=$(mktemp -d "${TMPDIR:-/tmp}/skorvel-demo.XXXXXX")
+if [ "$clean" = yes ]; then
+  trap 'cd / && rm -rf -- "$site"' EXIT
+fi
 cp -R "$repo/examples/site/." "$site/"
 txt=$site/RA/TXT
 
@@ -70,4 +80,8 @@ for run in 1 2; do
   "$skorvel" </dev/null | tr -d '\r'
   look "After run $run"
 done
-echo "The copy stays in $site; remove it with: rm -rf '$site'"
+if [ "$clean" = yes ]; then
+  echo "The copy in $site is removed (--clean)."
+else
+  echo "The copy stays in $site; remove it with: rm -rf '$site' (examples/demo.sh --clean leaves none)"
+fi

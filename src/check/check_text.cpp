@@ -5,6 +5,7 @@
 #include "check/site_files.h"
 #include "run/number_text.h"
 #include "run/text.h"
+#include "site/cause_lines.h"
 
 namespace skorvel::check {
 namespace {
@@ -49,7 +50,8 @@ std::string HoldingText(const EntryCheck& entry, const ScreenFormat& format) {
 }
 
 void EntryLines(std::string& text, const EntryCheck& entry) {
-  text += "\n Entry " + Number(entry.position) + ": " + entry.inputName + " -> " + entry.outputName + "\n";
+  text += "\n Entry " + Number(entry.position) + ": " + WithControlsShown(entry.inputName) + " -> " +
+          WithControlsShown(entry.outputName) + "\n";
   std::vector<std::string> variants;
   for (const Variant& variant : entry.variants) variants.push_back(variant.name + (variant.chosen ? "" : " (never shown)"));
   Line(text, kVariantsLabel, (variants.empty() ? std::string("none") : Joined(variants)) + "; the census counts " +

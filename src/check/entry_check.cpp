@@ -167,17 +167,48 @@ void TellMissingSources(const RunContext& context, const EntryCheck& entry, Line
                  RunSays(firstNoAvatar, entry.outputName + ".AVT", noAvatar.size()));
 }
 
-void TellScreensToReplace(const EntryCheck& entry, Lines& problems) {
+// The copy a run makes onto the screen: the next run's, else (a draw by the clock, or a rotation
+// that leaves the screen this time) that of the first variant there is a source for.
+std::string SourceOfACopy(const RunContext& context, const EntryCheck& entry, const ScreenFormat& format) {
+  if (!format.nextSource.empty()) return format.nextSource;
+  for (const Variant& variant : entry.variants) {
+    if (!variant.chosen || !IsPresent(context.textPath + variant.name + std::string(kAnsi))) continue;
+    if (std::string source = SourceFor(context, entry, format, variant.name); !source.empty()) return source;
+  }
+  return {};
+}
+
+// A screen that refuses its copy (a directory at its name, a read-only file, a text directory
+// this user cannot write) ends the run at that copy, with the refusal a replacement meets; the
+// entry's later screens are not reached then.
+void TellScreensToReplace(const RunContext& context, const EntryCheck& entry, Lines& problems) {
+  bool refused = false;
   for (const ScreenFormat& format : entry.formats) {
     const std::string host = HostPathOf(format.outputName);
     if (host.empty()) continue;
-    if (format.outputPresent && dos::IsReadOnly(host))
-      problems.Add(format.outputName + " cannot be replaced by this user (read-only, or another user's): " +
-                   RunEndsWith(dos::kAccessError) + "; chown it to the BBS's user");
-    const std::string directory(dos::HostDirectoryOf(host));
-    if (!CanWriteHostDirectory(directory))
-      problems.Add("the text directory " + directory + " cannot be written by this user: a run cannot replace " +
-                   "its screens");
+    const std::string source = SourceOfACopy(context, entry, format);
+    try {
+      dos::CheckReplaceable(format.outputName);
+    } catch (const dos::Failure& refusal) {
+      // A draw by the clock copies the variant it draws: the place names one of them.
+      const std::string place = source.empty() ? std::string() : CopyPlace(source, format.outputName);
+      const std::string ending =
+          source.empty()  ? RunEndsWith(refusal.code) + " at the copy of a variant there"
+          : entry.rotation ? RunEndsWith(dos::Failure{refusal.code, place})
+                           : RunEndsWith(refusal.code) + " at the copy of the variant the clock draws, such as " + place;
+      const std::string directory(dos::HostDirectoryOf(host));
+      const std::string unwritable = "the text directory " + directory + " cannot be written by this user";
+      if (!CanWriteHostDirectory(directory)) {
+        // The entry's screens share the directory: its first copy is the one a run meets.
+        if (!refused) problems.Add(unwritable + ": " + ending);
+      } else {
+        const bool afterAnsi = !refused && format.extension != kAnsi && !format.nextSource.empty();
+        problems.Add(format.outputName + RefusalCause(format.outputName) + ": " + ending +
+                     (afterAnsi ? ", after it installs the ANSI screen" : "") +
+                     (dos::IsDirectoryName(format.outputName) ? "" : "; chown it to the BBS's user"));
+      }
+      refused = true;
+    }
     TellLongName(format.outputName, problems);
     for (const std::string& file : format.variantFiles)
       if (!file.empty()) TellLongName(file, problems);
@@ -194,8 +225,26 @@ void FindNext(const RunContext& context, EntryCheck& entry, Lines& problems) {
   const float next = Rotate(entry.lastVariant, entry.count);
   entry.nextVariant = NumberText(next);
   const std::string variant = entry.inputName + entry.nextVariant;
+  const std::string ansi = context.textPath + variant + std::string(kAnsi);
+  const std::string after = EntryLabel(entry.position) + "the state number " + NumberText(entry.lastVariant) +
+                            " makes the next variant " + variant;
+  // The run's copy looks for the source so: a name no DOS name can be fails there, and every
+  // run after fails so too, as the state file stays as it is.
+  bool present = false;
+  try {
+    present = dos::FileExists(ansi);
+  } catch (const dos::Failure& failure) {
+    problems.Add(after + ", which no DOS name can be: " + RunEndsWith(failure) + ", and so does every run until " +
+                 "the state file is mended");
+    return;
+  }
   // A variant without its ANSI file changes none of the entry's screens.
-  if (!IsPresent(context.textPath + variant + std::string(kAnsi))) return;
+  if (!present) {
+    if (std::find(entry.missingNumbers.begin(), entry.missingNumbers.end(), variant) == entry.missingNumbers.end())
+      problems.Add(after + ", which has no ANSI file: a run says \"" + Trim(MissingVariantLine(variant)) +
+                   "\"; the run records it all the same, and a later run comes round to variant 1");
+    return;
+  }
   for (ScreenFormat& format : entry.formats) {
     format.nextSource = SourceFor(context, entry, format, variant);
     if (format.nextSource.empty()) continue;
@@ -229,7 +278,8 @@ EntryCheck CheckEntry(const RunContext& context, int position, Lines& problems) 
     return entry;
   }
   if (entry.count == 0) {
-    problems.Add(label + "no variant " + entry.inputName + "1.ANS, " + entry.inputName + "2.ANS, ... in " +
+    const std::string shown = WithControlsShown(entry.inputName);
+    problems.Add(label + "no variant " + shown + "1.ANS, " + shown + "2.ANS, ... in " +
                  context.textPath + ": a run ends here with \"NO FILES!!!\"");
     return entry;
   }
@@ -246,8 +296,8 @@ EntryCheck CheckEntry(const RunContext& context, int position, Lines& problems) 
   if (context.asciiScreens) entry.formats.push_back(MakeFormat(context, entry, kAscii));
   if (context.avatarScreens) entry.formats.push_back(MakeFormat(context, entry, kAvatar));
   TellMissingSources(context, entry, problems);
-  TellScreensToReplace(entry, problems);
   FindNext(context, entry, problems);
+  TellScreensToReplace(context, entry, problems);
   return entry;
 }
 

@@ -83,7 +83,8 @@ class SiteReading {
   std::optional<TextFile> FindControlFile() {
     const std::string first = InProgramDir(context_, context_.controlFileName);
     try {
-      std::optional<TextFile> file = TextFile::OpenIfPresent(first, kControlFileLimit);
+      // The run's own probe, which makes nothing: a file that cannot be there fails where the run's does.
+      std::optional<TextFile> file = TextFile::OpenChecked(first, kControlFileLimit);
       if (file && !file->AtEnd()) {
         check_.controlFound = context_.programDir.empty() ? "in the working directory (SKORVEL is not set)"
                                                           : "in SKORVEL's directory " + context_.programDir;
@@ -117,7 +118,7 @@ class SiteReading {
     if (fitting.empty()) {
       problems_.Add("no control file: " + first + " is not there, and the search of drive " + drive +
                     " finds none that fits (it finds only skorvel.CTL, skorvel1.CTL and skorvel2.CTL): a run ends " +
-                    "with \"SKORVEL.CTL FILE MISSING\"");
+                    "with \"SKORVEL.CTL FILE MISSING\"" + DrivesHint());
       return std::nullopt;
     }
     // More than one may hold a caller's upload: a run takes none of them.
@@ -125,7 +126,8 @@ class SiteReading {
       problems_.Add("the search of drive " + drive + " finds " + Number(static_cast<int>(fitting.size())) +
                     " control files that fit, " + Joined(fitting) + ": a run takes none and ends with \"" +
                     SeveralControlFiles(context_, drive) + "\"; keep one, in " +
-                    (context_.programDir.empty() ? "a directory that SKORVEL names" : context_.programDir));
+                    (context_.programDir.empty() ? "a directory that SKORVEL names" : context_.programDir) +
+                    DrivesHint());
       return std::nullopt;
     }
     // One found elsewhere on the drive that is empty stays there, and a run ends as with none.
@@ -139,7 +141,20 @@ class SiteReading {
     check_.controlFound = "by the search of drive " + drive + ", as " + first + " is " +
                           (IsPresent(first) ? "empty" : "not there");
     context_.programDir.clear();
+    TellStateFileBesideTheRun(path);
     return Found(path, std::move(file));
+  }
+
+  // A control file the search found is read where it lies, but the state file goes where a run
+  // with SKORVEL unset keeps it: in the working directory, not beside the control file.
+  void TellStateFileBesideTheRun(const std::string& controlFile) {
+    const std::string state = InProgramDir(context_, context_.stateFileName);
+    TextFile cd = Listing(kDriveCommand);
+    const std::string workingDirectory = cd.AtEnd() ? std::string() : cd.ReadLine();
+    const std::string host = HostPathOf(state);
+    Lines(check_.notes).Add("the control file " + controlFile + " comes from the search of the drive: a run keeps " +
+                            "its state file " + state + " in the working directory " + workingDirectory +
+                            (host.empty() ? "" : " (" + host + ")") + ", not beside the control file");
   }
 
   void ReadControlLinesOf(TextFile& file) {
@@ -189,7 +204,8 @@ class SiteReading {
     try {
       CheckNames(context_);
     } catch (const dos::Failure& failure) {
-      problems_.Add(RunEndsWith(failure));
+      problems_.Add(RunEndsWith(failure) + (context_.failureCause.empty() ? "" : "; " + context_.failureCause));
+      context_.failureCause.clear();
     }
     TellOutputNamesRefused();
     TellLongName(context_.controlFileName);
@@ -224,6 +240,10 @@ class SiteReading {
     return cause.empty() ? "" : "; " + cause;
   }
   std::string RaHint() const { return CauseAfter(kBbsVariable, context_.bbsDirectory); }
+  static std::string DrivesHint() {
+    const std::string cause = UnsetDrivesCause();
+    return cause.empty() ? "" : "; " + cause;
+  }
 
   bool ReadConfiguration() {
     if (context_.bbsDirectory.empty()) {
@@ -233,7 +253,8 @@ class SiteReading {
     }
     const std::string configName = ConfigFileName(context_);
     try {
-      std::optional<TextFile> probe = TextFile::OpenIfPresent(configName, kFirstByteOnly);
+      // The run's probe, and its reading of the fields from the file the probe opened.
+      std::optional<TextFile> probe = TextFile::OpenChecked(configName, kFirstByteOnly);
       if (!probe || probe->AtEnd()) {
         const std::string host = HostPathOf(configName);
         problems_.Add(configName + (host.empty() ? "" : " (" + host + ")") + (probe ? " is empty" : " is not there") +
@@ -241,10 +262,8 @@ class SiteReading {
                       RaHint());
         return false;
       }
+      ReadSiteDetails(context_, probe->Host());
       probe->Close();
-      dos::HostFile file = dos::HostFile::Open(configName, dos::OpenMode::kRead);
-      ReadSiteDetails(context_, file);
-      file.Close();
     } catch (const dos::Failure& failure) {
       problems_.Add(configName + ": " + RunEndsWith(failure) + RaHint());
       return false;
@@ -265,38 +284,81 @@ class SiteReading {
     context_.stateFileName = InProgramDir(context_, context_.stateFileName);
     check_.stateFile = context_.stateFileName;
     TellLongName(check_.stateFile);
-    try {
-      std::optional<TextFile> file = TextFile::OpenIfPresent(check_.stateFile, kStateFileLimit);
-      if (!file) {
-        Lines(check_.notes).Add("no state file yet: rotation starts every entry at variant 1");
-      } else {
-        // A run reads one number per entry; the check counts those after them too.
-        int numbers = static_cast<int>(ReadStateNumbers(context_, *file));
-        while (ReadStateNumber(*file)) ++numbers;
-        check_.stateNumbers = numbers;
-        file->Close();
-      }
-    } catch (const dos::Failure& failure) {
-      problems_.Add("the state file: " + RunEndsWith(failure));
-    }
     const int entries = static_cast<int>(context_.entries.size());
     // Without entries a run neither reads nor writes the state file: its numbers wait for them.
-    if (entries == 0)
+    if (entries == 0) {
       problems_.Add(check_.controlFile + " holds no INPUT NAME and OUTPUT NAME pair: a run rotates nothing and " +
                     "leaves " + check_.stateFile + " as it was");
-    else if (check_.stateNumbers > 0 && check_.stateNumbers != entries)
+      try {
+        ReadStateNumbers();
+      } catch (const dos::Failure&) {
+        // A state file a run does not touch fails it nothing.
+      }
+      return;
+    }
+    // A run probes, deletes and saves the state file before and after the entries; what fails
+    // there fails as the run's own step does.
+    try {
+      const bool empty = ReadStateNumbers();
+      if (empty) {
+        TellEmptyStateFile();
+        dos::CheckDeletable(check_.stateFile);
+      }
+    } catch (const dos::Failure& failure) {
+      problems_.Add(check_.stateFile + Refused(failure) + ": " + RunEndsWith(failure) + " before it changes anything" +
+                    ChownHint(failure));
+      check_.endsAtStart = true;
+      return;
+    }
+    if (check_.stateNumbers > 0 && check_.stateNumbers != entries)
       problems_.Add(check_.stateFile + " holds " + Number(check_.stateNumbers) + " numbers for " +
                     Number(entries) + " entries: each number belongs to the entry at its place, " +
                     "so entries added, removed or moved since take another entry's rotation");
-    const std::string host = HostPathOf(check_.stateFile);
-    if (host.empty()) return;
-    if (IsPresent(check_.stateFile) && dos::IsReadOnly(host))
-      problems_.Add(check_.stateFile + " cannot be replaced by this user (read-only, or another user's): " +
-                    RunEndsWith(dos::kAccessError) + " at its save; chown it to the BBS's user");
-    const std::string directory(dos::HostDirectoryOf(host));
-    if (!CanWriteHostDirectory(directory))
-      problems_.Add("the state file's directory " + directory + " cannot be written by this user: a run cannot save " +
-                    check_.stateFile);
+    try {
+      dos::CheckReplaceable(check_.stateFile);
+    } catch (const dos::Failure& failure) {
+      problems_.Add(check_.stateFile + Refused(failure) + ": " + RunEndsWith(failure) +
+                    ", its save after it installs the screens" + ChownHint(failure));
+    }
+  }
+
+  // The numbers of the state file through the probe a run takes (it makes nothing); true for a
+  // file there with no data (empty, or Ctrl-Z first), which a run deletes.
+  bool ReadStateNumbers() {
+    std::optional<TextFile> file = TextFile::OpenChecked(check_.stateFile, kStateFileLimit);
+    if (!file) {
+      Lines(check_.notes).Add("no state file yet: rotation starts every entry at variant 1");
+      return false;
+    }
+    const bool empty = file->AtEnd();
+    // A run reads one number per entry; the check counts those after them too.
+    int numbers = static_cast<int>(skorvel::ReadStateNumbers(context_, *file));
+    while (ReadStateNumber(*file)) ++numbers;
+    check_.stateNumbers = numbers;
+    file->Close();
+    return empty;
+  }
+
+  void TellEmptyStateFile() {
+    const std::optional<std::string> bytes = BytesOf(check_.stateFile);
+    const bool ctrlZ = bytes && !bytes->empty();
+    Lines(check_.notes).Add(check_.stateFile +
+                            (ctrlZ ? std::string(" begins with Ctrl-Z, which ends its data: it holds no numbers, as an "
+                                                 "empty one does")
+                                   : std::string(" is empty")) +
+                            "; a run deletes it before the entries, also a run that ends early, and starts every " +
+                            "entry at variant 1");
+  }
+
+  static bool IsRefusal(const dos::Failure& failure) {
+    return failure.code == dos::kAccessError || failure.code == dos::kPermissionDenied;
+  }
+  std::string Refused(const dos::Failure& failure) const {
+    return IsRefusal(failure) ? RefusalCause(check_.stateFile) : std::string();
+  }
+  std::string ChownHint(const dos::Failure& failure) const {
+    return failure.code == dos::kAccessError && !dos::IsDirectoryName(check_.stateFile) ? "; chown it to the BBS's user"
+                                                                                        : "";
   }
 
   void TellCaseTwins() {

@@ -6,8 +6,10 @@
 #include "dos/host_directories.h"
 #include "dos/failure.h"
 #include "dos/host_file.h"
+#include "dos/host_path.h"
 #include "dos/letter_case.h"
 #include "run/text.h"
+#include "site/cause_lines.h"
 
 namespace skorvel::check {
 namespace {
@@ -42,6 +44,13 @@ bool IsPresent(std::string_view dosName) {
   } catch (const dos::Failure&) {
     return false;
   }
+}
+
+std::string RefusalCause(std::string_view dosName) {
+  if (dos::IsDirectoryName(dosName)) return " is a directory";
+  const std::string directory(dos::HostDirectoryOf(HostPathOf(dosName)));
+  if (!CanWriteHostDirectory(directory)) return ": its directory " + directory + " cannot be written by this user";
+  return " cannot be replaced by this user (read-only, or another user's)";
 }
 
 bool LongerThanDosName(std::string_view name) {

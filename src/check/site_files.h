@@ -18,6 +18,11 @@ std::optional<std::string> BytesOf(std::string_view dosName);
 /// True when a file (not a directory) of that DOS name is there.
 bool IsPresent(std::string_view dosName);
 
+/// Why a file of that DOS name cannot be replaced, as a part after its name: " is a directory",
+/// ": its directory /srv/bbs/RA/TXT cannot be written by this user", or " cannot be replaced by
+/// this user (read-only, or another user's)".
+std::string RefusalCause(std::string_view dosName);
+
 /// True when a file name's last part is longer than 8 + 3 (BULLETIN1.ANS), which a DOS
 /// emulator shows shortened (BULLET~1.ANS).
 bool LongerThanDosName(std::string_view name);

@@ -389,11 +389,9 @@ std::uint64_t FreeSpaceFor(std::string_view dosName) {
 
 namespace {
 
-// The deletion behind DeleteFile and DeleteFileIfPresent; false for a file that is not there,
-// with IfMissing::kNone.
-bool Delete(std::string_view dosName, IfMissing ifMissing) {
-  const std::string place = Place("KILL", dosName);
-  const ResolvedName resolved = Resolve(dosName, place);
+// The looks a deletion takes before it unlinks (failing as it fails); false for a file that is
+// not there, with IfMissing::kNone.
+bool LookBeforeDeleting(const ResolvedName& resolved, const std::string& place, IfMissing ifMissing) {
   const std::string& host = resolved.host;
   HostDirectories& directories = Directories();
   // A file this run created is a plain file without the read-only mark, as DOS made it:
@@ -412,7 +410,17 @@ bool Delete(std::string_view dosName, IfMissing ifMissing) {
   const std::string parent(HostDirectoryOf(host));
   const std::optional<struct stat> directory = directories.DirectoryStat(parent, place);
   if (directory && IsReadOnly(parent, *directory)) Fail(RefusalOf(parent), place);
-  if (directories.Unlink(host) != 0) {
+  return true;
+}
+
+// The deletion behind DeleteFile and DeleteFileIfPresent; false for a file that is not there,
+// with IfMissing::kNone.
+bool Delete(std::string_view dosName, IfMissing ifMissing) {
+  const std::string place = Place("KILL", dosName);
+  const ResolvedName resolved = Resolve(dosName, place);
+  const std::string& host = resolved.host;
+  if (!LookBeforeDeleting(resolved, place, ifMissing)) return false;
+  if (Directories().Unlink(host) != 0) {
     // Another process may have deleted it since it was listed: then it is gone all the same.
     const int error = errno;
     if (ifMissing == IfMissing::kNone && OnlyFileMissing(error, host)) return false;
@@ -425,6 +433,11 @@ bool Delete(std::string_view dosName, IfMissing ifMissing) {
 
 void DeleteFile(std::string_view dosName) { Delete(dosName, IfMissing::kFail); }
 
+void CheckDeletable(std::string_view dosName) {
+  const std::string place = Place("KILL", dosName);
+  LookBeforeDeleting(Resolve(dosName, place), place, IfMissing::kFail);
+}
+
 bool DeleteFileIfPresent(std::string_view dosName) { return Delete(dosName, IfMissing::kNone); }
 
 void ReplaceFile(std::string_view dosName, std::string_view bytes, const timespec* times) {
@@ -433,6 +446,33 @@ void ReplaceFile(std::string_view dosName, std::string_view bytes, const timespe
   struct stat info;
   const bool exists = StatResolved(resolved, info, Follow::kNoLinks);
   ReplaceResolvedFile(resolved, exists ? &info : nullptr, bytes, times, place);
+}
+
+namespace {
+
+// The refusals of a replacement before it writes anything: a directory or a read-only file at
+// the name (or named by a link there), or a directory where no file can be made.
+void LookBeforeReplacing(const ResolvedName& resolved, const struct stat* targetStat, std::string_view place) {
+  const std::string& host = resolved.host;
+  struct stat info {};
+  if (targetStat != nullptr) info = *targetStat;
+  // A link at the name is replaced as a name; a directory, or a read-only file, it names
+  // refuses the replacement as one at the name would.
+  const bool named =
+      targetStat != nullptr && (!S_ISLNK(info.st_mode) || Directories().Stat(host, Follow::kLinks, info) == 0);
+  if (named && S_ISDIR(info.st_mode)) Fail(kAccessError, place);
+  if (named && IsReadOnly(host, info)) Fail(RefusalOf(host), place);
+  CheckCreatable(host, place);
+}
+
+}  // namespace
+
+void CheckReplaceable(std::string_view dosName) {
+  const std::string place = Place("OPEN FOR OUTPUT", dosName);
+  const ResolvedName resolved = Resolve(dosName, place);
+  struct stat info;
+  const bool exists = StatResolved(resolved, info, Follow::kNoLinks);
+  LookBeforeReplacing(resolved, exists ? &info : nullptr, place);
 }
 
 namespace {
@@ -456,13 +496,8 @@ void ReplaceResolvedFile(const ResolvedName& resolved, const struct stat* target
   struct stat own {};
   if (targetStat != nullptr) own = *targetStat;
   const bool exists = targetStat != nullptr;
-  // A link at the name is replaced as a name; a directory, or a read-only file, it names
-  // refuses the replacement as one at the name would.
+  LookBeforeReplacing(resolved, targetStat, place);
   struct stat info = own;
-  const bool named = exists && (!S_ISLNK(own.st_mode) || Directories().Stat(host, Follow::kLinks, info) == 0);
-  if (named && S_ISDIR(info.st_mode)) Fail(kAccessError, place);
-  if (named && IsReadOnly(host, info)) Fail(RefusalOf(host), place);
-  CheckCreatable(host, place);
 
   // What runs killed half way left beside this target goes first.
   RemoveDeadTemporaries(std::string(HostDirectoryOf(host)), host, place);

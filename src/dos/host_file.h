@@ -94,6 +94,10 @@ std::uint64_t FreeSpaceFor(std::string_view dosName);
 /// Deletes a file: it must exist and may not be read-only.
 void DeleteFile(std::string_view dosName);
 
+/// The looks DeleteFile takes before it deletes, failing as it would (at "KILL name": a file
+/// not there, a directory, a read-only file or directory); deletes nothing.
+void CheckDeletable(std::string_view dosName);
+
 /// DeleteFile, but a file that is not there (also one that another process deletes
 /// first) is no failure; false then.
 bool DeleteFileIfPresent(std::string_view dosName);
@@ -109,6 +113,11 @@ bool DeleteFileIfPresent(std::string_view dosName);
 /// replace one target take turns (the node's lock): a temporary file left for this target is
 /// no live run's.
 void ReplaceFile(std::string_view dosName, std::string_view bytes, const timespec* times = nullptr);
+
+/// The refusals ReplaceFile meets before it writes anything, failing as it would (at "OPEN FOR
+/// OUTPUT name": a directory or a read-only file there, a directory where no file can be made);
+/// writes nothing.
+void CheckReplaceable(std::string_view dosName);
 
 /// ReplaceFile of a name resolved already, with the lstat of it (Follow::kNoLinks) that was
 /// taken just before (null for a name that is not there); failures name `place`.

@@ -46,6 +46,10 @@ std::string KeptScreenLine(const std::string& missingSource, const std::string& 
   return Concat({kMissingFile, missingSource, " - ", screen, kScreenKept});
 }
 
+std::string MissingVariantLine(const std::string& variant) {
+  return Concat({kMissingFile, variant, ".ANS", kScreensKept});
+}
+
 std::string DefaultAsciiScreen(const RunContext& context, int entryNumber) {
   return Concat({context.textPath, "DEF", NumberText(static_cast<float>(entryNumber)), ".ASC"});
 }
@@ -83,15 +87,12 @@ EntryOutcome InstallVariant(const RunContext& context, int entryNumber, const st
                Concat({text, outputName, ".avt"}), Concat({outputName, ".AVT"}), keptLines);
 
   ShowLine();
-  Show(found ? kUsingFile : kMissingFile);
-  Show(inputName);
-  Show(number);
-  Show(".ANS");
-  ShowLine(found ? "" : kScreensKept);
+  const std::string variantName = Concat({inputName, number});
+  ShowLine(found ? Concat({kUsingFile, variantName, ".ANS"}) : MissingVariantLine(variantName));
   for (const std::string& line : keptLines) ShowLine(line);
   ShowLine();
   ShowLine();
-  return EntryOutcome{outputName, Concat({inputName, number}), found};
+  return EntryOutcome{outputName, variantName, found};
 }
 
 }  // namespace skorvel

@@ -21,6 +21,10 @@ EntryOutcome InstallVariant(const RunContext& context, int entryNumber, const st
 /// file: LOGO2.AVT - WELCOME.AVT left as it was" (file names alone, as the report shows them).
 std::string KeptScreenLine(const std::string& missingSource, const std::string& screen);
 
+/// The line that says a variant has no ANSI file, so that none of the entry's screens changes:
+/// " Missing file: LOGO4.ANS - screens left as they were" (`variant` LOGO4).
+std::string MissingVariantLine(const std::string& variant);
+
 /// The default ASCII screen of entry `entryNumber` (1 for the first): TextPath + "DEF" + its number + ".ASC".
 std::string DefaultAsciiScreen(const RunContext& context, int entryNumber);
 

@@ -43,12 +43,13 @@ std::optional<TextFile> ListedByBuiltIn(std::string_view command, std::string_vi
   return TextFile::OverBytes(dos::command::ListInMemory(command), command);
 }
 
+std::string CopyPlace(std::string_view source, std::string_view target) {
+  return Concat({"COPY ", source, " ", target});
+}
+
 CopyResult CopyFile(std::string_view source, std::string_view target) {
-  constexpr std::string_view kToNowhere = ">nul";
-  constexpr std::string_view kCopy = "copy ";
-  const std::string line = Concat({kCopy, source, " ", target, kToNowhere});
-  // Where a failure is told: the copy command without its redirection, in capitals.
-  const auto place = [&line, kToNowhere] { return "COPY" + line.substr(4, line.size() - 4 - kToNowhere.size()); };
+  const std::string line = Concat({"copy ", source, " ", target, ">nul"});
+  const auto place = [&] { return CopyPlace(source, target); };
   const dos::command::BuiltInResult result = Run(line, target);
   // The built-in copy knows how it went: whether the whole source is in place, or there was
   // none (also one gone since the census). Another program's copy, and a line the built-in one

@@ -52,4 +52,7 @@ enum class CopyResult {
 /// the one that what the copy left shows ("General failure" where none fits).
 CopyResult CopyFile(std::string_view source, std::string_view target);
 
+/// Where a failed copy is told: the copy command without its redirection, "COPY source target".
+std::string CopyPlace(std::string_view source, std::string_view target);
+
 }  // namespace skorvel

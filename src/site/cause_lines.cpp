@@ -1,11 +1,13 @@
 // Causes told in one set of words, for the run's console and the check's report alike.
 #include "site/cause_lines.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <unistd.h>
 
 #include "dos/drives.h"
 #include "dos/environment_value.h"
+#include "dos/failure.h"
 #include "dos/host_directories.h"
 #include "dos/host_file.h"
 #include "dos/host_path.h"
@@ -14,9 +16,14 @@
 namespace skorvel {
 namespace {
 
+constexpr std::string_view kDrivesVariable = "SKORVEL_DRIVES";
+constexpr std::string_view kWholeHost = "drive C: is the host's /";
+
+bool DrivesUnset() { return dos::EnvironmentValue(kDrivesVariable).value_or("").empty(); }
+
 // The drives SKORVEL_DRIVES maps, "C:, D:"; without it only C: is there, on the host's root.
 std::string MappedDrives() {
-  if (dos::EnvironmentValue("SKORVEL_DRIVES").value_or("").empty()) return "is not set: drive C: is the host's /";
+  if (DrivesUnset()) return "is not set: " + std::string(kWholeHost);
   std::string drives;
   const dos::DriveMap& map = dos::Drives();
   for (int drive = 0; drive < dos::kDriveCount; ++drive) {
@@ -42,8 +49,25 @@ std::string DirectoryVariableCause(std::string_view variable, std::string_view v
     return name + " must be a DOS name such as C:\\" + name + ", not a host path";
   if (value.size() < 2 || value[1] != ':') return {};
   const char letter = dos::UpperLetter(value[0]);
-  if (letter < 'A' || letter > 'Z' || !dos::Drives().roots[static_cast<std::size_t>(letter - 'A')].empty()) return {};
-  return std::string("drive ") + letter + ": of " + name + " is not mapped by SKORVEL_DRIVES, which " + MappedDrives();
+  if (letter < 'A' || letter > 'Z') return {};
+  if (dos::Drives().roots[static_cast<std::size_t>(letter - 'A')].empty())
+    return std::string("drive ") + letter + ": of " + name + " is not mapped by SKORVEL_DRIVES, which " + MappedDrives();
+  // Forgotten, the map leaves C: on the host's root: C:\SKORVEL is looked for as /SKORVEL.
+  if (!DrivesUnset()) return {};
+  std::string host;
+  try {
+    host = dos::HostPath(value, name);
+  } catch (const dos::Failure&) {
+    return std::string(kDrivesVariable) + " is not set: " + std::string(kWholeHost);
+  }
+  return name + " " + std::string(value) + " is the host's " + host + ": " + std::string(kDrivesVariable) +
+         " is not set, so " + std::string(kWholeHost);
+}
+
+std::string UnsetDrivesCause() {
+  if (!DrivesUnset()) return {};
+  return std::string(kDrivesVariable) + " is not set: " + std::string(kWholeHost) +
+         ", and a search of drive C: searches the whole host";
 }
 
 // A directory without any write bit is read-only even for root, as for every file a run makes.
@@ -56,6 +80,31 @@ std::optional<std::string> UnwritableWorkingDirectory(std::string_view scratchFi
   if (CanWriteHostDirectory(directory)) return std::nullopt;
   return "the working directory " + directory + " cannot be written by this user: a run needs it for its " +
          "scratch file " + std::string(scratchFileName) + " and ends before it changes anything";
+}
+
+std::string WithControlsShown(std::string_view name) {
+  std::string shown;
+  for (const char c : name) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 32 || code == 127) {
+      shown += '^';
+      shown += static_cast<char>(code ^ 0x40);
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+std::string ControlCharacterCause(std::string_view keyword, std::string_view name, int entry) {
+  const auto control = std::find_if(name.begin(), name.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) == 127;
+  });
+  if (control == name.end()) return {};
+  const std::string caret = WithControlsShown(std::string_view(&*control, 1));
+  const std::string what = *control == '\t' ? "a tab (" + caret + ")" : "the control character " + caret;
+  return std::string(keyword) + " \"" + WithControlsShown(name) + "\" of entry " + std::to_string(entry) + " holds " +
+         what + ", which no DOS name can hold";
 }
 
 std::string CauseLine(std::string_view cause) {

@@ -10,9 +10,14 @@ namespace skorvel {
 
 /// Why a directory variable (RA, SKORVEL; its value upper-cased, as a run takes it) leads
 /// nowhere: "RA must be a DOS name such as C:\RA, not a host path" for a value with a "/" in it,
-/// "drive Q: of RA is not mapped by SKORVEL_DRIVES, which maps C:" for a drive the map lacks;
-/// empty when the value is neither.
+/// "drive Q: of RA is not mapped by SKORVEL_DRIVES, which maps C:" for a drive the map lacks,
+/// "RA C:\RA is the host's /RA: SKORVEL_DRIVES is not set, so drive C: is the host's /" for a
+/// DOS name taken without the map; empty when the value is none of these.
 std::string DirectoryVariableCause(std::string_view variable, std::string_view value);
+
+/// "SKORVEL_DRIVES is not set: drive C: is the host's /, and a search of drive C: searches the
+/// whole host" when it is not set; empty when it is.
+std::string UnsetDrivesCause();
 
 /// True when this process may make files in the host directory, by the rule every file
 /// it makes there is held to.
@@ -21,6 +26,15 @@ bool CanWriteHostDirectory(const std::string& hostDir);
 /// "the working directory /srv/bbs/drive_c/RA/NODE2 cannot be written by this user: ..." when
 /// it cannot, naming the scratch file a run needs there; none when it can.
 std::optional<std::string> UnwritableWorkingDirectory(std::string_view scratchFileName);
+
+/// A name as a sysop reads it, each control character in caret notation: "^ILOGO" for a tab
+/// before LOGO, as `cat -A` and `less` show it.
+std::string WithControlsShown(std::string_view name);
+
+/// Why a name of the control file (keyword INPUT NAME or OUTPUT NAME, the name trimmed) is no
+/// DOS name when a control character is what stands in its way: "INPUT NAME \"^ILOGO\" of entry 1
+/// holds a tab (^I), which no DOS name can hold"; empty for a name without one.
+std::string ControlCharacterCause(std::string_view keyword, std::string_view name, int entry);
 
 /// A cause as a line of the console: a blank, then the text with its first letter in capitals.
 std::string CauseLine(std::string_view cause);

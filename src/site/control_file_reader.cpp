@@ -119,16 +119,21 @@ void GiveNodeCharacter(RunContext& context) {
 }
 
 // The names are trimmed as the entry walk trims them.
-void CheckNames(const RunContext& context) {
+void CheckNames(RunContext& context) {
   for (std::size_t index = 0; index < context.entries.size(); ++index) {
     const ScreenEntry& entry = context.entries[index];
     const std::string inputName = Trim(entry.inputName);
     const std::string outputName = Trim(entry.outputName);
     if (IsScreenName(inputName) && IsScreenName(outputName)) continue;
-    // A name refused: the failure names its entry, 1 for the first.
-    const std::string where = " " + NumberText(static_cast<float>(index + 1)) + " OF " + context.controlFileName;
+    // A name refused: the failure names its entry, 1 for the first; a tab in it, which the
+    // report would not show, is named below it.
+    const int number = static_cast<int>(index) + 1;
+    const std::string where = " " + NumberText(static_cast<float>(number)) + " OF " + context.controlFileName;
+    context.failureCause = ControlCharacterCause(kInputName, inputName, number);
     RequireScreenName(inputName, std::string(kInputName) + where);
+    context.failureCause = ControlCharacterCause(kOutputName, outputName, number);
     RequireScreenName(outputName, std::string(kOutputName) + where);
+    context.failureCause.clear();
   }
 }
 

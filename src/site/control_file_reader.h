@@ -33,8 +33,9 @@ int ReadControlLines(RunContext& context, TextFile& file, const ControlLineSeen&
 void GiveNodeCharacter(RunContext& context);
 
 /// The names go into command lines later: one that could change such a line (a forbidden
-/// character, a directory part, a blank inside) fails with "Bad file name", naming its entry.
-void CheckNames(const RunContext& context);
+/// character, a directory part, a blank inside) fails with "Bad file name", naming its entry;
+/// a control character in it (a tab) is named in the context's failure cause then.
+void CheckNames(RunContext& context);
 
 /// The entries of another control file (another node's) by the same rules, as the file holds
 /// them: upper-cased, no node character given, at most 30. None when the file is not there.

@@ -8,6 +8,7 @@
 #include "run/files.h"
 #include "run/text.h"
 #include "run/command_interpreter.h"
+#include "site/cause_lines.h"
 
 namespace skorvel {
 namespace {
@@ -56,6 +57,7 @@ std::vector<std::string> FittingPaths(const RunContext& context, const std::stri
   ShowLine();
   ShowLine(" " + reason);
   for (const std::string& path : paths) ShowLine("   " + path);
+  if (const std::string cause = UnsetDrivesCause(); !cause.empty()) ShowLine(CauseLine(cause));
   ShowLine(context.programDir.empty()
                ? " Keep one of them, in a directory that SKORVEL names (SKORVEL is not set)."
                : " Keep one of them, in " + context.programDir + ", where it is read without a search.");
@@ -137,6 +139,8 @@ void EndControlFileMissing(std::string_view lookedFor) {
   ClearScreen();
   LocateCursor(3, 1);
   ShowLine(lookedFor);
+  // Without SKORVEL_DRIVES the drive searched is the whole host, and a file looked for lies below /.
+  if (const std::string cause = UnsetDrivesCause(); !cause.empty()) ShowLine(CauseLine(cause));
   LocateCursor(5, 2);
   ShowLine(kMissingMessage);
   Beep();

@@ -89,6 +89,22 @@ const std::vector<CauseCase>& Cases() {
        {}, Text(" Drive E: of SKORVEL is not mapped by SKORVEL_DRIVES, which maps C:"),
        Text("Path not found in module SKORVEL at EXISTS E:\\SKORVEL\\skorvel.CTL"), true,
        "drive E: of SKORVEL is not mapped by SKORVEL_DRIVES, which maps C:"},
+      // Forgotten, the map leaves C: on the host's /: C:\SKORVEL is looked for as /SKORVEL.
+      {"SKORVEL_DRIVES unset", [](CauseSite& s) { s.DropEnv("SKORVEL_DRIVES"); }, {},
+       Text(" SKORVEL C:\\SKORVEL is the host's /SKORVEL: SKORVEL_DRIVES is not set, so drive C: is the host's /"),
+       Text("Path not found in module SKORVEL at OPEN FOR APPEND C:\\SKORVEL\\skorvel.CTL"), true,
+       "a run ends with \"Path not found\" at OPEN FOR APPEND C:\\SKORVEL\\skorvel.CTL; SKORVEL C:\\SKORVEL is the "
+       "host's /SKORVEL: SKORVEL_DRIVES is not set, so drive C: is the host's /"},
+      // Node 7's control file is one the search cannot find, so no copy elsewhere on the host is taken.
+      {"SKORVEL_DRIVES and SKORVEL unset: the search is of the whole host",
+       [](CauseSite& s) {
+         s.DropEnv("SKORVEL_DRIVES");
+         s.DropEnv("SKORVEL");
+       },
+       {"#7"}, Text(" SKORVEL_DRIVES is not set: drive C: is the host's /, and a search of drive C: searches the whole host"),
+       Text("SKORVEL.CTL FILE MISSING"), true,
+       "a run ends with \"SKORVEL.CTL FILE MISSING\"; SKORVEL_DRIVES is not set: drive C: is the host's /, and a "
+       "search of drive C: searches the whole host"},
       {"a working directory without write bits, even for root", [](CauseSite& s) { s.Chmod("WORK", 0555); }, {},
        [](const CauseSite& s) {
          return " The working directory " + s.Path("WORK") + " cannot be written by this user: a run needs it for " +
@@ -183,6 +199,11 @@ TEST(CauseLinesEndToEnd, EachAddsItsLineBesideTheMessageThatStands) {
       std::cout << "not run here (no strace, or no other user to run as): " << c.label << "\n";
       continue;
     }
+    // Without the map the run looks for C:\SKORVEL on the host's own /, which must not hold one.
+    if (c.label.starts_with("SKORVEL_DRIVES unset") && std::filesystem::exists("/SKORVEL")) {
+      std::cout << "not run here (the host has a /SKORVEL): " << c.label << "\n";
+      continue;
+    }
     // Only root can give a directory to another user; any other user is the other user already.
     if (c.label == "a working directory of another user" && geteuid() != 0) {
       std::cout << "not run here (not root): " << c.label << "\n";
@@ -210,7 +231,9 @@ TEST(CauseLinesEndToEnd, EachAddsItsLineBesideTheMessageThatStands) {
       EXPECT_EQ(SnapshotDifferences(before, SnapshotBelow(site.Root()), Times::kIgnored), std::vector<std::string>{});
     }
     if (c.checkCause.empty()) continue;
-    const ProgramResult check = site.RunUnder(*wrapper, {"--check"}, "WORK");
+    std::vector<std::string> checkArgs = {"--check"};
+    checkArgs.insert(checkArgs.end(), c.args.begin(), c.args.end());
+    const ProgramResult check = site.RunUnder(*wrapper, checkArgs, "WORK");
     EXPECT_NE(check.out.find(c.checkCause), std::string::npos) << check.out;
   }
 }

@@ -37,6 +37,8 @@ struct CheckCase {
   std::function<void(CheckSite&)> restrict;  // modes taken away after that
   std::vector<std::string> lines;            // each somewhere in the report
   int status = 1;
+  std::string runSays = {};  // when set: a line the run that follows the check shows, as the check quotes it
+  std::string cwd = "SKORVEL";  // the working directory of the check and the run, below the root
 };
 
 void Nothing(CheckSite&) {}
@@ -87,6 +89,20 @@ const std::vector<CheckCase>& Cases() {
        Nothing,
        {"OUTPUT NAME GOODBYE1 (entry 2) is a variant of INPUT NAME GOODBYE (entry 1 of C:\\SKORVEL\\skorvel2.CTL): a run "
         "ends before it changes anything"}},
+      // A tab shows as nothing on a terminal: the check and the run name it.
+      {"tab in a name",
+       [](CheckSite& s) { s.Write("SKORVEL/skorvel1.CTL", "CYCLE Y\r\nINPUT NAME\tLOGO\r\nOUTPUT NAME WELCOME\r\n"); },
+       Nothing,
+       {"Entry 1: ^ILOGO -> WELCOME1",
+        "a run ends with \"Bad file name\" at INPUT NAME 1 OF C:\\SKORVEL\\skorvel1.CTL; INPUT NAME \"^ILOGO\" of "
+        "entry 1 holds a tab (^I), which no DOS name can hold"},
+       1, " INPUT NAME \"^ILOGO\" of entry 1 holds a tab (^I), which no DOS name can hold"},
+      {"control character in a name",
+       [](CheckSite& s) { s.Write("SKORVEL/skorvel1.CTL", "CYCLE Y\r\nINPUT NAME LOGO\r\nOUTPUT NAME WEL\x1b\r\n"); },
+       Nothing,
+       {"at OUTPUT NAME 1 OF C:\\SKORVEL\\skorvel1.CTL; OUTPUT NAME \"WEL^[1\" of entry 1 holds the control "
+        "character ^[, which no DOS name can hold"},
+       1, " OUTPUT NAME \"WEL^[1\" of entry 1 holds the control character ^[, which no DOS name can hold"},
       {"blank inside a name",
        [](CheckSite& s) { s.Write("SKORVEL/skorvel1.CTL", ControlFile("Y", "N", "N", {{"LOGO", "WEL COME"}})); },
        Nothing, {"a run ends with \"Bad file name\" at OUTPUT NAME 1 OF C:\\SKORVEL\\skorvel1.CTL"}},
@@ -129,7 +145,7 @@ const std::vector<CheckCase>& Cases() {
        [](CheckSite& s) { s.Chmod("WORK", 0555); },
        {"the working directory ", "/WORK cannot be written by this user: a run needs it for its scratch file x1.LAX",
         "Exit status 2"},
-       2},
+       2, "", "WORK"},
       {"one control file found by the search",
        [](CheckSite& s) {
          s.Write("BBS/NODE1/skorvel1.CTL", s.Read("SKORVEL/skorvel1.CTL"));
@@ -138,6 +154,18 @@ const std::vector<CheckCase>& Cases() {
        Nothing,
        {"Control file : C:\\BBS\\NODE1\\skorvel1.CTL, by the search of drive C:, as C:\\SKORVEL\\skorvel1.CTL is empty",
         "C:\\SKORVEL\\skorvel1.CTL is empty: a run deletes it and searches the drive"}},
+      // Read where it lies, but with SKORVEL's directory given up: the state file goes to the working directory.
+      {"control file found by the search, run from a node's directory",
+       [](CheckSite& s) {
+         s.Write("BBS/NODE1/skorvel1.CTL", s.Read("SKORVEL/skorvel1.CTL"));
+         std::filesystem::remove(s.Path("SKORVEL/skorvel1.CTL"));
+         s.MakeDir("RA/NODE1");
+       },
+       Nothing,
+       {"the control file C:\\BBS\\NODE1\\skorvel1.CTL comes from the search of the drive: a run keeps its state "
+        "file skorvel1.NUM in the working directory C:\\RA\\NODE1 (",
+        "/RA/NODE1/", ".NUM), not beside the control file", "Problems: none"},
+       0, "", "RA/NODE1"},
       // Either may be a caller's upload: a run takes neither.
       {"two control files found by the search",
        [](CheckSite& s) {
@@ -175,6 +203,45 @@ const std::vector<CheckCase>& Cases() {
       {"RA on a drive not mapped", [](CheckSite& s) { s.SetEnv("RA", "Q:\\RA"); }, Nothing,
        {"drive Q: of RA is not mapped by SKORVEL_DRIVES"}, 2},
       {"no node", Nothing, Nothing, {"the command line names no node"}, 2},
+      // A state number a run meets: each as the run that follows tells it.
+      {"state number no DOS name can hold", [](CheckSite& s) { s.Write("SKORVEL/SKORVEL1.NUM", " -1E10 \r\n 1 \r\n"); },
+       Nothing,
+       {"entry 1: the state number -1E+10 makes the next variant LOGO-1E+10, which no DOS name can be: a run ends with "
+        "\"Bad file name\" at EXISTS C:\\RA\\TXT\\LOGO-1E+10.ans, and so does every run until the state file is mended"},
+       1, "Bad file name in module SKORVEL at EXISTS C:\\RA\\TXT\\LOGO-1E+10.ans"},
+      {"state number below the first variant", [](CheckSite& s) { s.Write("SKORVEL/SKORVEL1.NUM", " -1 \r\n 1 \r\n"); },
+       Nothing,
+       {"entry 1: the state number -1 makes the next variant LOGO0, which has no ANSI file: a run says \"Missing file: "
+        "LOGO0.ANS - screens left as they were\""},
+       1, " Missing file: LOGO0.ANS - screens left as they were"},
+      {"state number between two variants", [](CheckSite& s) { s.Write("SKORVEL/SKORVEL1.NUM", " .5 \r\n 1 \r\n"); },
+       Nothing,
+       {"entry 1: the state number .5 makes the next variant LOGO1.5, which has no ANSI file: a run says \"Missing "
+        "file: LOGO1.5.ANS - screens left as they were\""},
+       1, " Missing file: LOGO1.5.ANS - screens left as they were"},
+      {"directory at an output screen's name",
+       [](CheckSite& s) {
+         std::filesystem::remove(s.Path("RA/TXT/WELCOME1.ANS"));
+         s.MakeDir("RA/TXT/WELCOME1.ANS");
+       },
+       Nothing,
+       {"C:\\RA\\TXT\\WELCOME1.ans is a directory: a run ends with \"Path/File access error\" at COPY "
+        "C:\\RA\\TXT\\LOGO2.ans C:\\RA\\TXT\\WELCOME1.ans"},
+       1, "Path/File access error in module SKORVEL at COPY C:\\RA\\TXT\\LOGO2.ans C:\\RA\\TXT\\WELCOME1.ans"},
+      // A run deletes an empty state file first: one it may not delete ends it before any screen.
+      {"empty state file this user cannot delete", [](CheckSite& s) { s.Write("SKORVEL/SKORVEL1.NUM", ""); },
+       [](CheckSite& s) { s.Chmod("SKORVEL/SKORVEL1.NUM", 0444); },
+       {"C:\\SKORVEL\\skorvel1.NUM cannot be replaced by this user (read-only, or another user's): a run ends with "
+        "\"Path/File access error\" at KILL C:\\SKORVEL\\skorvel1.NUM before it changes anything",
+        "C:\\SKORVEL\\skorvel1.NUM is empty; a run deletes it before the entries, also a run that ends early",
+        "Exit status 2"},
+       2, "Path/File access error in module SKORVEL at KILL C:\\SKORVEL\\skorvel1.NUM"},
+      {"state file that begins with Ctrl-Z", [](CheckSite& s) { s.Write("SKORVEL/SKORVEL1.NUM", "\x1a 2 \r\n 1 \r\n"); },
+       Nothing,
+       {"C:\\SKORVEL\\skorvel1.NUM begins with Ctrl-Z, which ends its data: it holds no numbers, as an empty one does; "
+        "a run deletes it before the entries, also a run that ends early, and starts every entry at variant 1",
+        "Next run   : LOGO1 (rotation after 0)", "Problems: none"},
+       0, " Using file  : LOGO1.ANS"},
   };
   return cases;
 }
@@ -189,7 +256,7 @@ TEST(Check, TellsEachProblemOnItsLineAndChangesNothing) {
     row.restrict(site);
     const std::vector<std::string> args =
         row.label == "no node" ? std::vector<std::string>{"--check", "3"} : std::vector<std::string>{"--check", "#1"};
-    const std::string cwd = row.label == "working directory this user cannot write" ? "WORK" : "SKORVEL";
+    const std::string& cwd = row.cwd;
 
     const auto before = SnapshotBelow(site.Root());
     const ProgramResult result = site.RunUnder(*unprivileged, args, cwd);
@@ -199,6 +266,9 @@ TEST(Check, TellsEachProblemOnItsLineAndChangesNothing) {
     EXPECT_EQ(result.status, row.status) << result.out;
     for (const std::string& line : row.lines) EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n" << result.out;
     EXPECT_EQ(result.err, "");
+    if (row.runSays.empty()) continue;
+    const ProgramResult run = site.RunUnder(*unprivileged, {args.begin() + 1, args.end()}, cwd);
+    EXPECT_NE(run.out.find(row.runSays + "\r\n"), std::string::npos) << row.runSays << "\n" << run.out << run.err;
   }
 }
 

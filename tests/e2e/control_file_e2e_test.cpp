@@ -106,12 +106,14 @@ TEST(ControlFileEndToEnd, NamesThatCouldChangeCommandLinesRefused) {
   struct Refused {
     const char* content;
     const char* place;
+    const char* cause = "";  // the line before the failure that names a character the report would not show
   };
   const std::vector<Refused> cases = {
       {"INPUT NAME LOGO>C:\\SKORVEL\\skorvel.NUM\r\nOUTPUT NAME WELCOME\r\n", "INPUT NAME 1"},
       {"INPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\nINPUT NAME BYE\r\nOUTPUT NAME GOOD|BYE\r\n", "OUTPUT NAME 2"},
       {"INPUT NAME LOGO\r\nOUTPUT NAME WEL;COME\r\n", "OUTPUT NAME 1"},
-      {"INPUT NAME LO\tGO\r\nOUTPUT NAME WELCOME\r\n", "INPUT NAME 1"},
+      {"INPUT NAME LO\tGO\r\nOUTPUT NAME WELCOME\r\n", "INPUT NAME 1",
+       " INPUT NAME \"LO^IGO\" of entry 1 holds a tab (^I), which no DOS name can hold\r\n"},
   };
   for (const Refused& c : cases) {
     SCOPED_TRACE(c.content);
@@ -123,8 +125,8 @@ TEST(ControlFileEndToEnd, NamesThatCouldChangeCommandLinesRefused) {
     const auto before = site.Files();
     const ProgramResult result = site.Run();
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, std::string(kBannerOutput) + "\r\nBad file name in module SKORVEL at " + c.place +
-                              " OF C:\\SKORVEL\\skorvel.CTL\r\n");
+    EXPECT_EQ(result.out, std::string(kBannerOutput) + "\r\n" + c.cause + "Bad file name in module SKORVEL at " +
+                              c.place + " OF C:\\SKORVEL\\skorvel.CTL\r\n");
     EXPECT_EQ(site.Files(), before) << "nothing on disk changes";
   }
 }

@@ -92,7 +92,8 @@ TEST(Demo, ReadmeFirstCommandRunsTheDemoOnATemporaryCopy) {
   const std::string runLine = "---- Run N: SKORVEL_DRIVES=C=SITE RA=C:\\RA SKORVEL=C:\\SKORVEL " + binary + "\n";
   const std::string expected = none + Replace(runLine, "N", "1") + Report("1") + Look("After run 1", "1") +
                                Replace(runLine, "N", "2") + Report("2") + Look("After run 2", "2") +
-                               "The copy stays in SITE; remove it with: rm -rf 'SITE'\n";
+                               "The copy stays in SITE; remove it with: rm -rf 'SITE' (examples/demo.sh --clean leaves "
+                               "none)\n";
   EXPECT_EQ(Replace(run.out, site.string(), "SITE"), expected);
 
   // On the copy: the second design of every screen, the state file, nothing else changed or left behind.
@@ -112,6 +113,23 @@ TEST(Demo, ReadmeFirstCommandRunsTheDemoOnATemporaryCopy) {
   EXPECT_TRUE(after == repositorySite) << "the copy holds only the site, the outputs and the state file";
 
   EXPECT_TRUE(FilesBelow(SourceDir() + "/examples/site") == repositorySite) << "the repository's site is untouched";
+}
+
+// A copy left in the temporary directory holds control files that a run without SKORVEL_DRIVES
+// finds in its search of the whole host: with --clean the demo leaves none, and says so.
+TEST(Demo, CleanLeavesNoCopyBehind) {
+  TempDrive temp;
+  const ProgramResult run = RunProgram("/bin/sh", {{"-c", "examples/demo.sh --clean " + ShellQuote(SKORVEL_BINARY_DIR)},
+                                                   {{"TMPDIR", temp.Root()}},
+                                                   SourceDir(),
+                                                   ""});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(fs::is_empty(temp.Root())) << "no copy left in " << temp.Root();
+  const std::size_t last = run.out.rfind("The copy in ");
+  ASSERT_NE(last, std::string::npos) << run.out;
+  EXPECT_TRUE(run.out.substr(last).ends_with(" is removed (--clean).\n")) << run.out;
+  EXPECT_NE(run.out.find("---- After run 2"), std::string::npos) << run.out;
 }
 
 }  // namespace
