@@ -2,14 +2,17 @@
 #include "site/cause_lines.h"
 
 #include <cstddef>
+#include <pwd.h>
 #include <unistd.h>
 
 #include "dos/drives.h"
 #include "dos/environment_value.h"
+#include "dos/failure.h"
 #include "dos/host_directories.h"
 #include "dos/host_file.h"
 #include "dos/host_path.h"
 #include "dos/letter_case.h"
+#include "dos/link_rule.h"
 
 namespace skorvel {
 namespace {
@@ -34,6 +37,17 @@ std::string WorkingDirectoryHostPath() {
   return path;
 }
 
+// "user 23457", "user 65534 (nobody)": the number always, the name where the host knows one.
+std::string UserShown(uid_t user) {
+  std::string shown = "user " + std::to_string(user);
+  struct passwd entry;
+  struct passwd* found = nullptr;
+  char buffer[1024];
+  if (getpwuid_r(user, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr)
+    shown += " (" + std::string(found->pw_name) + ")";
+  return shown;
+}
+
 }  // namespace
 
 std::string DirectoryVariableCause(std::string_view variable, std::string_view value) {
@@ -56,6 +70,24 @@ std::optional<std::string> UnwritableWorkingDirectory(std::string_view scratchFi
   if (CanWriteHostDirectory(directory)) return std::nullopt;
   return "the working directory " + directory + " cannot be written by this user: a run needs it for its " +
          "scratch file " + std::string(scratchFileName) + " and ends before it changes anything";
+}
+
+std::string RefusedLinkCause() {
+  const std::optional<dos::RefusedLink>& refused = dos::LastRefusedLink();
+  if (!refused) return {};
+  return "the link " + refused->link + " was not followed: it belongs to " + UserShown(refused->linkOwner) +
+         " and leads to " + refused->target + ", which belongs to " + UserShown(refused->targetOwner) +
+         "; as root, SKORVEL follows a link only when it belongs to root or to the owner of what it leads to";
+}
+
+ProbedFile ProbeTellingRefusedLink(RunContext& context, std::string_view name, ReadLimit limit) {
+  dos::ForgetRefusedLink();
+  try {
+    return FileProbe(name, limit);
+  } catch (const dos::Failure&) {
+    if (context.failureCause.empty()) context.failureCause = RefusedLinkCause();
+    throw;
+  }
 }
 
 std::string CauseLine(std::string_view cause) {
