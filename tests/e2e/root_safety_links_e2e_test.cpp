@@ -243,6 +243,9 @@ std::vector<LinkCase> Cases() {
                                      "link only when it belongs to root or to the owner of what it leads to\r\n"),
                    std::string::npos)
              << seen.run.out;
+         EXPECT_NE(seen.check.out.find("C:\\RA\\CONFIG.RA: a run ends with \"Path not found\" at OPEN FOR INPUT C:\\RA\\CONFIG.RA; the link <dir>/RA was not followed: it belongs to user 23457"),
+                   std::string::npos)
+             << seen.check.out;
          EXPECT_FALSE(std::filesystem::exists(s.Outside("sticky/EVIL/WELCOME2.AVT")));
          EXPECT_FALSE(std::filesystem::exists(s.Outside("sticky/EVIL/WELCOME2.ANS")));
          EXPECT_EQ(ReadHostFile(s.Path("RA.OLD/TXT/WELCOME2.AVT")).value_or("(none)"), "the old Avatar screen\r\n");
