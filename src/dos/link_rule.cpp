@@ -7,6 +7,8 @@
 #include <climits>
 #include <vector>
 
+#include "dos/drives.h"
+
 namespace dos {
 namespace {
 
@@ -56,6 +58,20 @@ void Climb(std::string& current) {
   if (current.empty() && slash == std::string::npos) current = ".";
 }
 
+// The length of the longest drive directory that holds the path, where the walk begins: the
+// drives are set up from real paths (realpath, or the real working directory below them), so
+// the parts above a drive's directory are the site's own choice and hold no link to judge.
+// Performance-critical: bench/file-work.sh (a run as root on a root-owned site walks the
+// directories it reads; from the host's root each walk took four calls, from the drive's one).
+std::size_t DriveRootLength(const std::string& path) {
+  std::size_t longest = 0;
+  for (const std::string& root : Drives().roots) {
+    if (root.size() <= 1 || root.size() <= longest || path.compare(0, root.size(), root) != 0) continue;
+    if (path.size() == root.size() || path[root.size()] == '/') longest = root.size();
+  }
+  return longest;
+}
+
 }  // namespace
 
 bool MayFollowLink(uid_t follower, uid_t linkOwner, uid_t targetOwner) {
@@ -75,10 +91,11 @@ LinkWalk WalkLinks(const std::string& path, Follow last) {
     walk.error = ENOENT;
     return walk;
   }
-  std::vector<std::string> pending;
-  PushParts(pending, path);
   // The path walked so far, free of links: "" is the root, "." the working directory.
-  std::string current = path[0] == '/' ? "" : ".";
+  const std::size_t start = path[0] == '/' ? DriveRootLength(path) : 0;
+  std::string current = path[0] == '/' ? path.substr(0, start) : ".";
+  std::vector<std::string> pending;
+  PushParts(pending, path.substr(start));
   bool reachedKnown = false;  // `walk.reached` is the lstat of `current`
   int links = 0;
   while (!pending.empty()) {

@@ -37,7 +37,8 @@ struct RefusedLink {
 /// by MayFollowLink against the owner of what its whole chain leads to: a chain of links is
 /// followed only when every link in it passes, each one judged by the file the chain ends at,
 /// so a root-owned link cannot launder another account's link to root's file, nor the other
-/// way round. `last` says whether a link at the last part is followed.
+/// way round. `last` says whether a link at the last part is followed. A path on a drive is
+/// walked from the drive's directory, which the site maps as a real path.
 struct LinkWalk {
   int error = 0;                       // the host error where the path leads nowhere (ENOENT, ELOOP, ...)
   std::optional<RefusedLink> refused;  // the first link that failed the rule

@@ -2,7 +2,6 @@
 #include "site/cause_lines.h"
 
 #include <cstddef>
-#include <pwd.h>
 #include <unistd.h>
 
 #include "dos/drives.h"
@@ -37,16 +36,9 @@ std::string WorkingDirectoryHostPath() {
   return path;
 }
 
-// "user 23457", "user 65534 (nobody)": the number always, the name where the host knows one.
-std::string UserShown(uid_t user) {
-  std::string shown = "user " + std::to_string(user);
-  struct passwd entry;
-  struct passwd* found = nullptr;
-  char buffer[1024];
-  if (getpwuid_r(user, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr)
-    shown += " (" + std::string(found->pw_name) + ")";
-  return shown;
-}
+// "user 23457": the number, which a static program tells without the host's name service
+// (getent passwd 23457 names it).
+std::string UserShown(uid_t user) { return "user " + std::to_string(user); }
 
 }  // namespace
 

@@ -26,7 +26,7 @@ bool CanWriteHostDirectory(const std::string& hostDir);
 std::optional<std::string> UnwritableWorkingDirectory(std::string_view scratchFileName);
 
 /// "the link /srv/bbs/RA was not followed: it belongs to user 23457 and leads to /srv/x, which
-/// belongs to user 0 (root); as root, SKORVEL follows a link only when it belongs to root or to
+/// belongs to user 0; as root, SKORVEL follows a link only when it belongs to root or to
 /// the owner of what it leads to", for the link the link rule refused last (dos/link_rule.h)
 /// since dos::ForgetRefusedLink; empty when it refused none.
 std::string RefusedLinkCause();

@@ -239,7 +239,7 @@ std::vector<LinkCase> Cases() {
        {}, "Path not found in module SKORVEL at OPEN FOR APPEND C:\\RA\\CONFIG.RA",
        [](const RootOwnedSite& s, const Seen& seen) {
          EXPECT_NE(seen.run.out.find(" The link " + s.Path("RA") + " was not followed: it belongs to user 23457 and leads to " +
-                                     s.Outside("sticky") + ", which belongs to user 0 (root); as root, SKORVEL follows a " +
+                                     s.Outside("sticky") + ", which belongs to user 0; as root, SKORVEL follows a " +
                                      "link only when it belongs to root or to the owner of what it leads to\r\n"),
                    std::string::npos)
              << seen.run.out;
