@@ -155,5 +155,24 @@ TEST_F(LinkWalkTest, TheRunsDirectoriesApplyItWhileRootOnly) {
   NoteEffectiveUser(geteuid());
 }
 
+// A file the listing holds as a plain file, swapped for another account's link after the listing
+// was read: a root process opens and stats it without following a link, so the swap gives
+// nothing but a name that leads nowhere.
+TEST_F(LinkWalkTest, AFileSwappedForALinkAfterTheListingIsNotFollowed) {
+  tree_.Write("planters/screen", "the planter's screen");
+  NoteEffectiveUser(0);
+  HostDirectories directories;
+  ASSERT_EQ(directories.NamesBeginningWith(tree_.Path("planters"), "", "DIR").size(), 2u);
+  const std::string screen = tree_.Path("planters/screen");
+  ASSERT_EQ(::unlink(screen.c_str()), 0);
+  Link(tree_.Path("roots/secret"), "planters/screen", kPlanter);
+  EXPECT_LT(directories.Open(screen, O_RDONLY), 0);
+  EXPECT_EQ(errno, ENOENT);
+  struct stat info {};
+  EXPECT_NE(directories.Stat(screen, Follow::kLinks, info), 0);
+  EXPECT_EQ(errno, ENOENT);
+  NoteEffectiveUser(geteuid());
+}
+
 }  // namespace
 }  // namespace dos
