@@ -143,25 +143,28 @@ class HostDirectories {
   At AtOf(const std::string& path);
   // How a call reaches a path under the link rule (dos/link_rule.h), which binds a root process
   // only: any other process gets AtOf with no call made. Beneath an open directory (one read,
-  // so judged already) a call that follows no link needs nothing, nor does one on a name its
-  // listing holds as no link, which is then made without following one (noFollow: a link put
-  // there since fails with ELOOP). Any other path is walked part by part: `refused` where a
-  // link on the way fails the rule, else `walked` with what the walk reached (its identity in
-  // `reached`), or the walk's host error in `error`, which the call must then meet as well.
+  // so judged already) a call is made without following a link at the last part (noFollow),
+  // which costs nothing for what is no link; one that meets a link (ELOOP, or a stat that shows
+  // one) asks again with Walk::kAlways. Any other path is walked part by part: `refused` where
+  // a link on the way fails the rule, else `walked` with what the walk reached (its identity
+  // in `device` and `inode`, its whole look in `look` where given), or the walk's host error in
+  // `error`, which the call must then meet as well.
   struct Route {
     At at;
     bool noFollow = false;
     bool refused = false;
     bool walked = false;
     int error = 0;
-    struct stat reached {};
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool Reached(const struct stat& info) const { return info.st_dev == device && info.st_ino == inode; }
   };
-  Route RouteTo(const std::string& path, Follow follow);
-  // The kind the listing of the path's directory holds for its last part; DT_UNKNOWN for none.
-  unsigned char ListedKind(const std::string& path);
+  enum class Walk { kOffOpenDirectories, kAlways };
+  Route RouteTo(const std::string& path, Follow follow, Walk walkWhen = Walk::kOffOpenDirectories,
+                struct stat* look = nullptr);
   // True for a root process where the directories on the way to a path that is not beneath an
   // open directory hold a link the rule refuses: a call that follows no link at the last part.
-  bool RefusedOnTheWay(const std::string& path);
+  bool RefusedOnTheWay(const std::string& path, const At& at);
   void Added(const std::string& path, unsigned char kind);
   void Removed(const std::string& path);
 
