@@ -149,6 +149,9 @@ class HostDirectories {
   // a link on the way fails the rule, else `walked` with what the walk reached (its identity
   // in `device` and `inode`, its whole look in `look` where given), or the walk's host error in
   // `error`, which the call must then meet as well.
+  // Performance-critical: bench/file-work.sh (run as root on a root-owned site, the rule binds
+  // at every call of a run; a look-up of the name's kind in the listing at each took 0.6
+  // million user instructions).
   struct Route {
     At at;
     bool noFollow = false;
