@@ -217,8 +217,8 @@ std::vector<LinkCase> Cases() {
          fields.textDirectory = "C:\\RA\\EVIL\\";
          const std::string sticky = s.Outside("sticky");
          std::filesystem::create_directory(sticky + "/EVIL");
-         for (const char* extension : {".ans", ".asc"}) {
-           const std::string name = sticky + "/EVIL/LOGO2" + extension;
+         for (const char* variant : {"/EVIL/LOGO1.ans", "/EVIL/LOGO2.ans", "/EVIL/LOGO1.asc", "/EVIL/LOGO2.asc"}) {
+           const std::string name = sticky + variant;
            std::FILE* file = std::fopen(name.c_str(), "w");
            ASSERT_NE(file, nullptr);
            std::fputs("the planter's screen\r\n", file);
@@ -246,8 +246,8 @@ std::vector<LinkCase> Cases() {
          EXPECT_NE(seen.check.out.find("C:\\RA\\CONFIG.RA: a run ends with \"Path not found\" at OPEN FOR INPUT C:\\RA\\CONFIG.RA; the link <dir>/RA was not followed: it belongs to user 23457"),
                    std::string::npos)
              << seen.check.out;
-         EXPECT_FALSE(std::filesystem::exists(s.Outside("sticky/EVIL/WELCOME2.AVT")));
-         EXPECT_FALSE(std::filesystem::exists(s.Outside("sticky/EVIL/WELCOME2.ANS")));
+         for (const char* screen : {"WELCOME2.ANS", "WELCOME2.ASC", "WELCOME2.AVT"})
+           EXPECT_FALSE(std::filesystem::exists(s.Outside("sticky/EVIL/") + screen)) << screen;
          EXPECT_EQ(ReadHostFile(s.Path("RA.OLD/TXT/WELCOME2.AVT")).value_or("(none)"), "the old Avatar screen\r\n");
        }},
       // Links the rule allows.
