@@ -345,5 +345,64 @@ TEST(RootSafetyLinksEndToEnd, StartedAsRoot) {
   for (const LinkCase& c : Cases()) RunCase(c);
 }
 
+// A command's output without what moves between two drives made one after the other: the
+// dates and times of dir's lines, and the free bytes.
+std::string Listed(const std::string& out) {
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  std::string kept;
+  for (std::string line : ConsoleLines(out)) {
+    if (line.find("bytes free") != std::string::npos) continue;
+    // "01-02-27  10:43a": a dated line ends with its date and time.
+    for (std::size_t at = 0; at + 8 <= line.size(); ++at) {
+      const std::string_view part = std::string_view(line).substr(at, 8);
+      if (part[2] == '-' && part[5] == '-' && isDigit(part[0]) && isDigit(part[1]) && isDigit(part[3]) &&
+          isDigit(part[4]) && isDigit(part[6]) && isDigit(part[7])) {
+        line.replace(at, std::string::npos, "(date)");
+        break;
+      }
+    }
+    kept += line + "\n";
+  }
+  return kept;
+}
+
+// The DOS commands of a root process on a root-owned drive, where a file area holds another
+// account's links: to a directory of root's (with a file only root may read) and to that file.
+// dir, attrib (also the drive-wide search), cd and copy see each link as a name that leads
+// nowhere, exactly as on a drive without it; root's own link is listed and copied as ever.
+TEST(RootSafetyLinksEndToEnd, CommandsOfARootProcessDoNotFollowAnotherAccountsLinks) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to plant links of another account and run as root";
+  const auto arrange = [](RootOwnedSite& s, bool withPlanted) {
+    s.MakeDir("FILES");
+    s.PlantersFile("FILES/upload.txt", "a caller's upload\r\n");
+    std::filesystem::create_directory(s.Outside("roots"));
+    ::chmod(s.Outside("roots").c_str(), 0700);
+    std::filesystem::copy_file(s.Outside("shadow"), s.Outside("roots/SHADOW.TXT"));
+    s.Link(s.Outside("roots.avt"), "FILES/ROOTS.AVT", 0);
+    if (!withPlanted) return;
+    s.Link(s.Outside("roots"), "FILES/X");
+    s.Link(s.Outside("shadow"), "FILES/S.TXT");
+  };
+  const std::vector<std::string> lines = {
+      "dir C:\\FILES", "dir C:\\FILES\\X", "dir C:\\FILES\\X\\*.TXT", "attrib C:\\FILES\\*.*",
+      "attrib C:\\FILES\\X\\*.*", "attrib C:\\SHADOW.TXT /s", "attrib C:\\S.TXT /s", "cd C:\\FILES\\X",
+      "copy C:\\FILES\\S.TXT C:\\FILES\\GOT.TXT", "copy C:\\FILES\\X\\SHADOW.TXT C:\\FILES\\GOT.TXT",
+      "copy C:\\FILES\\ROOTS.AVT C:\\FILES\\GOT.AVT"};
+  RootOwnedSite site;
+  RootOwnedSite twin;
+  arrange(site, true);
+  arrange(twin, false);
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    const ProgramResult seen = RunCommandLine(site, line, "FILES");
+    const ProgramResult without = RunCommandLine(twin, line, "FILES");
+    EXPECT_EQ(Listed(Neutral(seen.out, site, "")), Listed(Neutral(without.out, twin, "")));
+    EXPECT_EQ(seen.out.find("root:$6$"), std::string::npos) << seen.out;
+  }
+  EXPECT_FALSE(site.Exists("FILES/GOT.TXT"));
+  EXPECT_EQ(site.Read("FILES/GOT.AVT"), "root's Avatar screen\r\n");
+  EXPECT_NE(RunCommandLine(site, "dir C:\\FILES", "FILES").out.find("ROOTS"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace skorvel::testing
