@@ -60,7 +60,6 @@ std::size_t PlaceInListing(const OrderedNames& listing, PackedPrefix prefix, std
 
 int AtFlags(Follow follow) { return follow == Follow::kLinks ? 0 : AT_SYMLINK_NOFOLLOW; }
 
-
 // What a call is told of a name behind a link the rule refused: nothing stands there, as for a
 // link that leads nowhere, so a variant behind one is missing and a directory behind one is
 // not found.
