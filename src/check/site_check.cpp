@@ -14,6 +14,7 @@
 #include "dos/host_path.h"
 #include "dos/external_program.h"
 #include "dos/host_file.h"
+#include "dos/link_rule.h"
 #include "rotation/output_name_check.h"
 #include "rotation/state_file.h"
 #include "run/command_line.h"
@@ -82,6 +83,7 @@ class SiteReading {
   // The control file where a run looks first, else the first one that fits of the drive-wide search.
   std::optional<TextFile> FindControlFile() {
     const std::string first = InProgramDir(context_, context_.controlFileName);
+    dos::ForgetRefusedLink();
     try {
       // The run's own probe, which makes nothing: a file that cannot be there fails where the run's does.
       std::optional<TextFile> file = TextFile::OpenChecked(first, kControlFileLimit);
@@ -93,7 +95,7 @@ class SiteReading {
       if (file) problems_.Add(first + " is empty: a run deletes it and searches the drive");
       return Search(first);
     } catch (const dos::Failure& failure) {
-      problems_.Add("the control file: " + RunEndsWith(failure) + CauseAfter(kProgramVariable, context_.programDir));
+      problems_.Add("the control file: " + RunEndsWith(failure) + FailureCauseAfter(kProgramVariable, context_.programDir));
       return std::nullopt;
     }
   }
@@ -239,6 +241,12 @@ class SiteReading {
     const std::string cause = DirectoryVariableCause(variable, value);
     return cause.empty() ? "" : "; " + cause;
   }
+  // A failure's cause as a run tells it: the variable's, else the link the rule refused on the way.
+  static std::string FailureCauseAfter(std::string_view variable, const std::string& value) {
+    const std::string cause = CauseAfter(variable, value);
+    const std::string link = RefusedLinkCause();
+    return !cause.empty() || link.empty() ? cause : "; " + link;
+  }
   std::string RaHint() const { return CauseAfter(kBbsVariable, context_.bbsDirectory); }
   static std::string DrivesHint() {
     const std::string cause = UnsetDrivesCause();
@@ -252,6 +260,7 @@ class SiteReading {
       return false;
     }
     const std::string configName = ConfigFileName(context_);
+    dos::ForgetRefusedLink();
     try {
       // The run's probe, and its reading of the fields from the file the probe opened.
       std::optional<TextFile> probe = TextFile::OpenChecked(configName, kFirstByteOnly);
@@ -265,7 +274,7 @@ class SiteReading {
       ReadSiteDetails(context_, probe->Host());
       probe->Close();
     } catch (const dos::Failure& failure) {
-      problems_.Add(configName + ": " + RunEndsWith(failure) + RaHint());
+      problems_.Add(configName + ": " + RunEndsWith(failure) + FailureCauseAfter(kBbsVariable, context_.bbsDirectory));
       return false;
     }
     try {

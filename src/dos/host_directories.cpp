@@ -15,6 +15,7 @@
 #include "dos/failure.h"
 #include "dos/host_path.h"
 #include "dos/letter_case.h"
+#include "dos/link_rule.h"
 #include "dos/listing_order.h"
 
 namespace dos {
@@ -59,6 +60,14 @@ std::size_t PlaceInListing(const OrderedNames& listing, PackedPrefix prefix, std
 
 int AtFlags(Follow follow) { return follow == Follow::kLinks ? 0 : AT_SYMLINK_NOFOLLOW; }
 
+// What a call is told of a name behind a link the rule refused: nothing stands there, as for a
+// link that leads nowhere, so a variant behind one is missing and a directory behind one is
+// not found.
+int Refused() {
+  errno = ENOENT;
+  return -1;
+}
+
 }  // namespace
 
 HostDirectories::HostDirectories() = default;
@@ -76,10 +85,22 @@ HostDirectories::Listing* HostDirectories::Cached(std::string_view dir) {
 
 HostDirectories::Reading HostDirectories::Read(const std::string& dir, Follow follow) {
   if (Listing* cached = Cached(dir)) return {cached};
-  HostDirectory directory(dir, follow);
+  Route route = LinkRuleBinds() ? RouteTo(dir, follow) : Route{{AT_FDCWD, dir.c_str()}};
+  if (route.refused || route.error != 0) return {nullptr, route.refused ? ENOENT : route.error};
+  std::optional<HostDirectory> opened;
+  opened.emplace(route.at.dir, route.at.name, route.noFollow ? Follow::kNoLinks : follow);
+  if (route.noFollow && (opened->OpenError() == ELOOP || opened->OpenError() == ENOTDIR)) {
+    // A link, or no directory: a link is walked, then followed.
+    route = RouteTo(dir, follow, Walk::kAlways);
+    if (route.refused || route.error != 0) return {nullptr, route.refused ? ENOENT : route.error};
+    opened.emplace(route.at.dir, route.at.name, follow);
+  }
+  HostDirectory& directory = *opened;
   int error = directory.OpenError();
   auto fresh = std::make_unique<Listing>();
   if (error == 0 && fstat(directory.Descriptor(), &fresh->self) != 0) error = errno;
+  // A link on the way swapped since the walk: what was opened is not what was judged.
+  if (error == 0 && route.walked && !route.Reached(fresh->self)) error = ENOENT;
   std::vector<DirectoryEntry> entries;
   if (error == 0) error = directory.ReadEntries(entries);
   if (error != 0) return {nullptr, error, directory.IsOpen()};
@@ -159,15 +180,53 @@ HostDirectories::At HostDirectories::AtOf(const std::string& path) {
   return {listing->fd, path.c_str() + slash + 1};
 }
 
+HostDirectories::Route HostDirectories::RouteTo(const std::string& path, Follow follow, Walk walkWhen,
+                                                struct stat* look) {
+  Route route{AtOf(path)};
+  if (!LinkRuleBinds()) return route;
+  if (route.at.dir != AT_FDCWD && walkWhen == Walk::kOffOpenDirectories) {
+    route.noFollow = follow == Follow::kLinks;
+    return route;
+  }
+  const LinkWalk walk = WalkLinks(path, follow);
+  route.refused = walk.refused.has_value();
+  route.error = route.refused ? 0 : walk.error;
+  route.walked = !route.refused && walk.error == 0;
+  route.device = walk.reached.st_dev;
+  route.inode = walk.reached.st_ino;
+  if (look != nullptr && route.walked) *look = walk.reached;
+  return route;
+}
+
 int HostDirectories::Stat(const std::string& path, Follow follow, struct stat& info) {
-  const At at = AtOf(path);
-  return fstatat(at.dir, at.name, &info, AtFlags(follow));
+  if (!LinkRuleBinds()) {
+    const At at = AtOf(path);
+    return fstatat(at.dir, at.name, &info, AtFlags(follow));
+  }
+  Route route = RouteTo(path, follow, Walk::kOffOpenDirectories, &info);
+  if (!route.walked && route.error == 0 && !route.refused) {
+    const int result = fstatat(route.at.dir, route.at.name, &info, AtFlags(route.noFollow ? Follow::kNoLinks : follow));
+    // What is no link looks the same followed or not; a link is walked.
+    if (result != 0 || !route.noFollow || !S_ISLNK(info.st_mode)) return result;
+    route = RouteTo(path, follow, Walk::kAlways, &info);
+  }
+  if (route.refused) return Refused();
+  if (route.error != 0) {
+    errno = route.error;
+    return -1;
+  }
+  // The walk's own look (in `info` already): what the rule judged is what the caller is told.
+  return 0;
 }
 
 int HostDirectories::StatIn(const std::string& dir, const std::string& name, Follow follow, struct stat& info) {
   const Listing* listing = Cached(dir);
   if (listing == nullptr || listing->fd < 0) return Stat(HostPathIn(dir, name), follow, info);
-  return fstatat(listing->fd, name.c_str(), &info, AtFlags(follow));
+  if (!LinkRuleBinds() || follow == Follow::kNoLinks) return fstatat(listing->fd, name.c_str(), &info, AtFlags(follow));
+  // Under the link rule: what is no link looks the same followed or not; a link is walked.
+  const int result = fstatat(listing->fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW);
+  if (result != 0 || !S_ISLNK(info.st_mode)) return result;
+  return Stat(HostPathIn(dir, name), follow, info);
 }
 
 bool HostDirectories::IsDirectory(std::string_view path) {
@@ -185,11 +244,13 @@ std::optional<struct stat> HostDirectories::DirectoryStat(const std::string& dir
 
 int HostDirectories::StatFileSystem(const std::string& path, struct statvfs& info) {
   const Listing* listing = Cached(path);
+  if (listing == nullptr && LinkRuleBinds() && RouteTo(path, Follow::kLinks).refused) return Refused();
   return listing != nullptr && listing->fd >= 0 ? fstatvfs(listing->fd, &info) : statvfs(path.c_str(), &info);
 }
 
 bool HostDirectories::IsPseudoFileSystem(const std::string& dir) {
   const Listing* listing = Cached(dir);
+  if (listing == nullptr && LinkRuleBinds() && RouteTo(dir, Follow::kLinks).refused) return false;
   struct statfs info;
   const int got = listing != nullptr && listing->fd >= 0 ? fstatfs(listing->fd, &info) : statfs(dir.c_str(), &info);
   return got == 0 && IsPseudoFileSystemType(info.f_type);
@@ -197,14 +258,38 @@ bool HostDirectories::IsPseudoFileSystem(const std::string& dir) {
 
 int HostDirectories::Access(const std::string& path, int mode) {
   const At at = AtOf(path);
+  if (LinkRuleBinds() && at.dir == AT_FDCWD && RouteTo(path, Follow::kLinks).refused) return Refused();
   return faccessat(at.dir, at.name, mode, 0);
 }
 
 bool HostDirectories::IsCreated(const std::string& path) const { return created_.contains(path); }
 
 int HostDirectories::Open(const std::string& path, int flags, unsigned mode) {
-  const At at = AtOf(path);
-  const int fd = ::openat(at.dir, at.name, flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, static_cast<mode_t>(mode));
+  const bool followsLast = (flags & O_NOFOLLOW) == 0 && (flags & (O_CREAT | O_EXCL)) != (O_CREAT | O_EXCL);
+  const Follow last = followsLast ? Follow::kLinks : Follow::kNoLinks;
+  const bool binds = LinkRuleBinds();
+  Route route = binds ? RouteTo(path, last) : Route{AtOf(path)};
+  int fd = -1;
+  for (;;) {
+    if (route.refused) return Refused();
+    // Where the walk found nothing, only a file made anew without following a link may be opened.
+    if (route.error != 0 && (followsLast || (flags & O_CREAT) == 0 || route.error != ENOENT)) {
+      errno = route.error;
+      return -1;
+    }
+    fd = ::openat(route.at.dir, route.at.name, flags | (route.noFollow ? O_NOFOLLOW : 0) | O_CLOEXEC | O_NONBLOCK | O_NOCTTY,
+                  static_cast<mode_t>(mode));
+    if (fd >= 0 || !route.noFollow || errno != ELOOP || !binds) break;
+    route = RouteTo(path, last, Walk::kAlways);  // a link at the name: walked, then followed
+  }
+  if (fd >= 0 && route.walked) {
+    // A link on the way swapped since the walk: what was opened is not what was judged.
+    struct stat opened;
+    if (fstat(fd, &opened) != 0 || !route.Reached(opened)) {
+      ::close(fd);
+      return Refused();
+    }
+  }
   if (fd < 0 || (flags & O_CREAT) == 0) return fd;
   if ((flags & O_EXCL) != 0) {
     Added(path, DT_REG);
@@ -219,13 +304,19 @@ int HostDirectories::Open(const std::string& path, int flags, unsigned mode) {
   return fd;
 }
 
+bool HostDirectories::RefusedOnTheWay(const std::string& path, const At& at) {
+  return at.dir == AT_FDCWD && LinkRuleBinds() && WalkLinks(path, Follow::kNoLinks).refused;
+}
+
 int HostDirectories::CreateTemporary(const std::string& path, unsigned mode) {
   const At at = AtOf(path);
+  if (RefusedOnTheWay(path, at)) return Refused();
   return ::openat(at.dir, at.name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
 }
 
 int HostDirectories::Unlink(const std::string& path) {
   const At at = AtOf(path);
+  if (RefusedOnTheWay(path, at)) return Refused();
   const int result = ::unlinkat(at.dir, at.name, 0);
   if (result == 0 || errno == ENOENT) {
     const int error = errno;
@@ -238,6 +329,7 @@ int HostDirectories::Unlink(const std::string& path) {
 int HostDirectories::RenameOver(const std::string& temporary, const std::string& target, Replace replace) {
   const At from = AtOf(temporary);
   const At to = AtOf(target);
+  if (RefusedOnTheWay(temporary, from) || RefusedOnTheWay(target, to)) return Refused();
   int result = ::renameat2(from.dir, from.name, to.dir, to.name, replace == Replace::kAny ? 0 : RENAME_NOREPLACE);
   // A file system that cannot keep a target from being replaced: as it is done everywhere else.
   if (result != 0 && replace == Replace::kNothing && errno == EINVAL) result = ::renameat(from.dir, from.name, to.dir, to.name);

@@ -141,6 +141,33 @@ class HostDirectories {
     const char* name;
   };
   At AtOf(const std::string& path);
+  // How a call reaches a path under the link rule (dos/link_rule.h), which binds a root process
+  // only: any other process gets AtOf with no call made. Beneath an open directory (one read,
+  // so judged already) a call is made without following a link at the last part (noFollow),
+  // which costs nothing for what is no link; one that meets a link (ELOOP, or a stat that shows
+  // one) asks again with Walk::kAlways. Any other path is walked part by part: `refused` where
+  // a link on the way fails the rule, else `walked` with what the walk reached (its identity
+  // in `device` and `inode`, its whole look in `look` where given), or the walk's host error in
+  // `error`, which the call must then meet as well.
+  // Performance-critical: bench/file-work.sh (run as root on a root-owned site, the rule binds
+  // at every call of a run; a look-up of the name's kind in the listing at each took 0.6
+  // million user instructions).
+  struct Route {
+    At at;
+    bool noFollow = false;
+    bool refused = false;
+    bool walked = false;
+    int error = 0;
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool Reached(const struct stat& info) const { return info.st_dev == device && info.st_ino == inode; }
+  };
+  enum class Walk { kOffOpenDirectories, kAlways };
+  Route RouteTo(const std::string& path, Follow follow, Walk walkWhen = Walk::kOffOpenDirectories,
+                struct stat* look = nullptr);
+  // True for a root process where the directories on the way to a path that is not beneath an
+  // open directory hold a link the rule refuses: a call that follows no link at the last part.
+  bool RefusedOnTheWay(const std::string& path, const At& at);
   void Added(const std::string& path, unsigned char kind);
   void Removed(const std::string& path);
 

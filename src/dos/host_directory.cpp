@@ -38,8 +38,10 @@ bool IsPseudoFileSystemType(long type) {
   }
 }
 
-HostDirectory::HostDirectory(const std::string& hostPath, Follow follow) {
-  fd_ = ::open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow == Follow::kLinks ? 0 : O_NOFOLLOW));
+HostDirectory::HostDirectory(const std::string& hostPath, Follow follow) : HostDirectory(AT_FDCWD, hostPath.c_str(), follow) {}
+
+HostDirectory::HostDirectory(int atDir, const char* name, Follow follow) {
+  fd_ = ::openat(atDir, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow == Follow::kLinks ? 0 : O_NOFOLLOW));
   if (fd_ < 0) openError_ = errno;
 }
 

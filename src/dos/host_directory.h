@@ -19,6 +19,8 @@ class HostDirectory {
  public:
   /// With Follow::kNoLinks a link to a directory is not opened.
   HostDirectory(const std::string& hostPath, Follow follow);
+  /// The directory `name` in the open directory `atDir` (AT_FDCWD: a path as the other takes it).
+  HostDirectory(int atDir, const char* name, Follow follow);
   ~HostDirectory();
   HostDirectory(const HostDirectory&) = delete;
   HostDirectory& operator=(const HostDirectory&) = delete;

@@ -13,6 +13,7 @@
 #include "dos/host_directories.h"
 #include "dos/dos_name.h"
 #include "dos/failure.h"
+#include "dos/link_rule.h"
 
 namespace dos {
 namespace {
@@ -26,14 +27,16 @@ bool HasLowerCaseLetter(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
-// The host directory that the DOS name names, looked at; false where there is none.
+// The host directory that the DOS name names, looked at; false where there is none. Each look
+// goes through the run's directories, so that a root process follows only the links the link
+// rule lets it: a RA that another account made a link to root's directory names none.
 // Performance-critical: bench/file-work.sh (a run as root: 5 calls of a run). A name in
 // capitals that the host has so spelt is what Resolve finds, and needs no listing, which the
 // node's lock would have the run read again.
 bool LookAtDirectory(const std::string& dosName, struct stat& look) {
   if (!HasLowerCaseLetter(dosName)) {
     const std::string written = HostPathAsWritten(dosName, "RA");
-    if (stat(written.c_str(), &look) == 0 && S_ISDIR(look.st_mode)) return true;
+    if (Directories().Stat(written, Follow::kLinks, look) == 0 && S_ISDIR(look.st_mode)) return true;
   }
   const ResolvedName resolved = Resolve(dosName, "RA");
   return resolved.found && Directories().Stat(resolved.host, Follow::kLinks, look) == 0 && S_ISDIR(look.st_mode);
@@ -58,7 +61,9 @@ bool LookAtBbsDirectory(const std::optional<std::string>& bbsDirectory, Director
 }  // namespace
 
 std::string TakeOnBbsRights(const std::optional<std::string>& bbsDirectory) {
-  if (geteuid() != 0) return {};
+  const uid_t user = geteuid();
+  NoteEffectiveUser(user);
+  if (user != 0) return {};
   Directory directory;
   if (!LookAtBbsDirectory(bbsDirectory, directory)) return {};
   const struct stat& owner = directory.look;
@@ -66,7 +71,10 @@ std::string TakeOnBbsRights(const std::optional<std::string>& bbsDirectory) {
   // The names read so far were read with root's rights.
   Directories().Forget();
   const gid_t group = owner.st_gid;
-  if (setgroups(1, &group) == 0 && setgid(group) == 0 && setuid(owner.st_uid) == 0) return {};
+  if (setgroups(1, &group) == 0 && setgid(group) == 0 && setuid(owner.st_uid) == 0) {
+    NoteEffectiveUser(owner.st_uid);
+    return {};
+  }
   const int error = errno;
   return "Started as root, SKORVEL cannot take on the user " + std::to_string(owner.st_uid) + " and group " +
          std::to_string(group) + " that own " + directory.shown + ": " + std::strerror(error);

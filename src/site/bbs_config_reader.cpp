@@ -111,7 +111,7 @@ void ReadBbsConfiguration(RunContext& context) {
   context.failureCause = DirectoryVariableCause(kBbsVariable, context.bbsDirectory);
   // The probe asks only whether it is empty; the fields are then read at their offsets from
   // the file it opened.
-  ProbedFile probed = FileProbe(configName, kFirstByteOnly);
+  ProbedFile probed = ProbeTellingRefusedLink(context, configName, kFirstByteOnly);
   if (probed.empty) {
     probed.file.Close();
     EndConfigMissing(configName);

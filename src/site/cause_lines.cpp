@@ -12,6 +12,7 @@
 #include "dos/host_file.h"
 #include "dos/host_path.h"
 #include "dos/letter_case.h"
+#include "dos/link_rule.h"
 
 namespace skorvel {
 namespace {
@@ -40,6 +41,10 @@ std::string WorkingDirectoryHostPath() {
   if (!drives.currentDir.empty()) dos::AppendHostPart(path, drives.currentDir);
   return path;
 }
+
+// "user 23457": the number, which a static program tells without the host's name service
+// (getent passwd 23457 names it).
+std::string UserShown(uid_t user) { return "user " + std::to_string(user); }
 
 }  // namespace
 
@@ -105,6 +110,24 @@ std::string ControlCharacterCause(std::string_view keyword, std::string_view nam
   const std::string what = *control == '\t' ? "a tab (" + caret + ")" : "the control character " + caret;
   return std::string(keyword) + " \"" + WithControlsShown(name) + "\" of entry " + std::to_string(entry) + " holds " +
          what + ", which no DOS name can hold";
+}
+
+std::string RefusedLinkCause() {
+  const std::optional<dos::RefusedLink>& refused = dos::LastRefusedLink();
+  if (!refused) return {};
+  return "the link " + refused->link + " was not followed: it belongs to " + UserShown(refused->linkOwner) +
+         " and leads to " + refused->target + ", which belongs to " + UserShown(refused->targetOwner) +
+         "; as root, SKORVEL follows a link only when it belongs to root or to the owner of what it leads to";
+}
+
+ProbedFile ProbeTellingRefusedLink(RunContext& context, std::string_view name, ReadLimit limit) {
+  dos::ForgetRefusedLink();
+  try {
+    return FileProbe(name, limit);
+  } catch (const dos::Failure&) {
+    if (context.failureCause.empty()) context.failureCause = RefusedLinkCause();
+    throw;
+  }
 }
 
 std::string CauseLine(std::string_view cause) {

@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "run/files.h"
+#include "run/run_context.h"
+
 namespace skorvel {
 
 /// Why a directory variable (RA, SKORVEL; its value upper-cased, as a run takes it) leads
@@ -35,6 +38,18 @@ std::string WithControlsShown(std::string_view name);
 /// DOS name when a control character is what stands in its way: "INPUT NAME \"^ILOGO\" of entry 1
 /// holds a tab (^I), which no DOS name can hold"; empty for a name without one.
 std::string ControlCharacterCause(std::string_view keyword, std::string_view name, int entry);
+
+/// "the link /srv/bbs/RA was not followed: it belongs to user 23457 and leads to /srv/x, which
+/// belongs to user 0; as root, SKORVEL follows a link only when it belongs to root or to
+/// the owner of what it leads to", for the link the link rule refused last (dos/link_rule.h)
+/// since dos::ForgetRefusedLink; empty when it refused none.
+std::string RefusedLinkCause();
+
+/// FileProbe of a site file (CONFIG.RA, the control file) whose failure, where the link rule
+/// refused a link on its way, carries that cause in context.failureCause (unless a cause stands
+/// there already): the report's "Path not found" alone would not say that the directory is
+/// there, behind a link a root run does not follow.
+ProbedFile ProbeTellingRefusedLink(RunContext& context, std::string_view name, ReadLimit limit);
 
 /// A cause as a line of the console: a blank, then the text with its first letter in capitals.
 std::string CauseLine(std::string_view cause);

@@ -86,7 +86,7 @@ TextFile OpenControlFile(RunContext& context) {
   context.controlFileName = first;
   // A SKORVEL that leads nowhere fails here first: the report then says what is wrong with it.
   context.failureCause = DirectoryVariableCause(kProgramVariable, programDir);
-  ProbedFile probed = FileProbe(context.controlFileName, kControlFileLimit);
+  ProbedFile probed = ProbeTellingRefusedLink(context, context.controlFileName, kControlFileLimit);
   context.failureCause.clear();
   // The probe has the whole file open for reading: the lines are read from it.
   if (!probed.empty) return std::move(probed.file);
