@@ -11,6 +11,7 @@
 #include "dos/terminal.h"
 #include "driver/program_options.h"
 #include "run/command_interpreter.h"
+#include "site/bbs_rights.h"
 
 namespace {
 constexpr std::string_view kUsage = "Usage: skorvel-command /C LINE";
@@ -18,6 +19,8 @@ constexpr std::string_view kUsage = "Usage: skorvel-command /C LINE";
 
 // The words after /C are the command line, joined by single blanks as a DOS command tail is.
 int main(int argc, char** argv) {
+  // Started as root, the files a command makes are the BBS's user's, as those a run makes.
+  const dos::BbsRights rights = skorvel::TakeOnBbsRightsFirst();
   const skorvel::ProgramOptions options = skorvel::ReadProgramOptions(argc, argv);
   if (options.request != skorvel::OptionRequest::kRun) {
     skorvel::AnswerRequest(skorvel::Program::kSkorvelCommand, options, SKORVEL_VERSION);
@@ -33,6 +36,16 @@ int main(int argc, char** argv) {
   // The same limit as a run's, so that a line tried here runs the same way in a run.
   if (line.size() > skorvel::kMaxCommandLine) {
     dos::command::ShowError(dos::MessageOf(dos::kIllegalFunctionCall));
+    return 0;
+  }
+  // Root that could not become the BBS's user lists and looks (that writes nothing), but makes
+  // no file: a copy or a ">" as root would write where another account may have put a link.
+  if (rights.kind == dos::BbsRights::Kind::kRefused) {
+    dos::command::ShowError(rights.line + ": nothing was run");
+    return 0;
+  }
+  if (rights.WritesNothing() && dos::command::WritesFiles(line)) {
+    dos::command::ShowError(rights.line + ": the line writes a file and was not run");
     return 0;
   }
   try {

@@ -109,6 +109,13 @@ BuiltInResult RunBuiltIn(std::string_view commandLine, CopyInto copyInto) {
   return result;
 }
 
+bool WritesFiles(std::string_view commandLine) {
+  const CommandLine line = ParseCommandLine(commandLine);
+  const CommandEntry* command = line.refused ? nullptr : FindCommand(line.word);
+  if (command == nullptr) return false;
+  return command->changesFiles || (line.redirection != Redirection::kNone && !IsNullDevice(line.target));
+}
+
 std::string ListInMemory(std::string_view commandLine) {
   const CommandLine line = ParseCommandLine(commandLine);
   const CommandEntry* command = line.refused ? nullptr : FindCommand(line.word);

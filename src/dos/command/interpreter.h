@@ -32,6 +32,10 @@ struct BuiltInResult {
 /// `copyInto` says where a copy may put its file.
 BuiltInResult RunBuiltIn(std::string_view commandLine, CopyInto copyInto = CopyInto::kDirectoryToo);
 
+/// True where the line would make, replace or add to a file: a copy, or an output redirected to
+/// a file other than the null device.
+bool WritesFiles(std::string_view commandLine);
+
 /// Runs a listing command line (set, cd, dir, attrib; no redirection) inside the process and
 /// gives back its output, which goes to no file: how a look at the site writes nothing. A
 /// listing that cannot be made whole is a dos::Failure, as with RunBuiltIn.
