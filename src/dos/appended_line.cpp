@@ -57,7 +57,9 @@ std::string AppendLine(const std::string& hostPath, std::string_view line) {
   std::optional<Descriptor> held;
   if (::geteuid() == 0) {
     RootOnlyDirectory found = OpenRootOnlyDirectory(hostPath);
-    if (found.fd < 0) return "started as root, SKORVEL writes only where no other account could have chosen the name: " + found.refusal;
+    if (found.fd < 0 && found.hostError) return found.refusal;
+    if (found.fd < 0)
+      return "started as root, SKORVEL writes only where no other account could have chosen the name, and " + found.refusal;
     held.emplace(found.fd);
     directory = found.fd;
     name = found.name;

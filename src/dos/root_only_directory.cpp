@@ -97,7 +97,7 @@ RootOnlyDirectory OpenRootOnlyDirectory(const std::string& hostPath) {
   if (path.empty() || path.back() == '/') return {-1, {}, "\"" + hostPath + "\" names no file"};
   if (path.front() != '/') {
     char here[4096];
-    if (::getcwd(here, sizeof here) == nullptr) return {-1, {}, std::string("the working directory: ") + std::strerror(errno)};
+    if (::getcwd(here, sizeof here) == nullptr) return {-1, {}, std::strerror(errno), true};
     path = std::string(here) + "/" + path;
   }
   std::deque<std::string> names = Names(path);
@@ -110,7 +110,7 @@ RootOnlyDirectory OpenRootOnlyDirectory(const std::string& hostPath) {
   const auto start = [&walk]() -> std::string {
     walk.Clear();
     const int root = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (root < 0) return std::string("/: ") + std::strerror(errno);
+    if (root < 0) return std::strerror(errno);
     struct stat look {};
     if (::fstat(root, &look) != 0 || !OnlyRootWrites(look)) {
       ::close(root);
@@ -130,12 +130,12 @@ RootOnlyDirectory OpenRootOnlyDirectory(const std::string& hostPath) {
     }
     const std::string shown = Below(walk.Shown(), name);
     const int fd = ::openat(walk.Current(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return {-1, {}, shown + ": " + std::strerror(errno)};
+    if (fd < 0) return {-1, {}, std::strerror(errno), true};
     struct stat look {};
     if (::fstat(fd, &look) != 0) {
       const int error = errno;
       ::close(fd);
-      return {-1, {}, shown + ": " + std::strerror(error)};
+      return {-1, {}, std::strerror(error), true};
     }
     if (S_ISLNK(look.st_mode)) {
       // A link in a directory only root writes is root's; in a sticky one it may be anyone's.
@@ -144,7 +144,7 @@ RootOnlyDirectory OpenRootOnlyDirectory(const std::string& hostPath) {
       ::close(fd);
       if (look.st_uid != 0)
         return {-1, {}, "the link " + shown + " belongs to another account than root (" + OwnerAndMode(look) + ")"};
-      if (size < 0 || ++links > kMaxLinks) return {-1, {}, shown + ": " + std::strerror(size < 0 ? errno : ELOOP)};
+      if (size < 0 || ++links > kMaxLinks) return {-1, {}, std::strerror(size < 0 ? errno : ELOOP), true};
       const std::string to(target, static_cast<std::size_t>(size));
       std::deque<std::string> more = Names(to);
       names.insert(names.begin(), more.begin(), more.end());
@@ -155,7 +155,7 @@ RootOnlyDirectory OpenRootOnlyDirectory(const std::string& hostPath) {
     }
     if (!S_ISDIR(look.st_mode)) {
       ::close(fd);
-      return {-1, {}, shown + " is no directory"};
+      return {-1, {}, std::strerror(ENOTDIR), true};
     }
     const bool sticky = !OnlyRootWrites(look) && RootsSticky(look);
     if (!OnlyRootWrites(look) && !sticky) {

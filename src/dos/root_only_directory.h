@@ -14,6 +14,7 @@ struct RootOnlyDirectory {
   int fd = -1;          // an O_PATH descriptor of the directory, owned by the caller; -1 when refused
   std::string name;     // the last name of the path, to be opened in it
   std::string refusal;  // why the path was refused: the directory or link, its owner and mode
+  bool hostError = false;  // the refusal is the host's error on the way (a directory missing)
 };
 
 RootOnlyDirectory OpenRootOnlyDirectory(const std::string& hostPath);

@@ -34,6 +34,7 @@ void WalkEntry(RunContext& context, ScreenEntry& entry, int number) {
 void RunSkorvel(RunContext& context, std::string_view commandTail) {
   ReadCommandLine(context, commandTail);
   if (!context.noFileWork.empty()) {
+    if (context.noFileWork == kRaUnset) EndRaUnset();  // the run's own end for it, later in a run
     ShowLine(context.noFileWork);
     throw EarlyEnd{context.noFileWork};
   }

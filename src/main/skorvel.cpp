@@ -2,12 +2,14 @@
 // log line and the exit status (0 for every end unless SKORVEL_EXIT_STATUS=1) once it has ended.
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <string_view>
 
 #include "check/check_program.h"
 
 #include "dos/command_tail.h"
 #include "dos/drives.h"
+#include "dos/environment_value.h"
 #include "dos/terminal.h"
 #include "driver/program_options.h"
 #include "driver/run_driver.h"
@@ -15,8 +17,10 @@
 #include "driver/run_log.h"
 #include "run/console.h"
 #include "run/failure_report.h"
+#include "site/bbs_config_reader.h"
 #include "site/bbs_rights.h"
 #include "site/cause_lines.h"
+#include "site/environment_capture.h"
 
 namespace {
 
@@ -77,8 +81,12 @@ int main(int argc, char** argv) {
   skorvel::RunContext context;
   RunEnd end{RunEnd::Kind::kAnswered, {}};
   if (options.request == skorvel::OptionRequest::kRun) {
-    // Root without the BBS's owner reads its command line and stops before its first file.
-    if (rights.kind == dos::BbsRights::Kind::kOwnerUnknown) context.noFileWork = rights.line;
+    // Root without the BBS's owner reads its command line and stops before its first file. RA
+    // unset gets the run's own message for it: setting RA is the mend, as root or not.
+    if (rights.kind == dos::BbsRights::Kind::kOwnerUnknown) {
+      const std::optional<std::string> bbs = dos::EnvironmentValue(skorvel::kBbsVariable);
+      context.noFileWork = bbs && !bbs->empty() ? rights.line : std::string(skorvel::kRaUnset);
+    }
     end = rights.kind == dos::BbsRights::Kind::kRefused ? Refused(rights) : Run(context, argc, argv, options.firstOperand);
   } else {
     skorvel::AnswerRequest(skorvel::Program::kSkorvel, options, SKORVEL_VERSION);

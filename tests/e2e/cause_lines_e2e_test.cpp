@@ -69,7 +69,10 @@ const std::vector<CauseCase>& Cases() {
        [](const CauseSite& s) {
          return "Path not found in module SKORVEL at OPEN FOR APPEND " + Upper(s.Path("RA")) + "\\CONFIG.RA";
        },
-       true, "RA must be a DOS name such as C:\\RA, not a host path"},
+       true, "RA must be a DOS name such as C:\\RA, not a host path",
+       // Started as root, a run whose RA names no directory finds no owner to work as, and ends
+       // before this: as the BBS's own user, the run gets to say why.
+       RunAs::kUnprivileged},
       {"SKORVEL a host path", [](CauseSite& s) { s.SetEnv("SKORVEL", s.Path("SKORVEL")); }, {},
        Text(" SKORVEL must be a DOS name such as C:\\SKORVEL, not a host path"),
        [](const CauseSite& s) {
@@ -84,7 +87,7 @@ const std::vector<CauseCase>& Cases() {
        },
        {}, Text(" Drive Q: of RA is not mapped by SKORVEL_DRIVES, which maps C:, D:"),
        Text("Path not found in module SKORVEL at EXISTS Q:\\RA\\CONFIG.RA"), true,
-       "drive Q: of RA is not mapped by SKORVEL_DRIVES, which maps C:, D:"},
+       "drive Q: of RA is not mapped by SKORVEL_DRIVES, which maps C:, D:", RunAs::kUnprivileged},
       {"SKORVEL on a drive that SKORVEL_DRIVES does not map", [](CauseSite& s) { s.SetEnv("SKORVEL", "E:\\SKORVEL"); },
        {}, Text(" Drive E: of SKORVEL is not mapped by SKORVEL_DRIVES, which maps C:"),
        Text("Path not found in module SKORVEL at EXISTS E:\\SKORVEL\\skorvel.CTL"), true,
