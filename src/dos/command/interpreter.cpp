@@ -82,12 +82,12 @@ BuiltInResult RunBuiltIn(std::string_view commandLine, CopyInto copyInto) {
     if (commandLine.find_first_not_of(" \t") == std::string_view::npos) return {};
     CommandOutput output;
     output.Line(messages::kBadCommand);
-    return {};
+    return BuiltInResult::Refused();
   }
   std::optional<CommandOutput> output = OpenOutput(line);
   if (!output) {
     ShowError(messages::kFileCreationError);
-    return {};
+    return BuiltInResult::Refused();
   }
   BuiltInResult result;
   try {

@@ -13,7 +13,8 @@ namespace dos::command {
 /// How a command ended, for the program that ran it.
 struct BuiltInResult {
   enum class Ending {
-    kShown,          // it showed its answer, or why it refused the line: nothing more is known
+    kShown,          // it showed its answer: nothing more is known
+    kRefused,        // it showed why it could not do what the line asks (DOS's message): nothing changed
     kCopied,         // a copy put a whole copy of its source in place
     kSourceMissing,  // a copy found no source to read: nothing changed
     kFailed,         // `failure` kept it from its job (a copy that could not read or write)
@@ -22,6 +23,7 @@ struct BuiltInResult {
   Failure failure;  // with kFailed
 
   static BuiltInResult Failed(Failure failure) { return {Ending::kFailed, std::move(failure)}; }
+  static BuiltInResult Refused() { return {Ending::kRefused, {}}; }
 };
 
 /// Runs one command line inside the process. Never starts a host program or
