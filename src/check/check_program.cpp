@@ -8,11 +8,8 @@
 #include "check/site_check.h"
 #include "dos/code_page.h"
 #include "dos/drives.h"
-#include "dos/environment_value.h"
 #include "dos/failure.h"
-#include "dos/process_rights.h"
 #include "dos/terminal.h"
-#include "site/environment_capture.h"
 
 namespace skorvel::check {
 namespace {
@@ -38,18 +35,19 @@ void Show(const std::string& text) {
 
 }  // namespace
 
-int RunCheck(std::string_view commandTail) {
+int RunCheck(std::string_view commandTail, const dos::BbsRights& rights) {
   const dos::DriveSetup setup = dos::SetUpDrivesFromEnvironment();
   if (!setup.error.empty()) {
     Show(setup.error + "\n");
     return kCouldNotStart;
   }
   dos::InstallDrives(setup.map);
-  // Started as root, the check reads with the rights a run would have: it sees what a run would
-  // see, and a link to a file only root may read tells it nothing.
-  const std::string rightsError = dos::TakeOnBbsRights(dos::EnvironmentValue(kBbsVariable));
-  if (!rightsError.empty()) {
-    Show(rightsError + "\n");
+  // Started as root, the check reads with the rights a run would have (taken on before the
+  // program read its options): it sees what a run would see, and a link to a file only root may
+  // read tells it nothing. A change of user that the host refused leaves a root the BBS did not
+  // choose: it reads nothing.
+  if (rights.kind == dos::BbsRights::Kind::kRefused) {
+    Show(rights.line + "\n");
     return kCouldNotStart;
   }
   try {

@@ -42,42 +42,46 @@ bool LookAtDirectory(const std::string& dosName, struct stat& look) {
   return resolved.found && Directories().Stat(resolved.host, Follow::kLinks, look) == 0 && S_ISDIR(look.st_mode);
 }
 
-// False where the working directory cannot be looked at either: then nothing is known to take on.
-bool LookAtBbsDirectory(const std::optional<std::string>& bbsDirectory, Directory& directory) {
-  if (bbsDirectory && !bbsDirectory->empty()) {
-    try {
-      if (LookAtDirectory(*bbsDirectory, directory.look)) {
-        directory.shown = *bbsDirectory;
-        return true;
-      }
-    } catch (const Failure&) {
-      // A name that resolves to nothing names no directory; the run says so at CONFIG.RA.
-    }
+// False where the DOS name names no directory: then there is no owner to take on.
+bool LookAtBbsDirectory(const std::string& bbsDirectory, Directory& directory) {
+  try {
+    if (!LookAtDirectory(bbsDirectory, directory.look)) return false;
+  } catch (const Failure&) {
+    return false;  // a name that resolves to nothing (a drive not mapped, a bad character) names no directory
   }
-  directory.shown = "the working directory";
-  return stat(".", &directory.look) == 0;
+  directory.shown = bbsDirectory;
+  return true;
 }
 
 }  // namespace
 
-std::string TakeOnBbsRights(const std::optional<std::string>& bbsDirectory) {
+BbsRights TakeOnBbsRights(const std::optional<std::string>& bbsDirectory) {
   const uid_t user = geteuid();
   NoteEffectiveUser(user);
   if (user != 0) return {};
+  constexpr const char* kStart = "Started as root, SKORVEL finds no BBS directory to take the owner of (";
+  constexpr const char* kEnd = "), and writes nothing as root";
+  if (!bbsDirectory || bbsDirectory->empty())
+    return {BbsRights::Kind::kOwnerUnknown, std::string(kStart) + "RA is not set" + kEnd};
   Directory directory;
-  if (!LookAtBbsDirectory(bbsDirectory, directory)) return {};
+  ForgetRefusedLink();
+  if (!LookAtBbsDirectory(*bbsDirectory, directory)) {
+    const char* const why = LastRefusedLink() ? ", behind a link that root does not follow" : ", no directory on the drives";
+    return {BbsRights::Kind::kOwnerUnknown, std::string(kStart) + "RA is " + *bbsDirectory + why + kEnd};
+  }
   const struct stat& owner = directory.look;
-  if (owner.st_uid == 0) return {};
+  if (owner.st_uid == 0) return {BbsRights::Kind::kRootsBbs, {}};
   // The names read so far were read with root's rights.
   Directories().Forget();
   const gid_t group = owner.st_gid;
   if (setgroups(1, &group) == 0 && setgid(group) == 0 && setuid(owner.st_uid) == 0) {
     NoteEffectiveUser(owner.st_uid);
-    return {};
+    return {BbsRights::Kind::kTakenOn, {}};
   }
   const int error = errno;
-  return "Started as root, SKORVEL cannot take on the user " + std::to_string(owner.st_uid) + " and group " +
-         std::to_string(group) + " that own " + directory.shown + ": " + std::strerror(error);
+  return {BbsRights::Kind::kRefused, "Started as root, SKORVEL cannot take on the user " + std::to_string(owner.st_uid) +
+                                         " and group " + std::to_string(group) + " that own " + directory.shown + ": " +
+                                         std::strerror(error)};
 }
 
 }  // namespace dos

@@ -72,6 +72,10 @@ constexpr std::string_view kCommandHelp =
     "Environment:\n"
     "  SKORVEL_DRIVES   drive letters on host directories, such as\n"
     "                   C=/srv/bbs/drive_c;D=/srv/files (unset: drive C is /)\n"
+    "  RA               the BBS directory: started as root, the program works as\n"
+    "                   its owner\n"
+    "  SKORVEL_EXIT_STATUS  1: exit status 1 where the line could not be done, 2\n"
+    "                   where it never ran (otherwise every end is 0)\n"
     "\n"
     "The manual: man skorvel-command.\n";
 

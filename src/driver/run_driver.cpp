@@ -33,6 +33,11 @@ void WalkEntry(RunContext& context, ScreenEntry& entry, int number) {
 
 void RunSkorvel(RunContext& context, std::string_view commandTail) {
   ReadCommandLine(context, commandTail);
+  if (!context.noFileWork.empty()) {
+    if (context.noFileWork == kRaUnset) EndRaUnset();  // the run's own end for it, later in a run
+    ShowLine(context.noFileWork);
+    throw EarlyEnd{context.noFileWork};
+  }
   // Held to the end of the run, so that no other run of the node changes its files meanwhile.
   const std::unique_ptr<dos::NodeLock> nodeTurn = WaitForNodeTurn(context);
   CaptureEnvironment(context);

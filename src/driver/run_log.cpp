@@ -3,6 +3,7 @@
 
 #include "dos/appended_line.h"
 #include "dos/clock.h"
+#include "dos/log_text.h"
 #include "dos/terminal.h"
 
 namespace skorvel {
@@ -10,11 +11,12 @@ namespace {
 
 constexpr char kSeparator = '\t';
 
-// A field's text with every control character (a line end, a tab) as a blank, so that the
-// line stays one line of whole fields whatever a message or a name holds.
+// A field's text with every byte a terminal acts on (a line end, a tab, ESC, DEL, a C1 code)
+// escaped, so that the line stays one line of whole fields whatever a message or a name holds,
+// and `tail -f` shows what it held instead of doing what it says.
 void AddField(std::string& line, std::string_view text) {
   if (!line.empty()) line += kSeparator;
-  for (const char c : text) line += static_cast<unsigned char>(c) < 32 || c == 127 ? ' ' : c;
+  dos::AppendLogText(line, text);
 }
 
 std::string NodeField(const RunContext& context) {

@@ -10,7 +10,8 @@
 namespace skorvel {
 
 /// The run's line, LF included; its fields are separated by tabs, which no DOS name and no
-/// message holds (a control character in a field becomes a blank): the time, the node
+/// message holds (a control character, DEL or C1 code in a field is escaped, as dos::LogText
+/// writes it: `\x1b`): the time, the node
 /// ("node 2", "single node", "node ?" before the command line was read), each entry walked
 /// ("WELCOME2=LOGO3", or "WELCOME2 kept, LOGO3.ANS missing"), and the end ("done",
 /// "failure: " and the report's line, "early end: " and the message).

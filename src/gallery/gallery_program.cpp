@@ -8,12 +8,10 @@
 #include "check/site_check.h"
 #include "dos/command_tail.h"
 #include "dos/drives.h"
-#include "dos/environment_value.h"
-#include "dos/process_rights.h"
 #include "driver/program_options.h"
 #include "gallery/gallery_page.h"
 #include "gallery/page_file.h"
-#include "site/environment_capture.h"
+#include "site/bbs_rights.h"
 
 namespace skorvel::gallery {
 namespace {
@@ -26,6 +24,10 @@ constexpr const char* kUsage =
 }  // namespace
 
 int RunGallery(int argc, const char* const* argv) {
+  // Started as root, the gallery reads the designs and writes its page with the BBS's rights, as
+  // a run does its file work, and takes them on before it reads an argument: a variant that
+  // links to a file only root may read is not drawn, and the page is the BBS user's.
+  const dos::BbsRights rights = TakeOnBbsRightsFirst();
   // --help, -h and --version as every program of SKORVEL takes them, before any look at a site:
   // never taken for the page's name, and no search of the host for a control file.
   const ProgramOptions options = ReadProgramOptions(argc, argv);
@@ -48,11 +50,10 @@ int RunGallery(int argc, const char* const* argv) {
     return kNotWritten;
   }
   dos::InstallDrives(setup.map);
-  // Started as root, the gallery reads the designs and writes its page with the BBS's rights, as
-  // a run does its file work: a variant that links to a file only root may read is not drawn.
-  const std::string rightsError = dos::TakeOnBbsRights(dos::EnvironmentValue(kBbsVariable));
-  if (!rightsError.empty()) {
-    std::fprintf(stderr, "%s\n", rightsError.c_str());
+  // Root without them would draw what only root may read, into a page made at a name that
+  // another account may have chosen: no page.
+  if (rights.WritesNothing()) {
+    std::fprintf(stderr, "%s: no page written\n", rights.line.c_str());
     return kNotWritten;
   }
   const check::SiteCheck site = check::CheckSite(dos::CommandTail(argc - 1, argv));

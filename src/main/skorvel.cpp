@@ -1,7 +1,8 @@
-// The program's entry: the Linux options, then the run of the command tail; the log line and
-// the exit status (0 for every end unless SKORVEL_EXIT_STATUS=1) once the run has ended.
+// The program's entry: the BBS's rights, the Linux options, then the run of the command tail; the
+// log line and the exit status (0 for every end unless SKORVEL_EXIT_STATUS=1) once it has ended.
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <string_view>
 
 #include "check/check_program.h"
@@ -9,13 +10,15 @@
 #include "dos/command_tail.h"
 #include "dos/drives.h"
 #include "dos/environment_value.h"
-#include "dos/process_rights.h"
+#include "dos/terminal.h"
 #include "driver/program_options.h"
 #include "driver/run_driver.h"
 #include "driver/run_end.h"
 #include "driver/run_log.h"
 #include "run/console.h"
 #include "run/failure_report.h"
+#include "site/bbs_config_reader.h"
+#include "site/bbs_rights.h"
 #include "site/cause_lines.h"
 #include "site/environment_capture.h"
 
@@ -32,12 +35,6 @@ RunEnd Reported(const dos::Failure& failure, const std::string& cause = {}) {
 RunEnd Run(skorvel::RunContext& context, int argc, char** argv, int first) {
   const std::string drivesError = dos::InstallDrivesFromEnvironment();
   if (!drivesError.empty()) return {RunEnd::Kind::kEarlyEnd, drivesError};
-  const std::string rightsError = dos::TakeOnBbsRights(dos::EnvironmentValue(skorvel::kBbsVariable));
-  if (!rightsError.empty()) {
-    skorvel::ShowLine(rightsError);
-    skorvel::FlushConsole();
-    return {RunEnd::Kind::kEarlyEnd, rightsError};
-  }
   RunEnd end;
   try {
     // argv shifted so that the command line's first argument is argument 1, as CommandTail reads it.
@@ -53,24 +50,49 @@ RunEnd Run(skorvel::RunContext& context, int argc, char** argv, int first) {
   return end;
 }
 
+// Root that could not become the BBS's user runs nothing: the host refused, and says why.
+RunEnd Refused(const dos::BbsRights& rights) {
+  skorvel::ShowLine(rights.line);
+  skorvel::FlushConsole();
+  return {RunEnd::Kind::kEarlyEnd, rights.line};
+}
+
+void AddLogLine(const char* log, const dos::BbsRights& rights, const skorvel::RunContext& context, const RunEnd& end) {
+  if (log == nullptr || *log == '\0' || end.kind == RunEnd::Kind::kAnswered) return;
+  if (rights.WritesNothing()) {
+    // Root's line would go where the BBS's user, or anyone, may have put a link or a FIFO.
+    dos::WriteStandardError(std::string("skorvel: SKORVEL_LOG: no line added to ") + log +
+                            ": started as root without the rights of the BBS's owner, SKORVEL writes no file\n");
+    return;
+  }
+  skorvel::AppendToRunLog(log, context, end);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before an option is read or a file opened: whatever a word of the command line makes the
+  // program do, it does as the BBS's owner.
+  const dos::BbsRights rights = skorvel::TakeOnBbsRightsFirst();
   // skorvel --check [#N]: what a run would do, and what stands in its way; nothing is changed.
   if (argc > 1 && std::string_view(argv[1]) == "--check")
-    return skorvel::check::RunCheck(dos::CommandTail(argc - 1, argv + 1));
+    return skorvel::check::RunCheck(dos::CommandTail(argc - 1, argv + 1), rights);
   const skorvel::ProgramOptions options = skorvel::ReadProgramOptions(argc, argv);
   skorvel::RunContext context;
   RunEnd end{RunEnd::Kind::kAnswered, {}};
   if (options.request == skorvel::OptionRequest::kRun) {
-    end = Run(context, argc, argv, options.firstOperand);
+    // Root without the BBS's owner reads its command line and stops before its first file. RA
+    // unset gets the run's own message for it: setting RA is the mend, as root or not.
+    if (rights.kind == dos::BbsRights::Kind::kOwnerUnknown) {
+      const std::optional<std::string> bbs = dos::EnvironmentValue(skorvel::kBbsVariable);
+      context.noFileWork = bbs && !bbs->empty() ? rights.line : std::string(skorvel::kRaUnset);
+    }
+    end = rights.kind == dos::BbsRights::Kind::kRefused ? Refused(rights) : Run(context, argc, argv, options.firstOperand);
   } else {
     skorvel::AnswerRequest(skorvel::Program::kSkorvel, options, SKORVEL_VERSION);
     if (options.request == skorvel::OptionRequest::kUnknown)
       end = {RunEnd::Kind::kEarlyEnd, skorvel::UnknownOptionText(options.unknown)};
   }
-  const char* log = std::getenv("SKORVEL_LOG");
-  if (log != nullptr && *log != '\0' && end.kind != RunEnd::Kind::kAnswered)
-    skorvel::AppendToRunLog(log, context, end);
+  AddLogLine(std::getenv("SKORVEL_LOG"), rights, context, end);
   return skorvel::ExitStatus(end.kind, std::getenv("SKORVEL_EXIT_STATUS"));
 }

@@ -59,7 +59,8 @@ CopyResult CopyFile(std::string_view source, std::string_view target) {
     case Ending::kFailed: dos::Fail(result.failure.code, place());
     case Ending::kCopied: return CopyResult::kCopied;
     case Ending::kSourceMissing: return CopyResult::kSourceMissing;
-    case Ending::kShown: break;
+    case Ending::kShown:
+    case Ending::kRefused: break;
   }
   if (!dos::FileExists(source)) return CopyResult::kSourceMissing;
   if (dos::IsWholeCopy(source, target)) return CopyResult::kCopied;

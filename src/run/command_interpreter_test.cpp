@@ -19,6 +19,10 @@ namespace skorvel {
 namespace {
 
 
+// The drive's root as the BBS directory, as a run has one: skorvel-command started as root by
+// COMSPEC takes on its owner (the test's user) before it writes a file.
+void BbsOnTheDrive() { ASSERT_EQ(setenv("RA", "C:\\", 1), 0); }
+
 // The process works on the temporary drive C, in its root, with no COMSPEC.
 class CommandInterpreterTest : public ::testing::Test {
  protected:
@@ -27,9 +31,13 @@ class CommandInterpreterTest : public ::testing::Test {
     unsetenv("comspec");
     ASSERT_EQ(setenv("SKORVEL_DRIVES", drive.DrivesValue().c_str(), 1), 0);
     unsetenv("COMSPEC");
+    BbsOnTheDrive();
   }
   // Out of the temporary drive before it goes, so that later tests have a working directory.
-  void TearDown() override { ASSERT_EQ(chdir("/"), 0); }
+  void TearDown() override {
+    unsetenv("RA");
+    ASSERT_EQ(chdir("/"), 0);
+  }
   testing::InstalledDrive drive;
 };
 
@@ -119,6 +127,7 @@ TEST(CopyFile, AScreensCopyOntoADirectoryIsRefused) {
     ASSERT_EQ(setenv("SKORVEL_DRIVES", (drive.DrivesValue() + ";D=" + testing::BuildDir()).c_str(), 1), 0);
     if (external) {
       ASSERT_EQ(setenv("COMSPEC", testing::CommandOnDriveD().c_str(), 1), 0);
+      BbsOnTheDrive();
     }
     for (const std::string target : {"WELCOME.ANS", "LINKED.ANS"}) {
       try {
@@ -133,6 +142,7 @@ TEST(CopyFile, AScreensCopyOntoADirectoryIsRefused) {
     EXPECT_FALSE(drive.Exists("ELSEWHERE/LOGO1.ANS")) << label;
     RunCommand("copy LOGO1.ANS WELCOME.ANS>nul");
     unsetenv("COMSPEC");
+    unsetenv("RA");
     ASSERT_EQ(chdir("/"), 0);
     EXPECT_EQ(drive.Read("WELCOME.ANS/LOGO1.ANS"), "1") << label << ": a command's copy goes into the directory";
   }
@@ -221,9 +231,11 @@ TEST(NamingRule, BothInterpretersNameFilesAsDosDoes) {
       ASSERT_EQ(setenv("SKORVEL_DRIVES", (drive.DrivesValue() + ";D=" + testing::BuildDir()).c_str(), 1), 0);
       if (external) {
         ASSERT_EQ(setenv("COMSPEC", testing::CommandOnDriveD().c_str(), 1), 0);
+        BbsOnTheDrive();
       }
       RunCommand(c.line);
       unsetenv("COMSPEC");
+      unsetenv("RA");
       ASSERT_EQ(chdir("/"), 0);
       Files after = drive.Files();
       EXPECT_EQ(after.contains("LIST.OUT"), c.line.ends_with(">list.out")) << label;

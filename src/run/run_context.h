@@ -49,6 +49,9 @@ struct RunContext {
   // What a step knows of a failure it may end with: a cause that the failure's own message
   // does not tell (RA a host path), shown below the failure report; empty when none.
   std::string failureCause;
+  // Why the run may open no file (started as root without the BBS's owner to work as): it reads
+  // its command line, which needs none, and ends there with this line. Empty when it may.
+  std::string noFileWork;
 };
 
 /// A file of the program's own in ProgramDir: joined with "\" as it stands, no separator

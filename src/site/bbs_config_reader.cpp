@@ -18,7 +18,6 @@
 namespace skorvel {
 namespace {
 
-constexpr std::string_view kRaUnset = "RA enviroment not set in AUTOEXEC.BAT file";
 constexpr std::string_view kConfigMissing = " CONFIG.RA file missing!!!";
 constexpr std::string_view kRunningOn = " Running on  : ";
 constexpr std::string_view kSysop = " Sysop       : ";
@@ -52,13 +51,6 @@ class ConfigBytes {
   std::string bytes_;
 };
 
-[[noreturn]] void EndRaUnset() {
-  ClearScreen();
-  LocateCursor(5, 1);
-  ShowLine(kRaUnset);
-  LocateCursor(10, 1);
-  throw EarlyEnd{std::string(kRaUnset)};
-}
 
 // The message names no directory: the line above it says which file on the host was looked
 // at, so that a RA on the wrong directory shows at once.
@@ -89,6 +81,14 @@ void ShowSiteInfo(const SiteInfo& site) {
 }
 
 }  // namespace
+
+void EndRaUnset() {
+  ClearScreen();
+  LocateCursor(5, 1);
+  ShowLine(kRaUnset);
+  LocateCursor(10, 1);
+  throw EarlyEnd{std::string(kRaUnset)};
+}
 
 std::string ConfigFileName(const RunContext& context) { return context.bbsDirectory + std::string(kConfigName); }
 

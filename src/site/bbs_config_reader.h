@@ -2,11 +2,18 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "dos/host_file.h"
 #include "run/run_context.h"
 
 namespace skorvel {
+
+/// The run's end where RA is not set.
+inline constexpr std::string_view kRaUnset = "RA enviroment not set in AUTOEXEC.BAT file";
+
+/// Ends the run as it ends where RA is not set: the screen cleared, the message on row 5.
+[[noreturn]] void EndRaUnset();
 
 /// Ends the run without RA or CONFIG.RA; else reads SiteInfo and TextPath and shows the site details.
 void ReadBbsConfiguration(RunContext& context);

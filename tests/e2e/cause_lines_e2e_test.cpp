@@ -69,7 +69,10 @@ const std::vector<CauseCase>& Cases() {
        [](const CauseSite& s) {
          return "Path not found in module SKORVEL at OPEN FOR APPEND " + Upper(s.Path("RA")) + "\\CONFIG.RA";
        },
-       true, "RA must be a DOS name such as C:\\RA, not a host path"},
+       true, "RA must be a DOS name such as C:\\RA, not a host path",
+       // Started as root, a run whose RA names no directory finds no owner to work as, and ends
+       // before this: as the BBS's own user, the run gets to say why.
+       RunAs::kUnprivileged},
       {"SKORVEL a host path", [](CauseSite& s) { s.SetEnv("SKORVEL", s.Path("SKORVEL")); }, {},
        Text(" SKORVEL must be a DOS name such as C:\\SKORVEL, not a host path"),
        [](const CauseSite& s) {
@@ -84,7 +87,7 @@ const std::vector<CauseCase>& Cases() {
        },
        {}, Text(" Drive Q: of RA is not mapped by SKORVEL_DRIVES, which maps C:, D:"),
        Text("Path not found in module SKORVEL at EXISTS Q:\\RA\\CONFIG.RA"), true,
-       "drive Q: of RA is not mapped by SKORVEL_DRIVES, which maps C:, D:"},
+       "drive Q: of RA is not mapped by SKORVEL_DRIVES, which maps C:, D:", RunAs::kUnprivileged},
       {"SKORVEL on a drive that SKORVEL_DRIVES does not map", [](CauseSite& s) { s.SetEnv("SKORVEL", "E:\\SKORVEL"); },
        {}, Text(" Drive E: of SKORVEL is not mapped by SKORVEL_DRIVES, which maps C:"),
        Text("Path not found in module SKORVEL at EXISTS E:\\SKORVEL\\skorvel.CTL"), true,
@@ -94,7 +97,9 @@ const std::vector<CauseCase>& Cases() {
        Text(" SKORVEL C:\\SKORVEL is the host's /SKORVEL: SKORVEL_DRIVES is not set, so drive C: is the host's /"),
        Text("Path not found in module SKORVEL at OPEN FOR APPEND C:\\SKORVEL\\skorvel.CTL"), true,
        "a run ends with \"Path not found\" at OPEN FOR APPEND C:\\SKORVEL\\skorvel.CTL; SKORVEL C:\\SKORVEL is the "
-       "host's /SKORVEL: SKORVEL_DRIVES is not set, so drive C: is the host's /"},
+       "host's /SKORVEL: SKORVEL_DRIVES is not set, so drive C: is the host's /",
+       // Started as root, C:\RA names no directory on the host's /: no owner, and the run stops first.
+       RunAs::kUnprivileged},
       // Node 7's control file is one the search cannot find, so no copy elsewhere on the host is taken.
       {"SKORVEL_DRIVES and SKORVEL unset: the search is of the whole host",
        [](CauseSite& s) {
@@ -104,7 +109,7 @@ const std::vector<CauseCase>& Cases() {
        {"#7"}, Text(" SKORVEL_DRIVES is not set: drive C: is the host's /, and a search of drive C: searches the whole host"),
        Text("SKORVEL.CTL FILE MISSING"), true,
        "a run ends with \"SKORVEL.CTL FILE MISSING\"; SKORVEL_DRIVES is not set: drive C: is the host's /, and a "
-       "search of drive C: searches the whole host"},
+       "search of drive C: searches the whole host", RunAs::kUnprivileged},
       {"a working directory without write bits, even for root", [](CauseSite& s) { s.Chmod("WORK", 0555); }, {},
        [](const CauseSite& s) {
          return " The working directory " + s.Path("WORK") + " cannot be written by this user: a run needs it for " +

@@ -1,6 +1,10 @@
 // build/skorvel-command on temporary drives: set, cd, the redirection forms and the refused lines.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "support/program.h"
 #include "support/temp_drive.h"
 
@@ -95,6 +99,57 @@ TEST(CommandInterpreterEndToEnd, WithoutSlashCItShowsHowToCallIt) {
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "Usage: skorvel-command /C LINE\r\n");
   EXPECT_EQ(result.status, 0);
+}
+
+// With SKORVEL_EXIT_STATUS=1 the status tells a script how the line went, as skorvel's does: 0
+// for a line done, 1 for one the command could not do (DOS says why on its output), 2 for one
+// that never ran. Any other value, or none, leaves every end at 0; what is shown is the same.
+TEST(CommandInterpreterEndToEnd, ExitStatusWhenAsked) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> args;  // after the program name
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"a copy done", {"/C", "copy LOGO1.ANS WELCOME2.ANS"}, 0},
+      {"a listing", {"/C", "dir"}, 0},
+      {"the version line", {"--version"}, 0},
+      {"a copy without its source", {"/C", "copy LOGO9.ANS WELCOME2.ANS"}, 1},
+      {"a copy from a directory that is not there", {"/C", "copy NODIR\\LOGO1.ANS WELCOME2.ANS"}, 1},
+      {"a copy onto itself", {"/C", "copy LOGO1.ANS logo1.ans"}, 1},
+      {"a copy onto a read-only screen", {"/C", "copy LOGO1.ANS LOCKED.ANS"}, 1},
+      {"a listing of nothing", {"/C", "dir NOPE.X"}, 1},
+      {"an unknown command", {"/C", "frob"}, 1},
+      {"a switch no command takes", {"/C", "set /Q"}, 1},
+      {"an output that cannot be made", {"/C", "set>NODIR\\x.lax"}, 1},
+      {"a cd to nowhere", {"/C", "cd NOWHERE"}, 1},
+      {"no /C", {"set"}, 2},
+      {"an unknown option", {"--frob"}, 2},
+      {"a line over 124 characters", {"/C", "cd>" + std::string(122, 'm')}, 2},
+  };
+  for (const Case& c : cases) {
+    TempDrive drive;
+    drive.Write("LOGO1.ANS", "design one");
+    drive.Write("LOCKED.ANS", "kept");
+    drive.Chmod("LOCKED.ANS", 0444);
+    ProgramResult shown;
+    for (const char* value : {"1", "", "0", "yes", "2"}) {
+      const ProgramResult result = RunProgram(
+          CommandBinary(), {c.args, {{"SKORVEL_DRIVES", drive.DrivesValue()}, {"RA", "C:\\"}, {"SKORVEL_EXIT_STATUS", value}},
+                            drive.Root(), ""});
+      EXPECT_EQ(result.status, std::string_view(value) == "1" ? c.status : 0) << c.label << ", '" << value << "'";
+      // A listing's last line is the free space, which moves with every other test's files.
+      const auto withoutFreeSpace = [](const ProgramResult& r) {
+        const std::size_t free = r.out.find(" bytes free");
+        return (free == std::string::npos ? r.out : r.out.substr(0, r.out.rfind("\r\n", free))) + r.err;
+      };
+      if (std::string_view(value) == "1") {
+        shown = result;
+      } else {
+        EXPECT_EQ(withoutFreeSpace(result), withoutFreeSpace(shown)) << c.label << ": the same shown";
+      }
+    }
+  }
 }
 
 }  // namespace

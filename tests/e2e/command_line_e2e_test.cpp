@@ -22,8 +22,14 @@ const std::string kVersionScreen = "Version 1.7\r\nInstalls one design of each d
 const std::string kUsageScreen =
     "Command line error\r\n\r\n Format :-  SKORVEL #1 for node 1\r\n            SKORVEL #2 for node 2 etc.\r\n";
 
+// The drive alone, its root standing in for the BBS directory: started as root, a run needs RA's
+// owner to work as before it opens a file (the test's own user, who owns the drive).
+std::vector<std::pair<std::string, std::string>> DriveEnv(const TempDrive& drive) {
+  return {{"SKORVEL_DRIVES", drive.DrivesValue()}, {"RA", "C:\\"}};
+}
+
 ProgramResult RunOn(const TempDrive& drive, const std::vector<std::string>& args, const std::string& cwd = "") {
-  return RunProgram(SkorvelBinary(), {args, {{"SKORVEL_DRIVES", drive.DrivesValue()}}, drive.Path(cwd), ""});
+  return RunProgram(SkorvelBinary(), {args, DriveEnv(drive), drive.Path(cwd), ""});
 }
 
 TEST(CommandLineEndToEnd, VersionScreenPiped) {
@@ -97,7 +103,8 @@ TEST(CommandLineEndToEnd, NodeScratchFileNames) {
     drive.MakeDir("NODE");
     const ProgramResult result = RunProgram(
         SkorvelBinary(),
-        {c.args, {{"SKORVEL_DRIVES", drive.DrivesValue()}, {"COMSPEC", "C:\\BIN\\RECORD"}}, drive.Path("NODE"), ""});
+        {c.args, {{"SKORVEL_DRIVES", drive.DrivesValue()}, {"RA", "C:\\"}, {"COMSPEC", "C:\\BIN\\RECORD"}},
+         drive.Path("NODE"), ""});
     EXPECT_EQ(result.status, 0) << c.scratchFile;
     ASSERT_TRUE(drive.Exists("BIN/LINES")) << c.scratchFile << ": no command ran\n" << result.out;
     const std::string lines = drive.Read("BIN/LINES");
@@ -203,7 +210,7 @@ TEST(CommandLineEndToEnd, AFailureInATerminalWaitsForAKey) {
   for (const char* key : {"x", "C-c"}) {  // Ctrl-C is a key like any other there
     TempDrive drive;
     drive.MakeDir("NODE/skorvel3.CTL");
-    TmuxScreen screen(SkorvelBinary(), {"#3"}, {{"SKORVEL_DRIVES", drive.DrivesValue()}}, drive.Path("NODE"));
+    TmuxScreen screen(SkorvelBinary(), {"#3"}, DriveEnv(drive), drive.Path("NODE"));
     ASSERT_TRUE(screen.WaitForText("Hit any key to return to system")) << key;
     EXPECT_EQ(screen.Row(6), "Path/File access error in module SKORVEL at OPEN FOR APPEND skorvel3.CTL");
     EXPECT_EQ(screen.Row(7), "Hit any key to return to system");
@@ -222,7 +229,7 @@ TEST(CommandLineEndToEnd, AFailureWithoutATerminalForInputDoesNotWait) {
   drive.MakeDir("NODE/skorvel3.CTL");
   // Standard output a terminal, standard input not: the report, and no wait.
   TmuxScreen screen("/bin/sh", {"-c", "exec \"$0\" \"$@\" </dev/null", SkorvelBinary(), "#3"},
-                    {{"SKORVEL_DRIVES", drive.DrivesValue()}}, drive.Path("NODE"));
+                    DriveEnv(drive), drive.Path("NODE"));
   ASSERT_TRUE(screen.WaitForExit());
   EXPECT_EQ(screen.ExitStatus(), 0);
   EXPECT_EQ(screen.Row(6), "Path/File access error in module SKORVEL at OPEN FOR APPEND skorvel3.CTL");

@@ -44,6 +44,7 @@ struct Case {
   Answer answer;
   std::string error;  // the standard error
   std::string shows = {};  // for kDosCommand
+  int undone = 0;  // with SKORVEL_EXIT_STATUS=1: 1 for a DOS command that could not do its line
 };
 
 void PrintTo(const Case& tested, std::ostream* out) { *out << tested.label; }
@@ -76,7 +77,7 @@ const std::vector<Case> kCases = {
     {"skorvel-command -- /C", true, {"--", "/C", "dir", "C:\\RA\\TXT\\LOGO*.ans"}, Answer::kDosCommand, "",
      "LOGO2    ans"},
     {"skorvel-command /C with --help in the line: dir looks for a file --help", true, {"/C", "dir", "--help"},
-     Answer::kDosCommand, "", "File not found"},
+     Answer::kDosCommand, "", "File not found", 1},
 };
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -141,7 +142,7 @@ TEST_P(LinuxConventions, AnswerAsLinuxProgramsDoAndKeepTheDosCommandLine) {
     EXPECT_EQ(result.err, c.error);
     // Only a refused option or the usage screen is an early end; an answer is no run and leaves no log line.
     const bool early = c.answer == Answer::kNothing || c.answer == Answer::kUsageScreen;
-    EXPECT_EQ(result.status, exitStatusWanted && early && !c.command ? 2 : 0);
+    EXPECT_EQ(result.status, !exitStatusWanted ? 0 : early ? 2 : c.undone);
     EXPECT_EQ(site.Exists("SKORVEL/SKORVEL.NUM") || site.Exists("SKORVEL/SKORVEL2.NUM"), ran);
     const bool logged = !c.command && (ran || early);
     EXPECT_EQ(site.Exists("skorvel.log"), logged);

@@ -73,15 +73,16 @@ std::vector<RightsCase> RightsCases() {
          ASSERT_EQ(::symlink(site.SecretPath().c_str(), site.Path("RA/TXT/LOGO1.ans").c_str()), 0);
        },
        bbs, {" Running on  : Test Site BBS"}, "Path/File access error"},
-      // RA names no directory: the working directory's owner, who may not read the control
-      // file that only root may read.
-      {"WorkingDirectoryOwnerWhereRaNamesNone",
+      // RA names no directory: no owner to take on, and the working directory's is none of the
+      // BBS's, so the run makes nothing and reads nothing, not even a control file only root may
+      // read (tests/e2e/root_safety_log_e2e_test.cpp has the line it shows).
+      {"NothingWhereRaNamesNoDirectory",
        [](RootSite& site) {
          site.SetEnv("RA", "C:\\NOWHERE");
          ASSERT_EQ(::chown(site.Path("SKORVEL/skorvel1.CTL").c_str(), 0, 0), 0);
          site.Chmod("SKORVEL/skorvel1.CTL", 0600);
        },
-       bbs, {}, "Path/File access error"},
+       bbs, {}, ""},
   };
 }
 

@@ -236,9 +236,9 @@ std::vector<LinkCase> Cases() {
          std::filesystem::rename(s.Path("RA"), s.Path("RA.OLD"));
          s.Link(sticky, "RA");
        },
-       {}, "Path not found in module SKORVEL at OPEN FOR APPEND C:\\RA\\CONFIG.RA",
+       {}, "Started as root, SKORVEL finds no BBS directory to take the owner of (RA is C:\\RA, behind a link that root does not follow), and writes nothing as root: ",
        [](const RootOwnedSite& s, const Seen& seen) {
-         EXPECT_NE(seen.run.out.find(" The link " + s.Path("RA") + " was not followed: it belongs to user 23457 and leads to " +
+         EXPECT_NE(seen.run.out.find("as root: the link " + s.Path("RA") + " was not followed: it belongs to user 23457 and leads to " +
                                      s.Outside("sticky") + ", which belongs to user 0; as root, SKORVEL follows a " +
                                      "link only when it belongs to root or to the owner of what it leads to\r\n"),
                    std::string::npos)

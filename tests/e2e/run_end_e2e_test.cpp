@@ -1,6 +1,8 @@
 // How each run of the real skorvel ends, seen by a script: the line SKORVEL_LOG gets and the
 // exit status SKORVEL_EXIT_STATUS=1 asks for, for a whole job, a failure report and each early
-// end; without the two variables the same run shows the same console report and exits 0.
+// end; without the two variables the same run shows the same console report and exits 0. Each run
+// is a run as the BBS's own user would make it (started as root, a run without RA's owner to
+// work as adds no line: the second table of hostile cases has those).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +12,7 @@
 #include "support/rotation_site.h"
 #include "support/run_log_lines.h"
 #include "support/site_fixture.h"
+#include "support/unprivileged.h"
 
 namespace skorvel::testing {
 namespace {
@@ -83,9 +86,9 @@ const std::vector<Case> kCases = {
      {"single node", "early end: Output name LOGO1 (entry 1) is a variant of input name LOGO (entry 1)"}},
     {"early end: SKORVEL_DRIVES", [](TwoScreenSite& site) { site.SetEnv("SKORVEL_DRIVES", "C"); }, {"#2"}, 2,
      {"node ?", "early end: SKORVEL_DRIVES: \"C\" is not LETTER=DIRECTORY"}},
-    {"early end: a line end in the message is a blank in the log",
+    {"early end: a line end in the message is escaped in the log",
      [](TwoScreenSite& site) { site.SetEnv("SKORVEL_DRIVES", "C=/no\nwhere"); }, {"#2"}, 2,
-     {"node ?", "early end: SKORVEL_DRIVES: the directory \"/no where\" of drive C: is not an existing directory"}},
+     {"node ?", "early end: SKORVEL_DRIVES: the directory \"/no\\nwhere\" of drive C: is not an existing directory"}},
     {"the version screen: no run, no line", Nothing, {"/V"}, 0, {}},
     {"the help text: no run, no line", Nothing, {"--help"}, 0, {}},
 };
@@ -97,7 +100,9 @@ TEST_P(RunEnds, LogLineAndExitStatus) {
   // The same run twice, on two sites alike: with the two variables and without them.
   TwoScreenSite plain;
   c.spoil(plain);
-  const ProgramResult before = plain.Run(c.args);
+  const std::optional<std::vector<std::string>> plainUser = UnprivilegedWrapper(plain);
+  if (!plainUser) GTEST_SKIP() << "cannot run as an ordinary user here";
+  const ProgramResult before = plain.RunUnder(*plainUser, c.args);
   EXPECT_EQ(before.status, 0);
 
   TwoScreenSite site;
@@ -107,7 +112,9 @@ TEST_P(RunEnds, LogLineAndExitStatus) {
   site.Write("logs/skorvel.log", "an earlier line\n");
   site.SetEnv("SKORVEL_LOG", log);
   site.SetEnv("SKORVEL_EXIT_STATUS", "1");
-  const ProgramResult result = site.Run(c.args);
+  const std::optional<std::vector<std::string>> user = UnprivilegedWrapper(site);
+  ASSERT_TRUE(user);
+  const ProgramResult result = site.RunUnder(*user, c.args);
   EXPECT_EQ(result.status, c.wantedStatus);
   // A line may name a host path of its site (the CONFIG.RA looked for): the two sites' roots count as one.
   EXPECT_EQ(Replaced(result.out, site.Root(), "<site>"), Replaced(before.out, plain.Root(), "<site>"))

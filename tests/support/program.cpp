@@ -2,6 +2,8 @@
 // talks through pipes, one left in the background writes to a log file.
 #include "support/program.h"
 
+#include "dos/dos_name.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -94,6 +96,10 @@ ProgramResult RunCommandLineUnder(const std::vector<std::string>& wrapper, const
                                   std::vector<std::pair<std::string, std::string>> env) {
   const bool drivesGiven = std::any_of(env.begin(), env.end(), [](const auto& e) { return e.first == "SKORVEL_DRIVES"; });
   if (!drivesGiven) env.insert(env.begin(), {"SKORVEL_DRIVES", drive.DrivesValue()});
+  // Started as root, skorvel-command writes only with the rights of the BBS directory's owner:
+  // the drive's root stands in for it, so that the command works as the test's own user.
+  const bool bbsGiven = std::any_of(env.begin(), env.end(), [](const auto& e) { return dos::EqualIgnoringCase(e.first, "RA"); });
+  if (!bbsGiven) env.push_back({"RA", "C:\\"});
   if (wrapper.empty()) return RunProgram(CommandBinary(), {{"/C", line}, env, drive.Path(cwd), ""});
   std::vector<std::string> args(wrapper.begin() + 1, wrapper.end());
   args.insert(args.end(), {CommandBinary(), "/C", line});

@@ -160,24 +160,27 @@ class Walk {
 }  // namespace
 
 BuiltInResult RunAttrib(const CommandLine& line, CommandOutput& output) {
-  if (!SwitchesKnown(line, {"S"}, output)) return {};
+  if (!SwitchesKnown(line, {"S"}, output)) return BuiltInResult::Refused();
   for (const std::string_view name : line.names) {
     // Setting attributes is not something this host's files can take.
     if (name[0] == '+' || name[0] == '-') {
       output.Line(std::string(messages::kInvalidSwitch).append(name));
-      return {};
+      return BuiltInResult::Refused();
     }
   }
   if (line.names.size() > 1) {
     output.Line(std::string(messages::kTooManyParameters).append(line.names[1]));
-    return {};
+    return BuiltInResult::Refused();
   }
   const std::string argument(line.names.empty() ? std::string_view("*.*") : line.names.front());
   const PatternPlace place = PlaceOfPattern(argument);
   const bool below = !line.switches.empty();
   Walk walk(place.pattern, below, output);
   walk.Run(place.directory.host, DosSpelling(place.directory));
-  if (!walk.Found()) output.Line(std::string(messages::kFileNotFoundNamed).append(argument));
+  if (!walk.Found()) {
+    output.Line(std::string(messages::kFileNotFoundNamed).append(argument));
+    return BuiltInResult::Refused();
+  }
   return {};
 }
 

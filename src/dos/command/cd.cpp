@@ -14,7 +14,7 @@ bool IsDriveOnly(std::string_view name) { return name.size() == 2 && name[1] == 
 }  // namespace
 
 BuiltInResult RunCd(const CommandLine& line, CommandOutput& output) {
-  if (!SwitchesKnown(line, {}, output)) return {};
+  if (!SwitchesKnown(line, {}, output)) return BuiltInResult::Refused();
   // "." resolves to the current directory of the drive named, or of the current drive.
   const std::string name(line.names.empty() ? std::string_view(".") : line.names.front());
   ResolvedName resolved;
@@ -22,11 +22,11 @@ BuiltInResult RunCd(const CommandLine& line, CommandOutput& output) {
     resolved = Resolve(IsDriveOnly(name) ? name + "." : name, PlaceOf(messages::kChdirOperation, name));
   } catch (const Failure&) {
     output.Line(messages::kInvalidDirectory);
-    return {};
+    return BuiltInResult::Refused();
   }
   if (!Directories().IsDirectory(resolved.host)) {
     output.Line(messages::kInvalidDirectory);
-    return {};
+    return BuiltInResult::Refused();
   }
   // Changing the directory would end with the interpreter: only the listing forms show anything.
   if (line.names.empty() || IsDriveOnly(name)) output.Line(DosSpelling(resolved));

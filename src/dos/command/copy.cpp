@@ -25,7 +25,7 @@ struct Source {
   std::optional<HostFile> file;
   struct stat info {};
   std::optional<Failure> unreadable;
-  Ending notFound = Ending::kShown;  // how the copy ends where it has neither file nor failure
+  Ending notFound = Ending::kRefused;  // how the copy ends where it has neither file nor failure
 };
 
 // A name that is not there (also one gone since its directory was read) or that names a
@@ -46,7 +46,7 @@ Source OpenSource(std::string_view source) {
     return from;
   }
   if (!from.file->Stat(from.info) || !S_ISREG(from.info.st_mode)) {
-    if (!S_ISDIR(from.info.st_mode)) from.notFound = Ending::kShown;
+    if (!S_ISDIR(from.info.st_mode)) from.notFound = Ending::kRefused;
     from.file.reset();
   }
   return from;
@@ -116,7 +116,7 @@ bool NamesFit(const CommandLine& line, CommandOutput& output) {
 
 BuiltInResult RunCopy(const CommandLine& line, CommandOutput& output) {
   // Copies are always binary and whole: the switches of MS-DOS 6 change nothing here but /A.
-  if (!SwitchesKnown(line, {"B", "V", "Y", "-Y"}, output) || !NamesFit(line, output)) return {};
+  if (!SwitchesKnown(line, {"B", "V", "Y", "-Y"}, output) || !NamesFit(line, output)) return BuiltInResult::Refused();
   const std::string_view source = line.names[0];
   Source from = OpenSource(source);
   if (!from.file && !from.unreadable)
@@ -139,7 +139,7 @@ BuiltInResult RunCopy(const CommandLine& line, CommandOutput& output) {
     if (to.unresolved) throw *to.unresolved;
   }
   if (to.info && !from.unreadable && IsSameFile(*to.info, from.info))
-    return NotCopied(messages::kOntoItself, Ending::kShown, output);
+    return NotCopied(messages::kOntoItself, Ending::kRefused, output);
 
   try {
     WriteCopy(from, to);

@@ -182,10 +182,10 @@ int ListingErrorTold(const PatternPlace& place, std::string_view listingPlace, C
 }  // namespace
 
 BuiltInResult RunDir(const CommandLine& line, CommandOutput& output) {
-  if (!SwitchesKnown(line, {}, output)) return {};
+  if (!SwitchesKnown(line, {}, output)) return BuiltInResult::Refused();
   if (line.names.size() > 1) {
     output.Line(std::string(messages::kTooManyParameters).append(line.names[1]));
-    return {};
+    return BuiltInResult::Refused();
   }
   const std::string argument(line.names.empty() ? std::string_view() : line.names.front());
   PatternPlace place = PlaceOfPattern(argument);
@@ -203,7 +203,7 @@ BuiltInResult RunDir(const CommandLine& line, CommandOutput& output) {
                                                          : std::vector<Listed>{};
   if (listed.empty()) {
     output.Line(messages::kFileNotFound);
-    return {};
+    return BuiltInResult::Refused();
   }
 
   unsigned long long files = 0, bytes = 0;

@@ -82,12 +82,12 @@ BuiltInResult RunBuiltIn(std::string_view commandLine, CopyInto copyInto) {
     if (commandLine.find_first_not_of(" \t") == std::string_view::npos) return {};
     CommandOutput output;
     output.Line(messages::kBadCommand);
-    return {};
+    return BuiltInResult::Refused();
   }
   std::optional<CommandOutput> output = OpenOutput(line);
   if (!output) {
     ShowError(messages::kFileCreationError);
-    return {};
+    return BuiltInResult::Refused();
   }
   BuiltInResult result;
   try {
@@ -107,6 +107,13 @@ BuiltInResult RunBuiltIn(std::string_view commandLine, CopyInto copyInto) {
     return BuiltInResult::Failed(failure);
   }
   return result;
+}
+
+bool WritesFiles(std::string_view commandLine) {
+  const CommandLine line = ParseCommandLine(commandLine);
+  const CommandEntry* command = line.refused ? nullptr : FindCommand(line.word);
+  if (command == nullptr) return false;
+  return command->changesFiles || (line.redirection != Redirection::kNone && !IsNullDevice(line.target));
 }
 
 std::string ListInMemory(std::string_view commandLine) {

@@ -13,7 +13,8 @@ namespace dos::command {
 /// How a command ended, for the program that ran it.
 struct BuiltInResult {
   enum class Ending {
-    kShown,          // it showed its answer, or why it refused the line: nothing more is known
+    kShown,          // it showed its answer: nothing more is known
+    kRefused,        // it showed why it could not do what the line asks (DOS's message): nothing changed
     kCopied,         // a copy put a whole copy of its source in place
     kSourceMissing,  // a copy found no source to read: nothing changed
     kFailed,         // `failure` kept it from its job (a copy that could not read or write)
@@ -22,6 +23,7 @@ struct BuiltInResult {
   Failure failure;  // with kFailed
 
   static BuiltInResult Failed(Failure failure) { return {Ending::kFailed, std::move(failure)}; }
+  static BuiltInResult Refused() { return {Ending::kRefused, {}}; }
 };
 
 /// Runs one command line inside the process. Never starts a host program or
@@ -31,6 +33,10 @@ struct BuiltInResult {
 /// output was redirected to is removed, so that no part of it is read as the whole.
 /// `copyInto` says where a copy may put its file.
 BuiltInResult RunBuiltIn(std::string_view commandLine, CopyInto copyInto = CopyInto::kDirectoryToo);
+
+/// True where the line would make, replace or add to a file: a copy, or an output redirected to
+/// a file other than the null device.
+bool WritesFiles(std::string_view commandLine);
 
 /// Runs a listing command line (set, cd, dir, attrib; no redirection) inside the process and
 /// gives back its output, which goes to no file: how a look at the site writes nothing. A

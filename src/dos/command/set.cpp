@@ -9,11 +9,11 @@ extern char** environ;
 namespace dos::command {
 
 BuiltInResult RunSet(const CommandLine& line, CommandOutput& output) {
-  if (!SwitchesKnown(line, {}, output)) return {};
+  if (!SwitchesKnown(line, {}, output)) return BuiltInResult::Refused();
   // Setting a variable would not outlive the interpreter: the program never asks for it.
   if (!line.names.empty()) {
     output.Line(messages::kSyntaxError);
-    return {};
+    return BuiltInResult::Refused();
   }
   std::string text;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
