@@ -124,6 +124,7 @@ const std::vector<CauseCase>& Cases() {
        [](CauseSite& s) {
          s.DropEnv("SKORVEL");
          s.Write("FILES/skorvel2.CTL", "");
+         MakeNodeLockFile(s, "WORK");  // where such a run takes its turn
        },
        {"#2"},
        Text(" Looked for skorvel2.CTL in the working directory, then on drive C:, where C:\\FILES\\skorvel2.CTL is "
