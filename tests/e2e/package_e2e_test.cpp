@@ -24,6 +24,7 @@ const std::set<std::string> kInstalled = {
     "share/man/man1/skorvel-serve.1",
     "share/man/man1/skorvel.1",
     "share/skorvel/SKORVEL.COM",
+    "share/skorvel/skorvel-serve.conf",
     "share/skorvel/skorvel-serve.default",
 };
 // Also installed where the build made skorvel-gallery.
