@@ -8,8 +8,9 @@
 
 namespace dos {
 
-/// The lock file's host name in the control file's directory: a dot first, so that DOS
-/// programs in the emulator and dir leave it out. Made by the first run there, never removed.
+/// The lock file's host name in the control file's directory: a dot first, which makes it a
+/// hidden file to SKORVEL's dir and attrib, and a name that matches no DOS name a run looks
+/// for. Made by the first run there, never removed.
 inline constexpr std::string_view kNodeLockFileName = ".skorvel.lock";
 
 /// The byte of the lock file that stands for a control file of that host or DOS name: a hash
