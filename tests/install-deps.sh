@@ -7,9 +7,10 @@ set -euo pipefail
 # libFuzzer runtime for the fuzz targets; strace for the fault injection; setpriv (util-linux)
 # for runs as another user; dosbox and nasm for runs in a real DOS; libansilove and chromium
 # for the page of the designs; dpkg-dev (dpkg-shlibdeps, for cpack) and lintian for the
-# Debian packages; time(1) for the memory of the gallery on a hostile site.
+# Debian packages; time(1) for the memory of the gallery on a hostile site; systemd for
+# systemd-analyze's review of the unit.
 packages=(cmake g++ libgtest-dev libgmock-dev tmux man-db groff-base clang libclang-rt-14-dev strace util-linux
-  dosbox nasm libansilove-dev chromium dpkg-dev lintian time)
+  dosbox nasm libansilove-dev chromium dpkg-dev lintian time systemd)
 
 if ! command -v dpkg-query >/dev/null; then
   echo "tests/install-deps.sh: not a Debian machine; the tests need: ${packages[*]}" >&2

@@ -46,9 +46,10 @@ median_of() {
 
 # Every file below DIR with its bytes, names folded to upper case: two sites that hold the same
 # screens and state file give the same text, whichever letter case each gave its new files (DOS
-# sees no case; skorvel names a new file in upper case, a yardstick may not).
+# sees no case; skorvel names a new file in upper case, a yardstick may not). The node's lock
+# file, empty and no part of the job, is left out.
 #   site_contents DIR
-site_contents() { (cd "$1" && find . -type f | sort -f | while read -r f; do echo "${f^^}"; od -An -tx1 "$f"; done); }
+site_contents() { (cd "$1" && find . -type f ! -name .skorvel.lock | sort -f | while read -r f; do echo "${f^^}"; od -An -tx1 "$f"; done); }
 
 # A / B with DIGITS decimals (3 when not given).
 #   ratio A B [DIGITS]

@@ -15,8 +15,9 @@ inline constexpr std::chrono::seconds kNodeWaitBound{30};
 
 /// Takes the lock of the node that the command line named, before the run writes its first
 /// file: the node's control file in the SKORVEL directory that the environment names (the
-/// one the environment listing will show). Where the bound runs out, a line says so and the
-/// run goes on beside the other. The run holds its node while the lock lives.
+/// one the environment listing will show). Where the bound runs out, or the lock file there
+/// is none the run may take, a line says so and the run goes on without its turn. The run
+/// holds its node while the lock lives.
 std::unique_ptr<dos::NodeLock> WaitForNodeTurn(const RunContext& context);
 
 }  // namespace skorvel

@@ -105,6 +105,7 @@ const std::vector<CauseCase>& Cases() {
        [](CauseSite& s) {
          s.DropEnv("SKORVEL_DRIVES");
          s.DropEnv("SKORVEL");
+         MakeNodeLockFile(s, "WORK");  // where such a run takes its turn
        },
        {"#7"}, Text(" SKORVEL_DRIVES is not set: drive C: is the host's /, and a search of drive C: searches the whole host"),
        Text("SKORVEL.CTL FILE MISSING"), true,
@@ -145,6 +146,7 @@ const std::vector<CauseCase>& Cases() {
        [](CauseSite& s) {
          s.DropEnv("SKORVEL");
          s.Write("FILES/skorvel2.CTL", "");
+         MakeNodeLockFile(s, "WORK");  // where such a run takes its turn
        },
        {"#2"},
        Text(" Looked for skorvel2.CTL in the working directory, then on drive C:, where C:\\FILES\\skorvel2.CTL is "

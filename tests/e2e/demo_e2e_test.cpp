@@ -110,7 +110,10 @@ TEST(Demo, ReadmeFirstCommandRunsTheDemoOnATemporaryCopy) {
     after.erase("RA/TXT/" + output);
   }
   after.erase("SKORVEL/SKORVEL.NUM");
-  EXPECT_TRUE(after == repositorySite) << "the copy holds only the site, the outputs and the state file";
+  EXPECT_EQ(after.count("SKORVEL/.skorvel.lock"), 1u);
+  EXPECT_TRUE(after["SKORVEL/.skorvel.lock"].empty());
+  after.erase("SKORVEL/.skorvel.lock");
+  EXPECT_TRUE(after == repositorySite) << "the copy holds only the site, the outputs, the state file and the lock file";
 
   EXPECT_TRUE(FilesBelow(SourceDir() + "/examples/site") == repositorySite) << "the repository's site is untouched";
 }

@@ -19,6 +19,7 @@ class HostileSite : public TempDrive {
     Write("c/RA/CONFIG.RA", MakeConfigRa(fields));
     MakeDir("c/RA/TXT");
     MakeDir("c/SKORVEL");
+    MakeNodeLockFile(*this, "c/SKORVEL");
     MakeDir("c/WORK");
     for (const char* trap :
          {"sh",  "bash",   "dash", "cmd",  "command.com", "COMMAND.COM", "echo", "del",  "copy",

@@ -32,6 +32,7 @@ class HostileSite : public TempDrive {
     Write("c/RA/CONFIG.RA", MakeConfigRa({}));
     MakeDir("c/RA/TXT");
     MakeDir("c/SKORVEL");
+    MakeNodeLockFile(*this, "c/SKORVEL");
     MakeDir("c/WORK");
     MakeDir("outside");
     env = {{"SKORVEL_DRIVES", "C=" + Path("c")}, {"RA", "C:\\RA"}, {"SKORVEL", "C:\\SKORVEL"}};
@@ -175,7 +176,8 @@ std::vector<Row> Rows() {
        .message = {" More than one control file skorvel2.CTL on drive C:", "   C:\\A\\skorvel2.CTL",
                    "   C:\\B\\skorvel2.CTL", " Keep one of them, in a directory that SKORVEL names (SKORVEL is not set).",
                    " No screen was changed."},
-       .changed = {{"c/WORK/skorvel2.CTL", std::nullopt}}},
+       // The run's turn is taken in the directory it looks in first.
+       .changed = {{"c/WORK/skorvel2.CTL", std::nullopt}, {"c/WORK/.skorvel.lock", ""}}},
 
       // An output screen must never be a file the rotation copies from, whoever's it is.
       {.label = "OUTPUT NAME DEF for node 2 would be entry 2's default ASCII screen",

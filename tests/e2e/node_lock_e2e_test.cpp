@@ -7,10 +7,10 @@
 #include <fcntl.h>
 #include <map>
 #include <mutex>
-#include <sys/file.h>
 #include <thread>
 #include <unistd.h>
 
+#include "dos/node_lock.h"
 #include "support/site_fixture.h"
 
 namespace skorvel::testing {
@@ -47,11 +47,19 @@ int VariantUsed(const std::string& out) {
   return at == std::string::npos ? 0 : out[at + kUsingFile.size()] - '0';
 }
 
-// The host's lock on a file or directory of the site, held by the test as another run holds it.
+// A node's lock as another run of it holds it: the byte of its control file in the lock file of
+// the control file's directory.
 class HeldLock {
  public:
-  HeldLock(const std::string& hostPath, int operation) : fd_(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC)) {
-    if (fd_ < 0 || flock(fd_, operation) != 0) ADD_FAILURE() << "cannot lock " << hostPath;
+  HeldLock(const std::string& lockFile, const std::string& controlFileName)
+      : HeldLock(lockFile, dos::NodeLockByte(controlFileName)) {}
+  HeldLock(const std::string& lockFile, off_t byte) : fd_(::open(lockFile.c_str(), O_WRONLY | O_CLOEXEC)) {
+    struct flock range {};
+    range.l_type = F_WRLCK;
+    range.l_whence = SEEK_SET;
+    range.l_start = byte;
+    range.l_len = 1;
+    if (fd_ < 0 || fcntl(fd_, F_OFD_SETLK, &range) != 0) ADD_FAILURE() << "cannot lock " << lockFile;
   }
   ~HeldLock() { Release(); }
   void Release() {
@@ -110,11 +118,14 @@ TEST_P(FourAtATime, NoRunFailsAndEachInstallsTheNextDesign) {
   EXPECT_EQ(site.Read("RA/TXT/WELCOME2.ANS"), Variant(last, "ans"));
   EXPECT_EQ(site.Read("RA/TXT/WELCOME2.ASC"), Variant(last, "asc"));
   EXPECT_EQ(site.Read("RA/TXT/WELCOME2.AVT"), Variant(last, "avt"));
-  // No scratch file, temporary file or lock file left behind.
+  // No scratch file or temporary file left behind, and the lock file as empty as it came.
   for (const auto& [name, bytes] : site.Files())
-    EXPECT_TRUE(name.starts_with("RA/") || name.starts_with("SKORVEL/skorvel") || name == "SKORVEL/SKORVEL2.NUM")
+    EXPECT_TRUE(name.starts_with("RA/") || name.starts_with("SKORVEL/skorvel") || name == "SKORVEL/SKORVEL2.NUM" ||
+                name == kSkorvelLockFile)
         << name;
-  EXPECT_EQ(site.Files().size(), 1 + 9 + 3 + 2 + 1u);  // CONFIG.RA, variants, screens, control files, state
+  EXPECT_EQ(site.Read(std::string(kSkorvelLockFile)), "");
+  // CONFIG.RA, variants, screens, control files, state, lock file
+  EXPECT_EQ(site.Files().size(), 1 + 9 + 3 + 2 + 1 + 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(NodeLockEndToEnd, FourAtATime,
@@ -124,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(NodeLockEndToEnd, FourAtATime,
 
 TEST(NodeLockEndToEnd, ARunWaitsWhileTheNodeIsHeldAndGoesOnWhenItIsFreed) {
   NodeTwoSite site;
-  HeldLock other(site.Path("SKORVEL/skorvel2.CTL"), LOCK_EX);
+  HeldLock other(site.Path(kSkorvelLockFile), "skorvel2.CTL");
   const std::string log = site.Path("run.log");
   BackgroundProgram run(SkorvelBinary(), site.RunOf("2"), log);
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -142,9 +153,9 @@ TEST(NodeLockEndToEnd, ARunWaitsWhileTheNodeIsHeldAndGoesOnWhenItIsFreed) {
   EXPECT_EQ(site.Read("SKORVEL/SKORVEL2.NUM"), " 1 \r\n");
 }
 
-// The lock is on the control file that the run reads, whether the host spells it and its
-// directory as the run names them or otherwise.
-TEST(NodeLockEndToEnd, TheHeldFileIsTheControlFileAsTheHostSpellsIt) {
+// The lock is the byte of the control file that the run reads, whether the host spells it and
+// its directory as the run names them or otherwise.
+TEST(NodeLockEndToEnd, TheHeldByteIsTheControlFileAsTheHostSpellsIt) {
   struct Case {
     const char* skorvel;      // the SKORVEL variable
     const char* controlFile;  // the host's name of node 2's control file
@@ -155,7 +166,7 @@ TEST(NodeLockEndToEnd, TheHeldFileIsTheControlFileAsTheHostSpellsIt) {
     site.SetEnv("SKORVEL", spelling.skorvel);
     ASSERT_EQ(std::rename(site.Path("SKORVEL/skorvel2.CTL").c_str(),
                           site.Path(std::string("SKORVEL/") + spelling.controlFile).c_str()), 0);
-    HeldLock other(site.Path(std::string("SKORVEL/") + spelling.controlFile), LOCK_EX);
+    HeldLock other(site.Path(kSkorvelLockFile), spelling.controlFile);
     BackgroundProgram run(SkorvelBinary(), site.RunOf("2"), site.Path("run.log"));
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     EXPECT_TRUE(run.Running()) << spelling.controlFile;
@@ -166,12 +177,11 @@ TEST(NodeLockEndToEnd, TheHeldFileIsTheControlFileAsTheHostSpellsIt) {
   }
 }
 
-// A shared lock on the SKORVEL directory is what every run of another node holds: it keeps
-// none of them waiting, and neither does node 2's own lock keep node 1 waiting.
+// Runs of nodes 2 and 3, which hold their bytes of the lock file, keep node 1 from nothing.
 TEST(NodeLockEndToEnd, RunsOfOtherNodesDoNotWait) {
   NodeTwoSite site;
-  HeldLock nodeTwo(site.Path("SKORVEL/skorvel2.CTL"), LOCK_EX);
-  HeldLock directory(site.Path("SKORVEL"), LOCK_SH);
+  HeldLock nodeTwo(site.Path(kSkorvelLockFile), "skorvel2.CTL");
+  HeldLock nodeThree(site.Path(kSkorvelLockFile), "SKORVEL3.CTL");
   const Clock::time_point start = Clock::now();
   const ProgramResult result = site.Run({"#1"});
   EXPECT_LT(SecondsSince(start), 10);
@@ -183,7 +193,7 @@ TEST(NodeLockEndToEnd, RunsOfOtherNodesDoNotWait) {
 // that every search shares: it waits for every run that holds the directory.
 TEST(NodeLockEndToEnd, ARunThatSearchesWaitsForTheRunsInItsDirectory) {
   NodeTwoSite site("RA");
-  HeldLock otherNode(site.Path("SKORVEL"), LOCK_SH);
+  HeldLock otherNode(site.Path(kSkorvelLockFile), "skorvel1.CTL");
   BackgroundProgram run(SkorvelBinary(), site.RunOf("2"), site.Path("run.log"));
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   EXPECT_TRUE(run.Running());
@@ -197,7 +207,7 @@ TEST(NodeLockEndToEnd, ARunThatSearchesWaitsForTheRunsInItsDirectory) {
 // seconds, says so, and runs beside it.
 TEST(NodeLockEndToEnd, AStuckRunHoldsTheNextOneThirtySecondsAtMost) {
   NodeTwoSite site;
-  HeldLock stuck(site.Path("SKORVEL/skorvel2.CTL"), LOCK_EX);
+  HeldLock stuck(site.Path(kSkorvelLockFile), "skorvel2.CTL");
   const Clock::time_point start = Clock::now();
   const ProgramResult result = site.Run({"#2"});
   const double seconds = SecondsSince(start);

@@ -161,7 +161,7 @@ TEST(NodesSideBySideEndToEnd, EveryNodeKeepsItsOwnFilesWhole) {
           << node << " " << extension;
   }
   // Nothing but the nodes' own files: no scratch file left, no file without a node character.
-  std::set<std::string> expectedFiles = {"RA/CONFIG.RA"};
+  std::set<std::string> expectedFiles = {"RA/CONFIG.RA", std::string(kSkorvelLockFile)};
   for (int variant = 1; variant <= kVariants; ++variant)
     for (const std::string& extension : kExtensions)
       expectedFiles.insert("RA/TXT/LOGO" + std::to_string(variant) + "." + extension);
@@ -327,7 +327,7 @@ TEST(NodesSideBySideEndToEnd, AllNodeCharactersAtOnceOnMissingAndEmptyAsciiVaria
 
   for (const std::string& problem : problems.seen) ADD_FAILURE() << problem;
   int total = 0;
-  std::set<std::string> expectedFiles = {"RA/CONFIG.RA"};
+  std::set<std::string> expectedFiles = {"RA/CONFIG.RA", std::string(kSkorvelLockFile)};
   for (const char* name : {"LOGO1.ans", "LOGO2.ans", "LOGO3.ans", "BYE1.ans", "BYE2.ans", "BYE3.ans", "LOGO1.avt",
                                   "LOGO3.avt", "LOGO3.asc", "DEF1.ASC", "DEF2.ASC"})
     expectedFiles.insert("RA/TXT/" + std::string(name));

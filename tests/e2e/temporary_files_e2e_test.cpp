@@ -30,11 +30,12 @@ class KilledRunSite : public SiteFixture {
     Write("SKORVEL/skorvel.NUM", " 1 \r\n");
   }
   // The files whose host name begins with a dot, anywhere on the drive, by name and bytes,
-  // each name without its run's process number.
+  // each name without its run's process number; the node's lock file, which stays, left out.
   std::map<std::string, std::string> Hidden() const {
     std::map<std::string, std::string> hidden;
     for (const auto& [name, bytes] : Files())
-      if (name.substr(name.rfind('/') + 1).starts_with(".")) hidden[WithoutRunNumber(name)] = bytes;
+      if (name.substr(name.rfind('/') + 1).starts_with(".") && name != kSkorvelLockFile)
+        hidden[WithoutRunNumber(name)] = bytes;
     return hidden;
   }
   static std::string WithoutRunNumber(const std::string& name) {

@@ -56,9 +56,16 @@ std::string MakeConfigRa(const ConfigRaFields& fields, std::size_t size) {
   return bytes;
 }
 
+void MakeNodeLockFile(const TempDrive& drive, const std::string& directory) {
+  const std::string name = directory + "/.skorvel.lock";
+  drive.Write(name, "");
+  drive.Chmod(name, 0600);
+}
+
 SiteFixture::SiteFixture(const ConfigRaFields& fields) {
   MakeDir("RA/TXT");
   MakeDir("SKORVEL");
+  MakeNodeLockFile(*this, "SKORVEL");
   Write("RA/CONFIG.RA", MakeConfigRa(fields));
   env = {{"SKORVEL_DRIVES", DrivesValue()}, {"RA", "C:\\RA"}, {"SKORVEL", "C:\\SKORVEL"}};
 }

@@ -42,9 +42,16 @@ std::string ConfigMissingReport(const std::string& dosName, const std::string& h
 /// The end of a failure report: CR LF, the message, the locator, CR LF, and nothing after it.
 bool EndsWithFailure(const std::string& out, const std::string& message);
 
+/// The node's lock file in SKORVEL, which the first run there makes and every later one keeps.
+inline constexpr std::string_view kSkorvelLockFile = "SKORVEL/.skorvel.lock";
+
+/// Makes the lock file in the drive's `directory` as the first run there leaves it (empty,
+/// -rw-------), so that what a later run changes are the site's own files.
+void MakeNodeLockFile(const TempDrive& drive, const std::string& directory);
+
 class SiteFixture : public TempDrive {
  public:
-  /// Makes RA/TXT, RA/CONFIG.RA (from `fields`) and SKORVEL.
+  /// Makes RA/TXT, RA/CONFIG.RA (from `fields`), SKORVEL and its lock file.
   explicit SiteFixture(const ConfigRaFields& fields = {});
 
   /// SKORVEL_DRIVES, RA=C:\RA and SKORVEL=C:\SKORVEL; change or drop entries as a test needs.
