@@ -18,9 +18,11 @@ namespace {
 const std::set<std::string> kInstalled = {
     "bin/skorvel",
     "bin/skorvel-command",
+    "bin/skorvel-convert",
     "bin/skorvel-serve",
     "lib/systemd/system/skorvel-serve.service",
     "share/man/man1/skorvel-command.1",
+    "share/man/man1/skorvel-convert.1",
     "share/man/man1/skorvel-serve.1",
     "share/man/man1/skorvel.1",
     "share/skorvel/SKORVEL.COM",
