@@ -17,10 +17,13 @@ namespace {
 
 constexpr std::string_view kPlace = "CONVERT";
 
-// The name as the host spells it, or will once it is made (a new last part in upper case).
-std::string Spelled(const std::string& dosName) {
-  const dos::Resolution resolution = dos::TryResolve(dosName, kPlace);
-  return resolution.name ? dos::DosSpelling(*resolution.name) : dosName;
+// The name as it was given, its last part as the host spells it (a new one in upper case, as it
+// is made).
+std::string Spelled(const std::string& name) {
+  const dos::Resolution resolution = dos::TryResolve(name, kPlace);
+  if (!resolution.name || resolution.name->parts.empty()) return name;
+  const std::size_t separator = name.find_last_of("/\\:");
+  return name.substr(0, separator == std::string::npos ? 0 : separator + 1) + resolution.name->parts.back();
 }
 
 FileOutcome Failed(const std::string& name, const std::string& why) { return {Spelled(name) + "  not made: " + why, false, true}; }

@@ -33,6 +33,7 @@ std::string ReadControl(RunContext& context) {
     return "no control file " + name + (file ? " (it is empty)" : "") +
            ": skorvel-convert reads it where a run looks first, in SKORVEL's directory (or the working directory "
            "when SKORVEL is unset); skorvel --check tells where a run finds it";
+  context.controlFileName = name;
   ReadControlLines(context, *file);
   file->Close();
   if (context.nodeMode) GiveNodeCharacter(context);
