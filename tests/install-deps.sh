@@ -6,9 +6,9 @@ set -euo pipefail
 # The build and GoogleTest; tmux and man for the terminal and manual page tests; clang and its
 # libFuzzer runtime for the fuzz targets; strace for the fault injection; setpriv (util-linux)
 # for runs as another user; dosbox and nasm for runs in a real DOS; libansilove and chromium
-# for the page of the designs.
+# for the page of the designs; libpng to compare the pictures of converted designs.
 packages=(cmake g++ libgtest-dev libgmock-dev tmux man-db groff-base clang libclang-rt-14-dev strace util-linux
-  dosbox nasm libansilove-dev chromium)
+  dosbox nasm libansilove-dev libpng-dev chromium)
 
 if ! command -v dpkg-query >/dev/null; then
   echo "tests/install-deps.sh: not a Debian machine; the tests need: ${packages[*]}" >&2

@@ -16,5 +16,8 @@ inline constexpr char kClearToEnd = '\x07';
 inline constexpr char kPosition = '\x08';     //   row, column (1-based)
 inline constexpr unsigned char kAttributeAfterClear = 0x03;
 inline constexpr int kTerminalRows = 25;
+/// Ctrl-Z ends a text file for the programs that show one, a BBS among them: the writer puts
+/// it in no count, and in no attribute where another shows the same.
+inline constexpr unsigned char kEndOfText = 0x1a;
 
 }  // namespace skorvel::convert::avatar

@@ -13,7 +13,7 @@ class AvatarReader {
  public:
   Screen Read(std::string_view text) {
     text_ = text;
-    while (at_ < text_.size()) Step();
+    while (at_ < text_.size() && static_cast<unsigned char>(text_[at_]) != avatar::kEndOfText) Step();
     return std::move(screen_);
   }
 

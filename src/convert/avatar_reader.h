@@ -7,9 +7,10 @@
 
 namespace skorvel::convert {
 
-/// The screen that the text of an Avatar design (the bytes before its Ctrl-Z) draws: ^L, ^Y,
-/// ^V with its commands A to H, CR, LF and TAB as the ANSI reader takes them, every other byte a
-/// glyph. A cursor position names a row of the terminal's 25, which scroll on as the design
+/// The screen that an Avatar design draws from the bytes before its trailer (SplitDesign's
+/// body), up to a Ctrl-Z where a glyph would stand (one inside a command is its parameter: an
+/// attribute or a count): ^L, ^Y, ^V with its commands A to H, CR, LF and TAB as the ANSI reader
+/// takes them, every other byte a glyph. A cursor position names a row of the terminal's 25, which scroll on as the design
 /// goes past the bottom. Holds at most kMaxRows rows.
 Screen ReadAvatarScreen(std::string_view text);
 

@@ -36,6 +36,8 @@ TEST(AvatarReader, EachCommandDrawsWhereAnAvatarTerminalDraws) {
       {"commands cut short by the end", "A\x16", {"A"}},
       {"a repeat cut short", "A\x19X", {"A"}},
       {"a position cut short", "A\x16\x08\x01", {"A"}},
+      {"a Ctrl-Z ends the design", "AB\x1a" "CD", {"AB"}},
+      {"a Ctrl-Z in a command is its parameter", "\x16\x01\x1a" "A\x19X\x1a" "B\x1a" "C", {"A" + std::string(26, 'X') + "B"}},
       {"a full row wraps at once", std::string("\x19X\x50") + "Y", {std::string(80, 'X'), "Y"}},
   };
   for (const ReadCase& c : cases) EXPECT_EQ(ScreenRows(ReadAvatarScreen(c.avatar)), c.rows) << c.label;

@@ -41,10 +41,15 @@ class AvatarWriter {
     return Cell{cell.glyph == 0 ? static_cast<std::uint8_t>(' ') : cell.glyph, cell.attribute};
   }
 
-  // A blank shows no foreground: it keeps the one in force, and only its background counts.
+  // A blank shows no foreground: it keeps the one in force, and only its background counts;
+  // where a new one must be set, it is one whose byte is no Ctrl-Z.
   std::uint8_t AttributeFor(const Cell& cell) const {
-    if (!Blank(cell.glyph) || attribute_ == kUnknown) return cell.attribute;
-    return static_cast<std::uint8_t>((cell.attribute & 0xF0) | (attribute_ & 0x0F));
+    if (!Blank(cell.glyph)) return cell.attribute;
+    const std::uint8_t background = cell.attribute & 0xF0;
+    const std::uint8_t attribute =
+        attribute_ == kUnknown ? cell.attribute : static_cast<std::uint8_t>(background | (attribute_ & 0x0F));
+    return (attribute & 0x7F) == avatar::kEndOfText ? static_cast<std::uint8_t>(background | kPlainAttribute)
+                                                    : attribute;
   }
 
   // The run of one glyph in one attribute from `column`, written; its length.
@@ -60,13 +65,26 @@ class AvatarWriter {
     SetAttribute(attribute);
     const char glyph = static_cast<char>(first.glyph);
     if (length >= kShortestRepeat || NeedsRepeat(first.glyph)) {
+      // No count of 26, the Ctrl-Z: one glyph fewer, and the last one alone.
+      const int repeated = length == avatar::kEndOfText ? length - 1 : length;
       out_ += avatar::kRepeat;
       out_ += glyph;
-      out_ += static_cast<char>(length);
+      out_ += static_cast<char>(repeated);
+      if (repeated < length) Glyph(first.glyph);
     } else {
       out_.append(static_cast<std::size_t>(length), glyph);
     }
     return length;
+  }
+
+  void Glyph(std::uint8_t glyph) {
+    if (NeedsRepeat(glyph)) {
+      out_ += avatar::kRepeat;
+      out_ += static_cast<char>(glyph);
+      out_ += '\x01';
+    } else {
+      out_ += static_cast<char>(glyph);
+    }
   }
 
   // ^V^A sets the attribute with the blink off; ^V^B turns it on.

@@ -49,6 +49,12 @@ TEST(AvatarScreen, WritesEachCodeWhereTheScreenNeedsIt) {
       {"a blank keeps the foreground in force", "\x1b[31mA\x1b[37m B", Attr(0x04) + "A " + Attr(0x07) + "B"},
       {"a blank on a background is drawn", "\x1b[44m   \x1b[0m", Attr(0x17) + "   " + Attr(0x07)},
       {"Avatar's own codes as glyphs are repeats of one", "\x16\x19", Attr(0x07) + Repeat('\x16', 1) + Repeat('\x19', 1)},
+      {"no count is a Ctrl-Z", std::string(26, 'X'), Attr(0x07) + Repeat('X', 25) + "X"},
+      {"no count is a Ctrl-Z, for a glyph that needs a repeat too", std::string(26, '\x16'),
+       Attr(0x07) + Repeat('\x16', 25) + Repeat('\x16', 1)},
+      {"a blank's attribute is no Ctrl-Z", "\x1b[1;32;44m   ", Attr(0x17) + "   " + Attr(0x07)},
+      {"a blank keeps no foreground that would make a Ctrl-Z", "\x1b[1;32mA\x1b[44m B",
+       Attr(0x0A) + "A" + Attr(0x17) + " " + Attr(0x1A) + "B" + Attr(0x07)},
       {"a BBS's codes go as they are", "\x01\x06N\x0bS\x03\x10\x0c\x07\x08", Attr(0x07) + "\x01\x06N\x0bS\x03\x10\x0c\x07\x08"},
   };
   for (const WriteCase& c : cases) EXPECT_EQ(AvatarScreen(ReadAnsiScreen(c.ansi)), c.avatar) << c.label;

@@ -54,6 +54,7 @@ DesignBytes SplitDesign(std::string_view file) {
     }
     design.sauce = std::move(sauce);
   }
+  design.body = file.substr(0, textEnd);
   // The text ends at its first Ctrl-Z: what follows is the trailer, or nothing a screen shows.
   design.text = file.substr(0, std::min(textEnd, file.substr(0, textEnd).find(kEndOfText)));
   return design;

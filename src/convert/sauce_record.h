@@ -26,6 +26,7 @@ struct SauceRecord {
 /// the record where the file ends in one.
 struct DesignBytes {
   std::string_view text;
+  std::string_view body;  // every byte before the trailer: an Avatar reader finds its own end in it
   std::optional<SauceRecord> sauce;
 };
 DesignBytes SplitDesign(std::string_view file);

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace skorvel::gallery {
 
@@ -12,8 +13,11 @@ struct Picture {
   int height = 0;  // pixels: 16 a row
 };
 
-/// The screen in the host file drawn in the IBM PC font, 80 columns; none when libansilove
-/// cannot read or draw it. The file is only read.
-std::optional<Picture> DrawScreen(const std::string& hostPath);
+/// The screen in the host file drawn in the IBM PC font, 80 columns, the blink bit as a bright
+/// background with `iceColours`; none when libansilove cannot read or draw it. The file is only read.
+std::optional<Picture> DrawScreen(const std::string& hostPath, bool iceColours = false);
+
+/// ANSI text in memory drawn as DrawScreen draws a file: no file is made for it.
+std::optional<Picture> DrawAnsiText(std::string_view ansi, bool iceColours = false);
 
 }  // namespace skorvel::gallery

@@ -134,7 +134,7 @@ TEST(Convert, MadeFilesDrawTheScreenOfTheAnsiFile) {
     const std::string ansi = site.Read("RA/TXT/" + design + ".ans");
     const convert::Screen screen = convert::ReadAnsiScreen(convert::SplitDesign(ansi).text);
     const std::string avatar = site.Read("RA/TXT/" + design + ".AVT");
-    EXPECT_EQ(ScreenRows(convert::ReadAvatarScreen(convert::SplitDesign(avatar).text)), ScreenRows(screen)) << design;
+    EXPECT_EQ(ScreenRows(convert::ReadAvatarScreen(convert::SplitDesign(avatar).body)), ScreenRows(screen)) << design;
     EXPECT_EQ(site.Read("RA/TXT/" + design + ".ASC"), convert::AsciiScreen(screen)) << design;
     EXPECT_LT(avatar.size(), ansi.size()) << design;
   }
