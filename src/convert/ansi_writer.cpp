@@ -18,6 +18,12 @@ std::string Sgr(std::uint8_t attribute) {
   return sgr;
 }
 
+// A glyph that ANSI takes as a control, which only an Avatar design draws, is a blank in its
+// attribute: the cells after it stay in their place.
+bool ControlInAnsi(std::uint8_t glyph) {
+  return glyph == '\t' || glyph == '\n' || glyph == '\r' || glyph == 0x1a || glyph == 0x1b;
+}
+
 int LastDrawn(const Screen& screen, int row) {
   for (int column = kColumns - 1; column >= 0; --column)
     if (screen.At(row, column).Drawn()) return column;
@@ -39,7 +45,7 @@ std::string AnsiOfScreen(const Screen& screen) {
         ansi += Sgr(cell.attribute);
         attribute = cell.attribute;
       }
-      ansi += static_cast<char>(cell.glyph);
+      ansi += ControlInAnsi(cell.glyph) ? ' ' : static_cast<char>(cell.glyph);
     }
     if (last < kColumns - 1 && row + 1 < screen.Rows()) ansi += "\r\n";
   }
