@@ -1,11 +1,14 @@
-// The page's layout. Per variant a cell with one figure per format: ANSI and ASCII drawn by
-// libansilove, Avatar (which it cannot draw) as its text; a format that is not there says so.
+// The page's layout. Per variant a cell with one figure per format, each drawn by libansilove
+// (Avatar through SKORVEL's reader), with its SAUCE credits; a format that is not there says so.
 #include "gallery/gallery_page.h"
 
 #include <optional>
 
 #include "check/problems.h"
 #include "check/site_files.h"
+#include "convert/ansi_writer.h"
+#include "convert/avatar_reader.h"
+#include "convert/sauce_record.h"
 #include "gallery/page_text.h"
 #include "gallery/screen_picture.h"
 #include "run/number_text.h"
@@ -42,6 +45,14 @@ std::string MissingFigure(const std::string& name, const std::string& note) {
          "</div>";
 }
 
+// The design's own credits from its SAUCE record: "Title" by Author / Group.
+std::string SauceLine(const convert::SauceRecord& sauce) {
+  std::string line = sauce.title.empty() ? "untitled" : "\"" + sauce.title + "\"";
+  if (!sauce.author.empty()) line += " by " + sauce.author;
+  if (!sauce.group.empty()) line += " / " + sauce.group;
+  return line;
+}
+
 // One format of one variant (or of the default screen): the picture, the text, or "missing".
 std::string Figure(const ScreenFormat& format, const std::string& file, bool live, const std::string& missingNote) {
   const std::string name = LastPart(file);
@@ -49,18 +60,24 @@ std::string Figure(const ScreenFormat& format, const std::string& file, bool liv
                      Attribute("data-format", FormatKey(format)) + Attribute("data-file", name);
   const bool present = !file.empty() && check::IsPresent(file);
   if (!present) return html + Attribute("data-missing", "yes") + ">" + MissingFigure(name, missingNote) + "</figure>";
-  const std::string host = check::HostPathOf(file);
-  if (format.extension == ".avt") {
-    const std::string text = AvatarText(check::BytesOf(file).value_or(""));
-    return html + "><pre class=\"avatar\">" + HtmlText(text) + "</pre><figcaption>" + HtmlText(name) +
-           " (Avatar: its text; no picture is drawn of Avatar screens)</figcaption></figure>";
-  }
-  const std::optional<Picture> picture = DrawScreen(host);
+  // Avatar, which libansilove cannot read, goes through SKORVEL's own reader and its ANSI.
+  const std::string bytes = check::BytesOf(file).value_or("");
+  const convert::DesignBytes design = convert::SplitDesign(bytes);
+  const bool ice = design.sauce && design.sauce->iceColours;
+  const bool avatar = format.extension == ".avt";
+  const std::optional<Picture> picture =
+      avatar ? DrawAnsiText(convert::AnsiOfScreen(convert::ReadAvatarScreen(design.body)), ice)
+             : DrawScreen(check::HostPathOf(file), ice);
+  std::string caption = HtmlText(name) + (avatar ? " (Avatar, drawn through SKORVEL's reader)" : "");
+  if (design.sauce) caption += "<br>" + HtmlText(SauceLine(*design.sauce));
+  if (!picture && avatar)
+    return html + "><pre class=\"avatar\">" + HtmlText(AvatarText(bytes)) + "</pre><figcaption>" + caption +
+           "</figcaption></figure>";
   if (!picture) return html + ">" + MissingFigure(name, "libansilove cannot draw it") + "</figure>";
   return html + Attribute("data-width", Number(picture->width)) + Attribute("data-height", Number(picture->height)) +
          "><img" + Attribute("alt", name) + Attribute("width", Number(picture->width)) +
          Attribute("height", Number(picture->height)) + " src=\"data:image/png;base64," + Base64(picture->png) +
-         "\"><figcaption>" + HtmlText(name) + "</figcaption></figure>";
+         "\"><figcaption>" + caption + "</figcaption></figure>";
 }
 
 std::string Marks(bool live, bool next, bool never, const std::string& clockNote) {

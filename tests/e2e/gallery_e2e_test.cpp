@@ -97,7 +97,7 @@ TEST(Gallery, ExampleSitePageLoadsInChromiumWithEveryPictureAtItsSizeAndTheMarks
   ASSERT_EQ(chromium.status, 0) << chromium.err;
   ASSERT_NE(chromium.out.find("<pre id=\"probe\">"), std::string::npos) << chromium.err;
 
-  // Every ANSI and ASCII screen of the site is drawn once, whole, 80 columns of 8 pixels and 16 a row.
+  // Every ANSI, ASCII and Avatar screen of the site is drawn once, whole, 80 columns of 8 pixels and 16 a row.
   std::set<std::string> drawnFiles;
   for (const std::string& line : ProbeLines(chromium.out, "IMAGES")) {
     SCOPED_TRACE(line);
@@ -113,7 +113,8 @@ TEST(Gallery, ExampleSitePageLoadsInChromiumWithEveryPictureAtItsSizeAndTheMarks
   for (const auto& [name, bytes] : FilesBelow(site.Path("RA/TXT"))) {
     const std::string extension = name.substr(name.rfind('.') + 1);
     const bool output = name.starts_with("WELCOME2.") || name.starts_with("NEWS2.") || name.starts_with("GOODBYE2.");
-    if (!output && (extension == "ans" || extension == "asc" || extension == "ASC")) screens.insert(name);
+    if (!output && (extension == "ans" || extension == "asc" || extension == "ASC" || extension == "avt"))
+      screens.insert(name);
   }
   EXPECT_EQ(drawnFiles, screens);
 
