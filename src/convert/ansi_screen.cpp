@@ -1,6 +1,7 @@
-// The ANSI reader: a cursor on the screen and the attribute it draws with. Where consoles and
-// viewers part, it keeps what libansilove, the art scene's own renderer, draws, so that a
-// design's formats agree with the picture sysops and artists see of it.
+// The ANSI reader: a cursor on the screen and the attribute it draws with, by the DOS console's
+// rules, as a caller's terminal draws the design; where art leans on a viewer's rule instead (LF
+// as a new row, TAB, a cursor past the right edge), by libansilove's, the picture sysops and
+// artists see of it.
 #include "convert/ansi_screen.h"
 
 #include <algorithm>
