@@ -105,6 +105,9 @@ std::string VariantCell(const EntryCheck& entry, int index) {
     std::string note;
     if (format.extension == ".asc") note = "a run copies " + LastPart(format.defaultName) + " instead";
     if (format.extension == ".avt") note = "a run leaves the Avatar screen as it was";
+    // A format missing beside the design's ANSI file can be made from it.
+    if (format.extension != ".ans" && !entry.formats.front().variantFiles[static_cast<std::size_t>(index)].empty())
+      note += "; make it with skorvel-convert";
     if (format.extension == ".ans") note = "a run leaves all the entry's screens as they were";
     html += Figure(format, named, formatLive, note);
   }

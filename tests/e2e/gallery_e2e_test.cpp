@@ -82,6 +82,9 @@ TEST(Gallery, ExampleSitePageLoadsInChromiumWithEveryPictureAtItsSizeAndTheMarks
   const ProgramResult drawn = RunProgram(gallery, draw);
   ASSERT_EQ(drawn.status, 0) << drawn.err;
   std::string html = page.Read("designs.html");
+  // A format missing beside an ANSI design names the program that makes it.
+  EXPECT_NE(html.find("HEADLN1.avt is missing: a run leaves the Avatar screen as it was; make it with skorvel-convert"),
+            std::string::npos);
   const std::size_t end = html.rfind("</body>");
   ASSERT_NE(end, std::string::npos);
   page.Write("probe.html", html.insert(end, kProbe));
