@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "convert/design_formats.h"
+#include "convert/screen.h"
 #include "dos/dos_name.h"
 #include "dos/failure.h"
 #include "dos/host_file.h"
@@ -62,8 +63,11 @@ FileOutcome MakeFile(const std::string& target, const std::string& bytes, const 
   }
   const std::string name = Spelled(target);
   if (there && !options.replace) return {name + "  left as it is: there already (--replace makes it anew)"};
-  const std::string cut =
+  std::string cut =
       formats.cut ? " (cut at " + NumberText(static_cast<float>(formats.rows)) + " rows)" : std::string();
+  // A BBS screen is 80 columns: art drawn wider is read as the DOS console shows it.
+  if (formats.sauceWidth > kColumns)
+    cut += " (its SAUCE gives " + NumberText(static_cast<float>(formats.sauceWidth)) + " columns: read at 80)";
   const std::string what = there ? "replaced, made from " : "made from ";
   if (options.dryRun) return {name + "  would be " + what + from + cut, true};
   try {

@@ -17,6 +17,7 @@ DesignFormats FormatsOfAnsi(std::string_view ansiFile, AsciiGlyphs glyphs) {
   formats.rows = screen.Rows();
   formats.cut = screen.cut;
   if (design.sauce) {
+    formats.sauceWidth = design.sauce->width;
     formats.ascii += SauceTrailer(*design.sauce, formats.ascii.size(), kSauceAscii, formats.rows);
     formats.avatar += SauceTrailer(*design.sauce, formats.avatar.size(), kSauceAvatar, formats.rows);
   }

@@ -13,6 +13,7 @@ struct DesignFormats {
   std::string avatar;
   int rows = 0;
   bool cut = false;  // the design went on past the rows a screen keeps
+  int sauceWidth = 0;  // the columns its SAUCE record gives, 0 for none
 };
 
 /// The screen the ANSI file draws, written as ASCII and as Avatar; a SAUCE record of the ANSI

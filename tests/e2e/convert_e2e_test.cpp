@@ -199,6 +199,19 @@ TEST(Convert, KeepsTheSauceRecordAndItsFields) {
   EXPECT_EQ(convert::SplitDesign(art.Read("ICE.AVT")).text, "\x16\x01\x47\x16\x02" "A\x16\x01\x07");
 }
 
+TEST(Convert, SaysWhereTheSauceGivesAWiderDesign) {
+  TempDrive art;
+  std::string record = "SAUCE00" + std::string(35 + 20 + 20, ' ') + "20270102" + std::string(4, '\0') + "\x01\x01" +
+                       std::string("\xa0\x00\x01\x00", 4) + std::string(6, '\0') + std::string(22, '\0');
+  ASSERT_EQ(record.size(), convert::kSauceSize);
+  art.Write("WIDE.ANS", "wide\x1a" + record);
+  const ProgramResult result = RunProgram(ConvertBinary(), {{"WIDE.ANS"}, {}, art.Root(), ""});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.out.find("WIDE.ASC  made from WIDE.ANS (its SAUCE gives 160 columns: read at 80)\n"),
+            std::string::npos)
+      << result.out;
+}
+
 struct RefusalCase {
   const char* label;
   std::vector<std::string> args;
