@@ -8,9 +8,9 @@ set -euo pipefail
 # for runs as another user; dosbox and nasm for runs in a real DOS; libansilove and chromium
 # for the page of the designs; dpkg-dev (dpkg-shlibdeps, for cpack) and lintian for the
 # Debian packages; time(1) for the memory of the gallery on a hostile site; systemd for
-# systemd-analyze's review of the unit.
+# systemd-analyze's review of the unit; libpng to compare the pictures of converted designs.
 packages=(cmake g++ libgtest-dev libgmock-dev tmux man-db groff-base clang libclang-rt-14-dev strace util-linux
-  dosbox nasm libansilove-dev chromium dpkg-dev lintian time systemd)
+  dosbox nasm libansilove-dev chromium dpkg-dev lintian time systemd libpng-dev)
 
 if ! command -v dpkg-query >/dev/null; then
   echo "tests/install-deps.sh: not a Debian machine; the tests need: ${packages[*]}" >&2

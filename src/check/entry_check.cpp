@@ -155,16 +155,19 @@ void TellMissingSources(const RunContext& context, const EntryCheck& entry, Line
     }
   }
   const std::string label = EntryLabel(entry.position);
+  // The missing formats of a design that has its ANSI file can be made from it.
+  const std::string node = context.nodeMode ? " '#" + context.nodeSuffix + "'" : "";
+  const std::string makeIt = "; make it with `skorvel-convert" + node + "`";
   for (const std::string& name : empty) problems.Add(label + name + " is empty: a run that installs it deletes it");
   if (!noAscii.empty())
     problems.Add(label + "neither " + Joined(noAscii) + " nor " + defaultName + " is there: with " +
                  (noAscii.size() == 1 ? "that variant" : "those variants") + " the ASCII screen stays on the design before" +
-                 RunSays(LastPart(defaultName), entry.outputName + ".ASC", 1));
+                 RunSays(LastPart(defaultName), entry.outputName + ".ASC", 1) + makeIt);
   if (!noAvatar.empty())
     problems.Add(label + Joined(noAvatar) + (noAvatar.size() == 1 ? " is" : " are") + " missing: with " +
                  (noAvatar.size() == 1 ? "that variant" : "those variants") +
                  " the Avatar screen stays on the design before while the ANSI screen changes" +
-                 RunSays(firstNoAvatar, entry.outputName + ".AVT", noAvatar.size()));
+                 RunSays(firstNoAvatar, entry.outputName + ".AVT", noAvatar.size()) + makeIt);
 }
 
 // The copy a run makes onto the screen: the next run's, else (a draw by the clock, or a rotation

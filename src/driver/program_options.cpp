@@ -130,6 +130,32 @@ constexpr std::string_view kGalleryHelp =
     "\n"
     "The manual: man skorvel-gallery.\n";
 
+constexpr std::string_view kConvertHelp =
+    "Usage: skorvel-convert [--replace] [--dry-run] [--plain] ['#N']\n"
+    "       skorvel-convert [--replace] [--dry-run] [--plain] FILE.ANS [ASC [AVT]]\n"
+    "       skorvel-convert [--help | --version]\n"
+    "\n"
+    "Makes the ASCII and Avatar screens of ANSI designs: the screen the ANSI file\n"
+    "draws on an 80-column DOS console, written as text without colour (.ASC) and\n"
+    "as Avatar level 0 (.AVT), so that every caller sees the same design.\n"
+    "\n"
+    "  '#N'             node N's entries (none: the single node's): for each\n"
+    "                   variant of the control file's entries, the .ASC (ASC Y)\n"
+    "                   and .AVT (AVT Y) that is missing beside its .ANS\n"
+    "  FILE.ANS         makes FILE.ASC and FILE.AVT beside it, or ASC and AVT\n"
+    "  --replace        makes the files that are there anew too; else they stay\n"
+    "  --dry-run        writes nothing and says what it would make\n"
+    "  --plain          ASCII screens with + - | # . for the drawing characters\n"
+    "  -h, --help       show this text and end\n"
+    "      --version    show the version and end\n"
+    "\n"
+    "One line per file made or left; new files get their names in upper case.\n"
+    "Exit status: 0 every file made or left, 1 a file not made, 2 nothing started.\n"
+    "\n"
+    "Environment: SKORVEL_DRIVES, RA and SKORVEL as for skorvel.\n"
+    "\n"
+    "The manual: man skorvel-convert.\n";
+
 std::string_view NameOf(Program program) {
   switch (program) {
     case Program::kSkorvel:
@@ -138,6 +164,8 @@ std::string_view NameOf(Program program) {
       return "skorvel-command";
     case Program::kSkorvelGallery:
       return "skorvel-gallery";
+    case Program::kSkorvelConvert:
+      return "skorvel-convert";
     case Program::kSkorvelServe:
       break;
   }
@@ -152,6 +180,8 @@ std::string_view HelpOf(Program program) {
       return kCommandHelp;
     case Program::kSkorvelGallery:
       return kGalleryHelp;
+    case Program::kSkorvelConvert:
+      return kConvertHelp;
     case Program::kSkorvelServe:
       break;
   }

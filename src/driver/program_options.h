@@ -7,7 +7,7 @@
 namespace skorvel {
 
 /// The programs that read these options, each with its own help text.
-enum class Program { kSkorvel, kSkorvelCommand, kSkorvelServe, kSkorvelGallery };
+enum class Program { kSkorvel, kSkorvelCommand, kSkorvelServe, kSkorvelGallery, kSkorvelConvert };
 
 /// What the options at the start of the command line ask for.
 enum class OptionRequest { kRun, kHelp, kVersion, kUnknown };

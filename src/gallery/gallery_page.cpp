@@ -1,5 +1,5 @@
-// The page's layout. Per variant a cell with one figure per format: ANSI and ASCII drawn by
-// libansilove, Avatar (which it cannot draw) as its text, a missing ASCII screen as the default
+// The page's layout. Per variant a cell with one figure per format, each drawn by libansilove
+// (Avatar through SKORVEL's reader) with its SAUCE credits, a missing ASCII screen as the default
 // screen a run copies for it; any other format that is not there says so.
 #include "gallery/gallery_page.h"
 
@@ -7,6 +7,9 @@
 
 #include "check/problems.h"
 #include "check/site_files.h"
+#include "convert/ansi_writer.h"
+#include "convert/avatar_reader.h"
+#include "convert/sauce_record.h"
 #include "dos/host_path.h"
 #include "gallery/page_text.h"
 #include "gallery/screen_picture.h"
@@ -87,6 +90,14 @@ struct StandIn {
   std::string note;  // after the name in the caption
 };
 
+// The design's own credits from its SAUCE record: "Title" by Author / Group.
+std::string SauceLine(const convert::SauceRecord& sauce) {
+  std::string line = sauce.title.empty() ? "untitled" : "\"" + sauce.title + "\"";
+  if (!sauce.author.empty()) line += " by " + sauce.author;
+  if (!sauce.group.empty()) line += " / " + sauce.group;
+  return line;
+}
+
 // One format of one variant (or of the default screen): the picture, the text, or "missing".
 std::string Figure(const ScreenFormat& format, const std::string& file, bool live, const std::string& missingNote,
                    Room& room, const StandIn& standIn = {}) {
@@ -95,22 +106,31 @@ std::string Figure(const ScreenFormat& format, const std::string& file, bool liv
   std::string html = "<figure class=\"screen" + std::string(live ? " live" : "") + "\"" +
                      Attribute("data-format", FormatKey(format)) + Attribute("data-file", name) +
                      (standIn.is ? Attribute("data-stand-in", "yes") : "");
-  const std::string caption = HtmlText(name) + (standIn.note.empty() ? "" : " (" + HtmlText(standIn.note) + ")");
+  std::string caption = HtmlText(name) + (standIn.note.empty() ? "" : " (" + HtmlText(standIn.note) + ")");
   if (!present) return html + Attribute("data-missing", "yes") + ">" + MissingFigure(name, missingNote) + "</figure>";
   if (room.left == 0) return html + ">" + FullFigure(name) + "</figure>";
-  const std::string host = check::HostPathOf(file);
+  // Avatar, which libansilove cannot read, goes through SKORVEL's own reader and its ANSI.
+  const std::string bytes = check::BytesOf(file).value_or("");
+  const convert::DesignBytes design = convert::SplitDesign(bytes);
+  const bool ice = design.sauce && design.sauce->iceColours;
+  const bool avatar = format.extension == ".avt";
+  const std::optional<Picture> picture =
+      avatar ? DrawAnsiText(convert::AnsiOfScreen(convert::ReadAvatarScreen(design.body)), ice)
+             : DrawScreen(check::HostPathOf(file), ice);
+  if (avatar) caption += " (Avatar, drawn through SKORVEL's reader)";
+  if (design.sauce) caption += "<br>" + HtmlText(SauceLine(*design.sauce));
   std::string shown;
-  if (format.extension == ".avt") {
-    const ScreenText text = AvatarText(check::BytesOf(file).value_or(""), kMostRows);
-    shown = "><pre class=\"avatar\">" + HtmlText(text.text) + "</pre><figcaption>" + caption +
-            " (Avatar: its text; no picture is drawn of Avatar screens)" + CutNote(text.cut) + "</figcaption>";
-  } else {
-    const std::optional<Picture> picture = DrawScreen(host);
-    if (!picture) return html + ">" + MissingFigure(name, "libansilove cannot draw it") + "</figure>";
+  if (picture) {
     shown = Attribute("data-width", Number(picture->width)) + Attribute("data-height", Number(picture->height)) +
             "><img" + Attribute("alt", name) + Attribute("width", Number(picture->width)) +
             Attribute("height", Number(picture->height)) + " src=\"data:image/png;base64," + Base64(picture->png) +
             "\"><figcaption>" + caption + CutNote(picture->cut) + "</figcaption>";
+  } else if (avatar) {
+    const ScreenText text = AvatarText(bytes, kMostRows);
+    shown = "><pre class=\"avatar\">" + HtmlText(text.text) + "</pre><figcaption>" + caption + CutNote(text.cut) +
+            "</figcaption>";
+  } else {
+    return html + ">" + MissingFigure(name, "libansilove cannot draw it") + "</figure>";
   }
   if (shown.size() > room.left) {
     room.left = 0;
@@ -145,13 +165,17 @@ std::string VariantCell(const EntryCheck& entry, int index, Room& room) {
     const bool ascii = format.extension == ".asc";
     if (ascii && file.empty() && format.defaultPresent) {
       // What a caller of this design sees in ASCII: the default screen, no missing file.
-      const StandIn standIn{true, "the entry's default ASCII screen, which a run copies for " + variant.name};
+      const StandIn standIn{true, "the entry's default ASCII screen, which a run copies for " + variant.name +
+                                      "; skorvel-convert makes the design's own"};
       html += Figure(format, format.defaultName, live && format.now == Holding::kDefault, "", room, standIn);
       continue;
     }
     std::string note;
     if (ascii) note = "a run copies " + LastPart(format.defaultName) + " instead, which is missing too";
     if (format.extension == ".avt") note = "a run leaves the Avatar screen as it was";
+    // A format missing beside the design's ANSI file can be made from it.
+    if (format.extension != ".ans" && !entry.formats.front().variantFiles[static_cast<std::size_t>(index)].empty())
+      note += "; make it with skorvel-convert";
     if (format.extension == ".ans") note = "a run leaves all the entry's screens as they were";
     html += Figure(format, named, formatLive, note, room);
   }

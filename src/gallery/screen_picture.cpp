@@ -2,6 +2,10 @@
 #include "gallery/screen_picture.h"
 
 #include <ansilove.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "dos/write_all.h"
 
 #include <string_view>
 
@@ -26,8 +30,9 @@ class Drawing {
   Drawing(const Drawing&) = delete;
   Drawing& operator=(const Drawing&) = delete;
 
-  std::optional<Picture> Of(const std::string& hostPath) {
+  std::optional<Picture> Of(const std::string& hostPath, bool iceColours) {
     options_.columns = 80;
+    options_.icecolors = iceColours;
     options_.font = ANSILOVE_FONT_CP437;
     options_.bits = 8;
     if (ansilove_loadfile(&context_, hostPath.c_str()) != 0) return std::nullopt;
@@ -53,6 +58,19 @@ class Drawing {
 
 }  // namespace
 
-std::optional<Picture> DrawScreen(const std::string& hostPath) { return Drawing().Of(hostPath); }
+std::optional<Picture> DrawScreen(const std::string& hostPath, bool iceColours) {
+  return Drawing().Of(hostPath, iceColours);
+}
+
+// libansilove reads files only: the text goes to an anonymous file in memory, named through
+// /proc, which vanishes with its descriptor.
+std::optional<Picture> DrawAnsiText(std::string_view ansi, bool iceColours) {
+  const int fd = memfd_create("skorvel-screen", MFD_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::optional<Picture> picture;
+  if (dos::WriteAll(fd, ansi) == 0) picture = DrawScreen("/proc/self/fd/" + std::to_string(fd), iceColours);
+  ::close(fd);
+  return picture;
+}
 
 }  // namespace skorvel::gallery

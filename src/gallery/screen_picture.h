@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace skorvel::gallery {
 
@@ -14,7 +15,12 @@ struct Picture {
 };
 
 /// The screen in the host file drawn in the IBM PC font, 80 columns, at most kMostRows rows of
-/// it; none when libansilove cannot read or draw it. The file is only read.
-std::optional<Picture> DrawScreen(const std::string& hostPath);
+/// it, the blink bit as a bright background with `iceColours`; none when libansilove cannot
+/// read or draw it. The file is only read.
+std::optional<Picture> DrawScreen(const std::string& hostPath, bool iceColours = false);
+
+/// ANSI text in memory drawn as DrawScreen draws a file, at most kMostRows rows of it: no file
+/// is made for it.
+std::optional<Picture> DrawAnsiText(std::string_view ansi, bool iceColours = false);
 
 }  // namespace skorvel::gallery

@@ -119,12 +119,14 @@ const std::vector<CheckCase>& Cases() {
        },
        Nothing,
        {"entry 2: neither BYE2.asc nor C:\\RA\\TXT\\DEF2.ASC is there: with that variant the ASCII screen stays on the "
-        "design before; a run says \"Missing file: DEF2.ASC - GOODBYE1.ASC left as it was\""}},
+        "design before; a run says \"Missing file: DEF2.ASC - GOODBYE1.ASC left as it was\"; make it with "
+        "`skorvel-convert '#1'`"}},
       {"empty ASCII variant", [](CheckSite& s) { s.Write("RA/TXT/LOGO3.asc", ""); }, Nothing,
        {"entry 1: C:\\RA\\TXT\\LOGO3.asc is empty: a run that installs it deletes it"}},
       {"missing Avatar variant", [](CheckSite& s) { std::filesystem::remove(s.Path("RA/TXT/LOGO2.avt")); }, Nothing,
        {"entry 1: LOGO2.avt is missing: with that variant the Avatar screen stays on the design before while the ANSI "
-        "screen changes; a run says \"Missing file: LOGO2.AVT - WELCOME1.AVT left as it was\""}},
+        "screen changes; a run says \"Missing file: LOGO2.AVT - WELCOME1.AVT left as it was\"; make it with "
+        "`skorvel-convert '#1'`"}},
       {"name longer than 8 + 3",
        [](CheckSite& s) {
          s.Write("SKORVEL/skorvel1.CTL", ControlFile("Y", "N", "N", {{"BULLETIN", "BULL"}}));

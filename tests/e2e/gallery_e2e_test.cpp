@@ -4,6 +4,8 @@
 // the right variants. And the gallery's Linux options.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <map>
 #include <set>
 #include <sstream>
@@ -96,6 +98,9 @@ TEST(Gallery, ExampleSitePageLoadsInChromiumWithEveryPictureAtItsSizeAndTheMarks
   const ProgramResult drawn = RunProgram(gallery, draw);
   ASSERT_EQ(drawn.status, 0) << drawn.err;
   std::string html = page.Read("designs.html");
+  // A format missing beside an ANSI design names the program that makes it.
+  EXPECT_NE(html.find("HEADLN1.avt is missing: a run leaves the Avatar screen as it was; make it with skorvel-convert"),
+            std::string::npos);
   const std::size_t end = html.rfind("</body>");
   ASSERT_NE(end, std::string::npos);
   page.Write("probe.html", html.insert(end, kProbe));
@@ -112,8 +117,8 @@ TEST(Gallery, ExampleSitePageLoadsInChromiumWithEveryPictureAtItsSizeAndTheMarks
   ASSERT_EQ(chromium.status, 0) << chromium.err;
   ASSERT_NE(chromium.out.find("<pre id=\"probe\">"), std::string::npos) << chromium.err;
 
-  // Every ANSI and ASCII screen of the site is drawn, whole, 80 columns of 8 pixels and 16 a row,
-  // at that size inside the window, named as the host spells it (the file is read by that name).
+  // Every ANSI, ASCII and Avatar screen of the site is drawn, whole, 80 columns of 8 pixels and 16
+  // a row, at that size inside the window, named as the host spells it (the file is read by that name).
   std::set<std::string> drawnFiles;
   for (const std::string& line : ProbeLines(chromium.out, "IMAGES")) {
     SCOPED_TRACE(line);
@@ -131,7 +136,9 @@ TEST(Gallery, ExampleSitePageLoadsInChromiumWithEveryPictureAtItsSizeAndTheMarks
   for (const auto& [name, bytes] : FilesBelow(site.Path("RA/TXT"))) {
     const std::string extension = name.substr(name.rfind('.') + 1);
     const bool output = name.starts_with("WELCOME2.") || name.starts_with("NEWS2.") || name.starts_with("GOODBYE2.");
-    if (!output && extension != "avt") screens.insert(name);
+    std::string format = extension;
+    for (char& c : format) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!output && (format == "ans" || format == "asc" || format == "avt")) screens.insert(name);
   }
   EXPECT_EQ(drawnFiles, screens);
   EXPECT_TRUE(drawnFiles.count("LOGO1.ANS") && drawnFiles.count("LOGO2.ASC"));

@@ -34,6 +34,8 @@ TEST(ManualPages, RenderWithoutWarningsAndHoldTheirSections) {
       {"skorvel-command.1",
        {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "COMMANDS", "ENVIRONMENT", "EXIT STATUS", "EXAMPLES",
         "SEE ALSO"}},
+      {"skorvel-convert.1",
+       {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "ENVIRONMENT", "EXIT STATUS", "EXAMPLES", "SEE ALSO"}},
       {"skorvel-serve.1",
        {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "ENVIRONMENT", "FILES", "EXIT STATUS", "DIAGNOSTICS",
         "EXAMPLES", "SEE ALSO"}},
