@@ -205,7 +205,7 @@ class Service {
         Refuse(node, number, read.refusal);
         continue;
       }
-      const std::optional<std::string> cwd = FindDosDirectory(settings_.drives, read.request.directory);
+      const std::optional<FoundDirectory> cwd = FindDosDirectory(settings_.drives, read.request.directory);
       if (!cwd) {
         Refuse(node, number,
                std::string(kNoSuchDirectoryBefore) + read.request.directory + std::string(kNoSuchDirectoryAfter));
@@ -216,7 +216,7 @@ class Service {
       // One argument: the run joins its arguments into the tail again, blanks inside kept.
       if (const std::string tail = Trimmed(read.request.tail); !tail.empty()) args.push_back(tail);
       Run run;
-      run.started = StartRun(settings_.program, args, settings_.runEnvironment, *cwd);
+      run.started = StartRun(settings_.program, args, settings_.runEnvironment, cwd->Descriptor());
       run.request = read.request;
       if (run.started.pid < 0) {
         Refuse(node, number, std::string(kCannotStartBefore) + settings_.program + ": " + std::strerror(run.started.error));

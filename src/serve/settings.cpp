@@ -26,14 +26,14 @@ SettingsOrError ReadSettings(const Variables& variables, std::string program) {
   Settings& settings = read.settings;
   settings.drives = std::move(setup.map);
   const std::string skorvelValue = skorvel == nullptr ? "" : skorvel;
-  const std::optional<std::string> exchange = FindDosDirectory(settings.drives, skorvelValue);
+  const std::optional<FoundDirectory> exchange = FindDosDirectory(settings.drives, skorvelValue);
   if (!exchange) {
     read.error = "SKORVEL: \"" + skorvelValue +
                  "\" is not a full DOS name of a directory on the drives (such as C:\\SKORVEL): "
                  "SKORVEL.COM leaves its requests there";
     return read;
   }
-  settings.exchangeDirectory = *exchange;
+  settings.exchangeDirectory = exchange->Host();
   settings.program = std::move(program);
   const std::pair<const char*, const char*> passed[] = {
       {"SKORVEL_DRIVES", drives}, {"RA", variables.ra}, {"SKORVEL", skorvel}, {"TZ", variables.tz},
