@@ -55,12 +55,8 @@ bool LookAtBbsDirectory(const std::optional<std::string>& bbsDirectory, Director
   return stat(".", &directory.look) == 0;
 }
 
-}  // namespace
-
-std::string TakeOnBbsRights(const std::optional<std::string>& bbsDirectory) {
-  if (geteuid() != 0) return {};
-  Directory directory;
-  if (!LookAtBbsDirectory(bbsDirectory, directory)) return {};
+// Takes on the owner and group of the directory looked at; root's changes nothing.
+std::string TakeOnOwner(const Directory& directory) {
   const struct stat& owner = directory.look;
   if (owner.st_uid == 0) return {};
   // The names read so far were read with root's rights.
@@ -70,6 +66,23 @@ std::string TakeOnBbsRights(const std::optional<std::string>& bbsDirectory) {
   const int error = errno;
   return "Started as root, SKORVEL cannot take on the user " + std::to_string(owner.st_uid) + " and group " +
          std::to_string(group) + " that own " + directory.shown + ": " + std::strerror(error);
+}
+
+}  // namespace
+
+std::string TakeOnBbsRights(const std::optional<std::string>& bbsDirectory) {
+  if (geteuid() != 0) return {};
+  Directory directory;
+  if (!LookAtBbsDirectory(bbsDirectory, directory)) return {};
+  return TakeOnOwner(directory);
+}
+
+std::string TakeOnOwnerOf(const std::string& hostDirectory, const std::string& shown) {
+  if (geteuid() != 0) return {};
+  Directory directory;
+  directory.shown = shown;
+  if (stat(hostDirectory.c_str(), &directory.look) != 0 || !S_ISDIR(directory.look.st_mode)) return {};
+  return TakeOnOwner(directory);
 }
 
 }  // namespace dos

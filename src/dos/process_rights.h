@@ -14,4 +14,9 @@ namespace dos {
 /// line that says so (empty when nothing was refused): the run shows it and does nothing more.
 std::string TakeOnBbsRights(const std::optional<std::string>& bbsDirectory);
 
+/// The same for a program that has found the BBS's directory on the host itself (skorvel-serve:
+/// SKORVEL's directory); `shown` names it in the line. Nothing is taken on where it is no
+/// directory.
+std::string TakeOnOwnerOf(const std::string& hostDirectory, const std::string& shown);
+
 }  // namespace dos

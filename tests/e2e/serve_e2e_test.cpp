@@ -2,6 +2,7 @@
 // them: each request one run in the DOS directory it names, bad requests refused with nothing
 // run, nodes side by side, waiting requests answered at the start, SIGTERM after the run ends.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "support/served_site.h"
+#include "support/unprivileged.h"
 
 namespace skorvel::testing {
 namespace {
@@ -82,6 +84,10 @@ TEST(Serve, ItsRunsAddTheirLinesToSkorvelLog) {
   const TempDrive logs;  // off the drive: the runs of both sites add to logs of their own
   ServedSite site;
   ServedSite twin;
+  // The served runs work as the BBS's user, who owns the log directory, as the README advises.
+  if (geteuid() == 0) {
+    ASSERT_TRUE(HandOverDrive(logs, kBbsUser, kBbsGroup));
+  }
   site.SetEnv("SKORVEL_LOG", logs.Path("served.log"));
   twin.SetEnv("SKORVEL_LOG", logs.Path("direct.log"));
   site.StartService();

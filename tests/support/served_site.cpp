@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/unprivileged.h"
+
 namespace skorvel::testing {
 
 std::string RequestBytes(const std::string& number, const std::string& directory, const std::string& tail) {
@@ -26,6 +28,9 @@ ServedSite::ServedSite() {
 ServedSite::~ServedSite() = default;
 
 void ServedSite::StartService() {
+  // Started as root, the service works as the owner of SKORVEL's directory, and refuses root:
+  // the BBS belongs to a user of its own, as a sysop sets one up.
+  if (geteuid() == 0 && !HandOverDrive(*this, kBbsUser, kBbsGroup)) throw std::runtime_error("cannot hand over " + Root());
   service_ = std::make_unique<BackgroundProgram>(BuildDir() + "/skorvel-serve", ProgramRun{{}, env, Root(), ""},
                                                  own_.Path("service.log"));
 }
