@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "serve/exchange_names.h"
 #include "serve/request.h"
@@ -24,6 +25,19 @@ bool WriteAll(int fd, const std::string& bytes) {
     done += static_cast<std::size_t>(written);
   }
   return true;
+}
+
+// The errors of a rename whose target is a directory, or a file where the source is one.
+bool IsInTheWay(int error) { return error == EISDIR || error == ENOTDIR || error == ENOTEMPTY || error == EEXIST; }
+
+// What stands at a name, for a line that says it.
+std::string KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISLNK(mode)) return "a symbolic link";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "no plain file";
 }
 
 }  // namespace
@@ -52,9 +66,31 @@ std::vector<std::string> ExchangeDirectory::Names() const {
   return names;
 }
 
-void ExchangeDirectory::RemoveLeftovers() const {
-  for (const std::string& name : Names())
-    if (IsAnswerOrWorkFile(name)) unlinkat(fd_, name.c_str(), 0);
+std::vector<std::string> ExchangeDirectory::RemoveLeftovers() const {
+  std::vector<std::string> lines;
+  for (const std::string& name : Names()) {
+    if (!IsAnswerOrWorkFile(name)) continue;
+    struct stat info;
+    if (fstatat(fd_, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISREG(info.st_mode)) {
+      unlinkat(fd_, name.c_str(), 0);
+      continue;
+    }
+    lines.push_back(name + " was " + KindOf(info.st_mode) + ", not a file of the exchange: " + Clear(name));
+  }
+  return lines;
+}
+
+std::string ExchangeDirectory::Clear(const std::string& name) const {
+  struct stat info;
+  if (fstatat(fd_, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return "gone already";
+  if (!S_ISDIR(info.st_mode))
+    return unlinkat(fd_, name.c_str(), 0) == 0 ? "removed" : std::string("left there: ") + std::strerror(errno);
+  if (unlinkat(fd_, name.c_str(), AT_REMOVEDIR) == 0) return "removed";
+  if (errno != ENOTEMPTY && errno != EEXIST) return std::string("left there: ") + std::strerror(errno);
+  const std::string aside = (name.starts_with('.') ? "" : ".") + name + ".aside-" + std::to_string(info.st_ino);
+  if (renameat(fd_, name.c_str(), fd_, aside.c_str()) != 0) return std::string("left there: ") + std::strerror(errno);
+  return "set aside as " + aside;
 }
 
 std::vector<std::string> ExchangeDirectory::WaitingNodes() const {
@@ -64,26 +100,38 @@ std::vector<std::string> ExchangeDirectory::WaitingNodes() const {
   return nodes;
 }
 
-std::optional<std::string> ExchangeDirectory::Take(const std::string& node) const {
+std::optional<ExchangeDirectory::Taken> ExchangeDirectory::Take(const std::string& node) const {
+  const std::string request = RequestName(node);
   const std::string taken = TakenRequestName(node);
-  if (renameat(fd_, RequestName(node).c_str(), fd_, taken.c_str()) != 0) return std::nullopt;
-  std::string bytes;
-  const int file = openat(fd_, taken.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  struct stat info;
-  if (file < 0 || fstat(file, &info) != 0 || !S_ISREG(info.st_mode)) {
-    bytes.assign(1, '\0');
-  } else {
-    char buffer[kMaxRequestSize + 1];
-    while (bytes.size() < sizeof buffer) {
-      const ssize_t got = read(file, buffer, sizeof buffer - bytes.size());
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) break;
-      bytes.append(buffer, static_cast<std::size_t>(got));
-    }
+  if (renameat(fd_, request.c_str(), fd_, taken.c_str()) != 0) {
+    // A directory at the taken name (rename cannot replace one with a file, nor a full one at
+    // all) would keep every later request of the node from being taken: cleared, then again.
+    if (!IsInTheWay(errno)) return std::nullopt;
+    Clear(taken);
+    if (renameat(fd_, request.c_str(), fd_, taken.c_str()) != 0) return std::nullopt;
   }
-  if (file >= 0) close(file);
+  Taken read;
+  struct stat info;
+  if (fstatat(fd_, taken.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(info.st_mode)) {
+    read.refusal = request + " was " + KindOf(info.st_mode) + ", not a request file: " + Clear(taken);
+    return read;
+  }
+  const int file = openat(fd_, taken.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (file < 0 || fstat(file, &info) != 0 || !S_ISREG(info.st_mode)) {
+    read.refusal = request + " could not be read as a request file: " + Clear(taken);
+    if (file >= 0) close(file);
+    return read;
+  }
+  char buffer[kMaxRequestSize + 1];
+  while (read.bytes.size() < sizeof buffer) {
+    const ssize_t got = ::read(file, buffer, sizeof buffer - read.bytes.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    read.bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(file);
   unlinkat(fd_, taken.c_str(), 0);
-  return bytes;
+  return read;
 }
 
 bool ExchangeDirectory::Answer(const std::string& node, const std::string& number, char mark,
@@ -99,7 +147,14 @@ bool ExchangeDirectory::Answer(const std::string& node, const std::string& numbe
     errno = written ? errno : saved;
     return false;
   }
-  if (renameat(fd_, work.c_str(), fd_, AnswerName(node).c_str()) != 0) {
+  const std::string answer = AnswerName(node);
+  bool placed = renameat(fd_, work.c_str(), fd_, answer.c_str()) == 0;
+  if (!placed && IsInTheWay(errno)) {
+    // A directory at the answer's name is no answer of the service: cleared, so the node is answered.
+    Clear(answer);
+    placed = renameat(fd_, work.c_str(), fd_, answer.c_str()) == 0;
+  }
+  if (!placed) {
     const int renameError = errno;
     unlinkat(fd_, work.c_str(), 0);
     errno = renameError;

@@ -19,17 +19,24 @@ class ExchangeDirectory {
   int OpenError() const { return openError_; }
 
   /// Removes every answer and every file skorvel-serve left on the way to one: answers that
-  /// nobody will read, requests taken by a service that ended before it answered them.
-  void RemoveLeftovers() const;
+  /// nobody will read, requests taken by a service that ended before it answered them. Gives a
+  /// line for each of these names that held something else than a plain file, cleared as
+  /// Clear says.
+  std::vector<std::string> RemoveLeftovers() const;
 
   /// The nodes whose request is waiting now, in name order.
   std::vector<std::string> WaitingNodes() const;
 
+  struct Taken {
+    std::string bytes;   // at most one byte more than a request may hold
+    std::string refusal;  // for what was no plain file: what it was and how it was cleared; else empty
+  };
   /// Takes the node's request: renames it out of the way, so that the node's next request is a
   /// new file, reads at most one byte more than a request may hold, and deletes it. Nothing when
-  /// no request of the node is waiting. A file that is not a plain file gives one NUL byte, which
-  /// is no text.
-  std::optional<std::string> Take(const std::string& node) const;
+  /// no request of the node is waiting. Anything but a plain file there (a directory made with
+  /// MD, a link, a FIFO) is not read but cleared, and said so in `refusal`: the node's next
+  /// request is taken as ever.
+  std::optional<Taken> Take(const std::string& node) const;
 
   /// Replaces the node's answer, whole in one step: the request number, `mark`, CR LF, `report`.
   /// False (errno set) when it could not be written.
@@ -37,6 +44,10 @@ class ExchangeDirectory {
 
  private:
   std::vector<std::string> Names() const;  // every name in the directory, in byte order
+  /// Removes what stands at `name`, whatever it is: a file or link removed, an empty directory
+  /// too, a full one renamed aside under a name of its own (NAME.aside-INODE, a name the
+  /// service never takes or removes, for the sysop to look at). Says what it did.
+  std::string Clear(const std::string& name) const;
 
   int fd_ = -1;
   int openError_ = 0;
