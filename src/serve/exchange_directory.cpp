@@ -93,6 +93,11 @@ std::string ExchangeDirectory::Clear(const std::string& name) const {
   return "set aside as " + aside;
 }
 
+bool ExchangeDirectory::IsPlainFile(const std::string& name) const {
+  struct stat info;
+  return fstatat(fd_, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode);
+}
+
 std::vector<std::string> ExchangeDirectory::WaitingNodes() const {
   std::vector<std::string> nodes;
   for (const std::string& name : Names())

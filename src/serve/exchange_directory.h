@@ -24,6 +24,9 @@ class ExchangeDirectory {
   /// Clear says.
   std::vector<std::string> RemoveLeftovers() const;
 
+  /// True when a plain file stands at the name (not through a link).
+  bool IsPlainFile(const std::string& name) const;
+
   /// The nodes whose request is waiting now, in name order.
   std::vector<std::string> WaitingNodes() const;
 

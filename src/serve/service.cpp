@@ -96,7 +96,7 @@ class Service {
     // The watch comes before the look at what is waiting, so that no request falls between.
     if (signals_ < 0 || watch_ < 0 ||
         inotify_add_watch(watch_, settings_.exchangeDirectory.c_str(),
-                          IN_CLOSE_WRITE | IN_MOVED_TO | IN_ONLYDIR | IN_DELETE_SELF | IN_MOVE_SELF) < 0)
+                          IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_ONLYDIR | IN_DELETE_SELF | IN_MOVE_SELF) < 0)
       return SetupFailure("cannot watch", errno);
     for (const std::string& line : exchange_.RemoveLeftovers()) Log("skorvel-serve: " + line);
     Log("skorvel-serve: answering the requests in " + settings_.exchangeDirectory + " with " + settings_.program);
@@ -158,6 +158,9 @@ class Service {
           continue;
         }
         if (event->len == 0) continue;
+        // A request file is taken once its writer closed it; anything else made at the name (a
+        // directory, a link, a FIFO) is never closed after writing, and is cleared at once.
+        if ((event->mask & IN_CREATE) && !(event->mask & IN_ISDIR) && exchange_.IsPlainFile(event->name)) continue;
         if (const std::optional<std::string> node = NodeOfRequest(event->name)) Want(*node);
       }
     }
