@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -51,6 +52,10 @@ ExchangeDirectory::~ExchangeDirectory() {
   if (fd_ >= 0) close(fd_);
 }
 
+int ExchangeDirectory::WriteError() const {
+  return faccessat(fd_, ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
 std::vector<std::string> ExchangeDirectory::Names() const {
   std::vector<std::string> names;
   const int listed = dup(fd_);  // closedir closes what it lists; the directory stays open here
@@ -66,19 +71,42 @@ std::vector<std::string> ExchangeDirectory::Names() const {
   return names;
 }
 
-std::vector<std::string> ExchangeDirectory::RemoveLeftovers() const {
-  std::vector<std::string> lines;
+ExchangeDirectory::Leftovers ExchangeDirectory::RemoveLeftovers() const {
+  Leftovers leftovers;
   for (const std::string& name : Names()) {
     if (!IsAnswerOrWorkFile(name)) continue;
     struct stat info;
     if (fstatat(fd_, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (S_ISREG(info.st_mode)) {
-      unlinkat(fd_, name.c_str(), 0);
+    if (!S_ISREG(info.st_mode)) {
+      leftovers.lines.push_back(name + " was " + KindOf(info.st_mode) + ", not a file of the exchange: " + Clear(name));
       continue;
     }
-    lines.push_back(name + " was " + KindOf(info.st_mode) + ", not a file of the exchange: " + Clear(name));
+    if (const std::optional<std::string> node = NodeOfAnswer(name)) {
+      const std::string head = ReadHead(name, kNumberSize + 1);
+      if (head.size() == kNumberSize + 1 && head.back() == kTakenMark) {
+        leftovers.unanswered.push_back({*node, head.substr(0, kNumberSize)});
+        continue;
+      }
+    }
+    unlinkat(fd_, name.c_str(), 0);
   }
-  return lines;
+  return leftovers;
+}
+
+bool ExchangeDirectory::IsFull() const {
+  struct statvfs info;
+  return fstatvfs(fd_, &info) == 0 && (info.f_bavail == 0 || (info.f_files > 0 && info.f_favail == 0));
+}
+
+std::string ExchangeDirectory::ReadHead(const std::string& name, std::size_t size) const {
+  std::string bytes;
+  const int file = openat(fd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (file < 0) return bytes;
+  bytes.resize(size);
+  const ssize_t got = read(file, bytes.data(), size);
+  close(file);
+  bytes.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+  return bytes;
 }
 
 std::string ExchangeDirectory::Clear(const std::string& name) const {
@@ -105,18 +133,29 @@ std::vector<std::string> ExchangeDirectory::WaitingNodes() const {
   return nodes;
 }
 
-std::optional<ExchangeDirectory::Taken> ExchangeDirectory::Take(const std::string& node) const {
+std::optional<ExchangeDirectory::Taken> ExchangeDirectory::Take(const std::string& node, bool takeEmpty) const {
   const std::string request = RequestName(node);
   const std::string taken = TakenRequestName(node);
-  if (renameat(fd_, request.c_str(), fd_, taken.c_str()) != 0) {
-    // A directory at the taken name (rename cannot replace one with a file, nor a full one at
-    // all) would keep every later request of the node from being taken: cleared, then again.
-    if (!IsInTheWay(errno)) return std::nullopt;
-    Clear(taken);
-    if (renameat(fd_, request.c_str(), fd_, taken.c_str()) != 0) return std::nullopt;
-  }
   Taken read;
   struct stat info;
+  if (!takeEmpty && fstatat(fd_, request.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+      info.st_size == 0) {
+    read.empty = true;
+    return read;
+  }
+  bool renamed = renameat(fd_, request.c_str(), fd_, taken.c_str()) == 0;
+  if (!renamed && IsInTheWay(errno)) {
+    // A directory at the taken name (rename cannot replace one with a file, nor a full one at
+    // all) would keep every later request of the node from being taken: cleared, then again.
+    Clear(taken);
+    renamed = renameat(fd_, request.c_str(), fd_, taken.c_str()) == 0;
+  }
+  if (!renamed) {
+    if (errno == ENOENT) return std::nullopt;
+    read.refusal = request + " cannot be taken: " + std::strerror(errno);
+    read.stuck = true;
+    return read;
+  }
   if (fstatat(fd_, taken.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(info.st_mode)) {
     read.refusal = request + " was " + KindOf(info.st_mode) + ", not a request file: " + Clear(taken);
     return read;

@@ -24,6 +24,7 @@ std::optional<std::string> NodeOf(std::string_view fileName, std::string_view ex
 }  // namespace
 
 std::optional<std::string> NodeOfRequest(std::string_view fileName) { return NodeOf(fileName, kRequestExtension); }
+std::optional<std::string> NodeOfAnswer(std::string_view fileName) { return NodeOf(fileName, kAnswerExtension); }
 
 bool IsAnswerOrWorkFile(std::string_view fileName) {
   if (NodeOf(fileName, kAnswerExtension)) return true;

@@ -11,6 +11,13 @@ namespace skorvel::serve {
 /// other name. Only the upper-case names that SKORVEL.COM writes count (DOS stores names so).
 std::optional<std::string> NodeOfRequest(std::string_view fileName);
 
+/// The node of an answer's file name: "2" for SKORVEL2.REP; nothing for any other name.
+std::optional<std::string> NodeOfAnswer(std::string_view fileName);
+
+/// An answer begins with its request's number (request.h) and one of these marks.
+inline constexpr char kTakenMark = '-';     // the run goes on
+inline constexpr char kAnsweredMark = '+';  // the report follows
+
 /// True for an answer's name, SKORVEL2.REP or SKORVEL.REP, and for the files skorvel-serve
 /// makes on the way to one (a taken request, an answer being written).
 bool IsAnswerOrWorkFile(std::string_view fileName);

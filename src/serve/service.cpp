@@ -36,13 +36,14 @@ using Clock = std::chrono::steady_clock;
 // A report longer than this is cut: a run's report is a few kilobytes, and the service's memory
 // must not grow with what a run prints.
 constexpr std::size_t kMaxReport = 64 * 1024;
-constexpr char kTaken = '-';     // the answer while the run goes on
-constexpr char kAnswered = '+';  // the answer with the report
 constexpr const char* kNoNumber = "????????";
 // A node's requests are taken at most one a second: a flood of requests from the DOS side
 // cannot rotate the screens, or write the log, as fast as the disk allows. A caller's request
 // comes minutes after the one before, and never waits.
 constexpr std::chrono::milliseconds kTakeInterval{1000};
+// How long an empty request may stand before it is taken for one: DOS puts a file's bytes in
+// when it closes it, and SKORVEL.COM waits 10 s for the answer.
+constexpr std::chrono::seconds kEmptyPatience{5};
 
 std::string Now() {
   const std::time_t now = std::time(nullptr);
@@ -86,6 +87,14 @@ class Service {
 
   int Serve() {
     if (!exchange_.Open()) return SetupFailure("cannot open", exchange_.OpenError());
+    // Every request is taken by a rename and answered by a new file: without that right each
+    // one would fail, and the DOS side would take it for a service that is not running.
+    if (const int error = exchange_.WriteError(); error != 0) {
+      Log("skorvel-serve: user " + std::to_string(geteuid()) + " (group " + std::to_string(getegid()) +
+          ") cannot make and rename files in " + settings_.exchangeDirectory + ": " + std::strerror(error) +
+          "; run the service as the BBS's user, or give this user write permission there");
+      return 1;
+    }
     sigset_t handled;
     sigemptyset(&handled);
     for (const int signal : {SIGTERM, SIGINT, SIGCHLD}) sigaddset(&handled, signal);
@@ -98,7 +107,18 @@ class Service {
         inotify_add_watch(watch_, settings_.exchangeDirectory.c_str(),
                           IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_ONLYDIR | IN_DELETE_SELF | IN_MOVE_SELF) < 0)
       return SetupFailure("cannot watch", errno);
-    for (const std::string& line : exchange_.RemoveLeftovers()) Log("skorvel-serve: " + line);
+    const ExchangeDirectory::Leftovers leftovers = exchange_.RemoveLeftovers();
+    for (const std::string& line : leftovers.lines) Log("skorvel-serve: " + line);
+    // A service killed during a run left its answer marked taken, and that node's SKORVEL.COM
+    // waits for the report: it gets what is known at once, and the request is not run again.
+    const bool runLog = std::any_of(settings_.runEnvironment.begin(), settings_.runEnvironment.end(),
+                                    [](const std::string& entry) { return entry.starts_with("SKORVEL_LOG="); });
+    for (const auto& [node, number] : leftovers.unanswered) {
+      const std::string line = "skorvel-serve: " + std::string(kRestartedDuringRun) +
+                               std::string(runLog ? kRunLogSays : kNoRunLog);
+      Log(NodeLabel(node) + ": " + line);
+      SendAnswer(node, number, kAnsweredMark, "\r\n" + line + "\r\n");
+    }
     Log("skorvel-serve: answering the requests in " + settings_.exchangeDirectory + " with " + settings_.program);
     for (const std::string& node : exchange_.WaitingNodes()) Want(node);
 
@@ -200,7 +220,7 @@ class Service {
       // The log line first: whoever reads the answer finds the run in the log already.
       Log(NodeLabel(node) + " \"" + Trimmed(run.request.tail) + "\" in " + run.request.directory + ": " +
           OutcomeOf(run.report) + " (" + took + " ms)");
-      SendAnswer(node, run.request.number, kAnswered, run.report);
+      SendAnswer(node, run.request.number, kAnsweredMark, run.report);
       runs_.erase(node);
       Want(node);  // a request that came during the run
     }
@@ -245,18 +265,28 @@ class Service {
   // Takes the node's waiting request, if any, and starts its run; a refused request is answered
   // at once, and the node's next one waits for its turn.
   void StartNext(const std::string& node) {
-    const std::optional<ExchangeDirectory::Taken> taken = exchange_.Take(node);
+    const auto emptySince = emptySince_.find(node);
+    const bool full = exchange_.IsFull();
+    const bool patienceOver = emptySince != emptySince_.end() && Clock::now() - emptySince->second >= kEmptyPatience;
+    const std::optional<ExchangeDirectory::Taken> taken = exchange_.Take(node, full || patienceOver);
     if (!taken) return;
+    if (taken->empty) {
+      // Its writer may not have closed it: its close brings an event, else it is taken later.
+      emptySince_.emplace(node, Clock::now());
+      Want(node);
+      return;
+    }
+    emptySince_.erase(node);
     if (!taken->refusal.empty()) {
       // Nothing to answer: without a request there is no number the DOS side would take.
       Log(NodeLabel(node) + ": " + RefusalLine(taken->refusal));
-      Want(node);
+      if (!taken->stuck) Want(node);
       return;
     }
     const ReadRequest read = ParseRequest(taken->bytes);
     const std::string number = read.request.number.empty() ? kNoNumber : read.request.number;
     if (!read.refusal.empty()) {
-      Refuse(node, number, read.refusal);
+      Refuse(node, number, taken->bytes.empty() && full ? std::string(kDriveFull) : read.refusal);
       Want(node);
       return;
     }
@@ -269,7 +299,7 @@ class Service {
       Want(node);
       return;
     }
-    SendAnswer(node, number, kTaken, "");
+    SendAnswer(node, number, kTakenMark, "");
     std::vector<std::string> args;
     // One argument: the run joins its arguments into the tail again, blanks inside kept.
     if (const std::string tail = Trimmed(read.request.tail); !tail.empty()) args.push_back(tail);
@@ -287,7 +317,7 @@ class Service {
   void Refuse(const std::string& node, const std::string& number, const std::string& why) {
     const std::string line = RefusalLine(why);
     Log(NodeLabel(node) + ": " + line);
-    SendAnswer(node, number, kAnswered, "\r\n" + line + "\r\n");
+    SendAnswer(node, number, kAnsweredMark, "\r\n" + line + "\r\n");
   }
 
   void SendAnswer(const std::string& node, const std::string& number, char mark, const std::string& report) {
@@ -305,6 +335,7 @@ class Service {
   std::map<std::string, Run> runs_;  // the node's run going on
   std::set<std::string> due_;        // nodes whose request may wait, to be taken at their turn
   std::map<std::string, Clock::time_point> lastTake_;  // when each node's request was last taken
+  std::map<std::string, Clock::time_point> emptySince_;  // when a node's request was first seen empty
 };
 
 }  // namespace

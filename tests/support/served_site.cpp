@@ -41,6 +41,12 @@ int ServedSite::StopService(std::chrono::milliseconds limit) {
   return service_->WaitForEnd(limit);
 }
 
+void ServedSite::KillService() {
+  if (!service_) return;
+  service_->Signal(SIGKILL);
+  service_->WaitForEnd(std::chrono::seconds(10));
+}
+
 std::string ServedSite::ServiceLog() const { return ReadHostFile(own_.Path("service.log")).value_or(""); }
 
 void ServedSite::WriteRequest(const std::string& node, const std::string& bytes) const {

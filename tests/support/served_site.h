@@ -40,6 +40,8 @@ class ServedSite : public SiteFixture {
   void StartService();
   /// SIGTERM, then waits up to `limit` for its end: its exit status, or -1 while it runs on.
   int StopService(std::chrono::milliseconds limit = std::chrono::seconds(10));
+  /// SIGKILL, as a crash or `kill -9` ends it: its runs go on. Waits for its end.
+  void KillService();
   std::string ServiceLog() const;
 
   /// Writes the node's request as DOS does (SKORVEL2.REQ made, written and closed).
