@@ -180,23 +180,29 @@ std::optional<ExchangeDirectory::Taken> ExchangeDirectory::Take(const std::strin
 
 bool ExchangeDirectory::Answer(const std::string& node, const std::string& number, char mark,
                                const std::string& report) const {
-  const std::string work = AnswerWorkName(node);
+  return Replace(AnswerName(node), AnswerWorkName(node), number + mark + "\r\n" + report);
+}
+
+bool ExchangeDirectory::MarkWatched(const std::string& text) const {
+  return Replace(kServiceFileName, ServiceFileWorkName(), text);
+}
+
+bool ExchangeDirectory::Replace(const std::string& name, const std::string& work, const std::string& bytes) const {
   unlinkat(fd_, work.c_str(), 0);
   const int file = openat(fd_, work.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (file < 0) return false;
-  const bool written = WriteAll(file, number + mark + "\r\n" + report);
+  const bool written = WriteAll(file, bytes);
   const int saved = errno;
   if (close(file) != 0 || !written) {
     unlinkat(fd_, work.c_str(), 0);
     errno = written ? errno : saved;
     return false;
   }
-  const std::string answer = AnswerName(node);
-  bool placed = renameat(fd_, work.c_str(), fd_, answer.c_str()) == 0;
+  bool placed = renameat(fd_, work.c_str(), fd_, name.c_str()) == 0;
   if (!placed && IsInTheWay(errno)) {
-    // A directory at the answer's name is no answer of the service: cleared, so the node is answered.
-    Clear(answer);
-    placed = renameat(fd_, work.c_str(), fd_, answer.c_str()) == 0;
+    // A directory at the name is none of the service's files: cleared, so the node is answered.
+    Clear(name);
+    placed = renameat(fd_, work.c_str(), fd_, name.c_str()) == 0;
   }
   if (!placed) {
     const int renameError = errno;

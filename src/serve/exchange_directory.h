@@ -64,12 +64,18 @@ class ExchangeDirectory {
   /// False (errno set) when it could not be written.
   bool Answer(const std::string& node, const std::string& number, char mark, const std::string& report) const;
 
+  /// Replaces the service's own file (kServiceFileName) with `text`, whole in one step. False
+  /// (errno set) when it could not be written.
+  bool MarkWatched(const std::string& text) const;
+
  private:
   std::vector<std::string> Names() const;  // every name in the directory, in byte order
   /// Removes what stands at `name`, whatever it is: a file or link removed, an empty directory
   /// too, a full one renamed aside under a name of its own (NAME.aside-INODE, a name the
   /// service never takes or removes, for the sysop to look at). Says what it did.
   std::string Clear(const std::string& name) const;
+  // Writes `bytes` to `work`, then renames it over `name`.
+  bool Replace(const std::string& name, const std::string& work, const std::string& bytes) const;
   std::string ReadHead(const std::string& name, std::size_t size) const;  // at most `size` bytes of a file
 
   int fd_ = -1;

@@ -42,5 +42,6 @@ std::string RequestName(const std::string& node) { return std::string(kBase) + n
 std::string AnswerName(const std::string& node) { return std::string(kBase) + node + std::string(kAnswerExtension); }
 std::string TakenRequestName(const std::string& node) { return "." + RequestName(node) + ".taken"; }
 std::string AnswerWorkName(const std::string& node) { return "." + AnswerName(node) + ".new"; }
+std::string ServiceFileWorkName() { return "." + std::string(kServiceFileName) + ".new"; }
 
 }  // namespace skorvel::serve

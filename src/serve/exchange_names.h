@@ -29,4 +29,10 @@ std::string TakenRequestName(const std::string& node);  // .SKORVEL2.REQ.taken
 /// An answer while it is written; renamed onto AnswerName once whole.
 std::string AnswerWorkName(const std::string& node);  // .SKORVEL2.REP.new
 
+/// The service's own file in the directory it watches, from its first start on: SKORVEL.COM
+/// opens it by name to know that it stands where a service looks. Its text says whether the
+/// service runs, for the sysop; SKORVEL.COM reads none of it.
+inline constexpr const char* kServiceFileName = "SKORVEL.SRV";
+std::string ServiceFileWorkName();  // .SKORVEL.SRV.new
+
 }  // namespace skorvel::serve

@@ -119,6 +119,7 @@ class Service {
       Log(NodeLabel(node) + ": " + line);
       SendAnswer(node, number, kAnsweredMark, "\r\n" + line + "\r\n");
     }
+    MarkService("running as process " + std::to_string(getpid()) + " since " + Now());
     Log("skorvel-serve: answering the requests in " + settings_.exchangeDirectory + " with " + settings_.program);
     for (const std::string& node : exchange_.WaitingNodes()) Want(node);
 
@@ -137,6 +138,9 @@ class Service {
       ReadOutputs(watched);
       FinishEndedRuns();
     }
+    // Kept, not removed: it tells SKORVEL.COM that it stands where a service looks, so that a
+    // stopped service reads as one, not as SKORVEL.COM in the wrong directory.
+    MarkService("stopped at " + Now() + "; requests wait here for the next start");
     Log("skorvel-serve: stopped");
     return exitStatus_;
   }
@@ -318,6 +322,12 @@ class Service {
     const std::string line = RefusalLine(why);
     Log(NodeLabel(node) + ": " + line);
     SendAnswer(node, number, kAnsweredMark, "\r\n" + line + "\r\n");
+  }
+
+  void MarkService(const std::string& state) {
+    if (!exchange_.MarkWatched("skorvel-serve " + state + "\r\n"))
+      Log("skorvel-serve: cannot write " + std::string(kServiceFileName) + " in " + settings_.exchangeDirectory + ": " +
+          std::strerror(errno) + "; SKORVEL.COM will say it is not where the service looks");
   }
 
   void SendAnswer(const std::string& node, const std::string& number, char mark, const std::string& report) {

@@ -205,12 +205,15 @@ TEST(Serve, StopsOnSigtermOnceTheRunGoingOnIsAnswered) {
   EXPECT_EQ(answer->number + answer->mark, "60000001+");
   EXPECT_NE(answer->report.find(" Using file  : SLOW41.ANS"), std::string::npos) << answer->report;
   EXPECT_NE(site.ServiceLog().find("skorvel-serve: stopped"), std::string::npos);
+  // Its own file stays, for SKORVEL.COM to know it stands where a service looks.
+  EXPECT_TRUE(site.Read("SKORVEL/SKORVEL.SRV").starts_with("skorvel-serve stopped at ")) << site.Read("SKORVEL/SKORVEL.SRV");
 
   // A request after the end waits for the next start, and is answered then.
   site.WriteRequest("2", RequestBytes("60000002", "C:\\RA\\NODE2", " #2"));
   std::this_thread::sleep_for(100ms);
   EXPECT_TRUE(site.Exists("SKORVEL/SKORVEL2.REQ"));
   site.StartService();
+  EXPECT_TRUE(site.Read("SKORVEL/SKORVEL.SRV").starts_with("skorvel-serve running as process "));
   EXPECT_TRUE(site.WaitForAnswer("2", "60000002", '+', 30s)) << site.ServiceLog();
   EXPECT_EQ(site.StopService(30s), 0);
 }

@@ -33,6 +33,11 @@ void ServedSite::StartService() {
   if (geteuid() == 0 && !HandOverDrive(*this, kBbsUser, kBbsGroup)) throw std::runtime_error("cannot hand over " + Root());
   service_ = std::make_unique<BackgroundProgram>(BuildDir() + "/skorvel-serve", ProgramRun{{}, env, Root(), ""},
                                                  own_.Path("service.log"));
+  // Until it watches and has written its own file: what a test looks at next is after its start.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (ServiceLog().find("skorvel-serve: answering") == std::string::npos && service_->Running() &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 int ServedSite::StopService(std::chrono::milliseconds limit) {

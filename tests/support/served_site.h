@@ -37,6 +37,7 @@ class ServedSite : public SiteFixture {
 
   /// Starts build/skorvel-serve with the site's env; its standard error goes to ServiceLog().
   /// As root, the drive (every entry below it) is first handed to kBbsUser and kBbsGroup.
+  /// Returns once it answers (its line "answering ..." logged), or has ended.
   void StartService();
   /// SIGTERM, then waits up to `limit` for its end: its exit status, or -1 while it runs on.
   int StopService(std::chrono::milliseconds limit = std::chrono::seconds(10));
