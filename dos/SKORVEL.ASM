@@ -60,8 +60,8 @@ start:
         push    ds
         pop     es
         ; skorvel-serve keeps SKORVEL.SRV in the directory it watches, from its first start on.
-        ; None here: SKORVEL.COM was started from another directory, where a request would wait
-        ; for no one; it says so at once.
+        ; None here: SKORVEL.COM was started from another directory, or no service ever started
+        ; here; a request would wait for no one, so it says so at once.
         mov     di, bx
         mov     si, service_name
         mov     cx, service_name_size
@@ -309,8 +309,8 @@ request_extension       db      '.REQ', 0
 service_name            db      'SKORVEL.SRV', 0
 service_name_size       equ     $ - service_name
 wrong_place_text        db      'SKORVEL.COM is in ', 0
-wrong_place_end_text    db      ', where skorvel-serve does not look: copy it into the directory SKORVEL names;'
-                        db      ' no screen changed', 13, 10, 0
+wrong_place_end_text    db      ', where no skorvel-serve looks: copy it into the directory SKORVEL names, and'
+                        db      ' start the service there; no screen changed', 13, 10, 0
 cannot_write_text       db      'SKORVEL cannot write ', 0
 nothing_changed_text    db      ': no screen changed', 13, 10, 0
 no_answer_text          db      'skorvel-serve did not answer in 10 s: no screen changed; start it on the host'

@@ -327,7 +327,7 @@ class Service {
   void MarkService(const std::string& state) {
     if (!exchange_.MarkWatched("skorvel-serve " + state + "\r\n"))
       Log("skorvel-serve: cannot write " + std::string(kServiceFileName) + " in " + settings_.exchangeDirectory + ": " +
-          std::strerror(errno) + "; SKORVEL.COM will say it is not where the service looks");
+          std::strerror(errno) + "; SKORVEL.COM will say that no service looks there");
   }
 
   void SendAnswer(const std::string& node, const std::string& number, char mark, const std::string& report) {

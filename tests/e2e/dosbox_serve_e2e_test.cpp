@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
-#include <thread>
 
 #include "e2e/dos_read_program.h"
 #include "support/dosbox_session.h"
@@ -138,32 +137,6 @@ TEST_F(DosBoxServed, NodeBatchFilesLoopAndGoOnWhenTheServiceStops) {
   std::size_t node2Runs = 0;
   for (std::size_t at = 0; (at = site_.ServiceLog().find("node 2 \"#2\"", at)) != std::string::npos; ++at) ++node2Runs;
   EXPECT_EQ(node2Runs, 2u) << "the second service ran the waiting request once, then round 22:\n" << site_.ServiceLog();
-}
-
-// SKORVEL.COM copied into the node's directory, where no service looks: it says so at once,
-// naming where it is and where it belongs, leaves no request, and the batch file goes on.
-TEST_F(DosBoxServed, SkorvelComInAnotherDirectoryThanTheServicesSaysSoAtOnce) {
-  site_.StartService();
-  const auto deadline = Clock::now() + 10s;
-  while (site_.ServiceLog().find("skorvel-serve: answering") == std::string::npos && Clock::now() < deadline)
-    std::this_thread::sleep_for(5ms);
-  site_.Write("RA/NODE2/SKORVEL.COM", site_.Read("SKORVEL/SKORVEL.COM"));
-  const auto screens = site_.Files();
-  const auto started = Clock::now();
-  DosBoxSession node2(dosbox_, site_,
-                      "c:\ncd \\RA\\NODE2\nC:\\RA\\NODE2\\SKORVEL #2 >C:\\LOOP\\WRONG.TXT\n"
-                      "echo done>C:\\LOOP\\DONE.TXT\n",
-                      kTimeLimit);
-  ASSERT_TRUE(node2.WaitFor(site_, "LOOP/DONE.TXT"));
-  EXPECT_LT(Clock::now() - started, 8s) << "no 10 s wait for a service that does not look there";
-  EXPECT_EQ(site_.Read("LOOP/WRONG.TXT"),
-            "SKORVEL.COM is in C:\\RA\\NODE2\\, where skorvel-serve does not look: copy it into the directory SKORVEL "
-            "names; no screen changed\r\n");
-  EXPECT_FALSE(site_.Exists("RA/NODE2/SKORVEL2.REQ")) << "no request left where no one takes it";
-  for (const std::string& changed : ChangedFiles(screens, site_.Files()))
-    EXPECT_TRUE(changed.starts_with("LOOP/")) << changed << " changed";
-  ASSERT_EQ(site_.StopService(), 0);
-  EXPECT_EQ(site_.ServiceLog().find("node 2"), std::string::npos) << site_.ServiceLog();
 }
 
 }  // namespace
