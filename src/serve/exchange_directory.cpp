@@ -126,6 +126,11 @@ bool ExchangeDirectory::IsPlainFile(const std::string& name) const {
   return fstatat(fd_, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode);
 }
 
+bool ExchangeDirectory::IsWaiting(const std::string& node) const {
+  struct stat info;
+  return fstatat(fd_, RequestName(node).c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 std::vector<std::string> ExchangeDirectory::WaitingNodes() const {
   std::vector<std::string> nodes;
   for (const std::string& name : Names())

@@ -43,6 +43,9 @@ class ExchangeDirectory {
   /// True when a plain file stands at the name (not through a link).
   bool IsPlainFile(const std::string& name) const;
 
+  /// True when something stands at the node's request name.
+  bool IsWaiting(const std::string& node) const;
+
   /// The nodes whose request is waiting now, in name order.
   std::vector<std::string> WaitingNodes() const;
 

@@ -230,10 +230,11 @@ class Service {
     }
   }
 
-  // A request of the node may be waiting: it is taken once the node's run going on has ended
-  // and a second has passed since the node's last take.
+  // The node's request, where one waits, is taken once the node's run going on has ended and a
+  // second has passed since the node's last take. A look at the name first: a wake-up a second
+  // after every run for a request that never came would cost an idle service its CPU.
   void Want(const std::string& node) {
-    if (runs_.count(node) == 0) due_.insert(node);
+    if (runs_.count(node) == 0 && exchange_.IsWaiting(node)) due_.insert(node);
   }
 
   // Takes the request of each node whose turn has come.
