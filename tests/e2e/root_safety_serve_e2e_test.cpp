@@ -184,7 +184,7 @@ std::vector<HostileCase> Cases() {
          s.Write("SKORVEL/skorvel3.CTL", "CYCLE Y\r\n");
        },
        {}, RequestBytes("10000005", "C:\\RA\\NODE3", " #3"), "", "X\\r<forged line>\\x1b[8m", {}, "2"},
-      {"C1 codes and DEL-free escapes in a request's tail", "2", {}, {},
+      {"C1 codes in a request's tail (CSI, NEL, OSC, ST)", "2", {}, {},
        RequestBytes("10000006", "C:\\RA\\NODE2", " #2 \x9b" "2J\x85\x9d" "0;x\x9c"), "",
        "node 2 \"#2 \\x9b2J\\x85\\x9d0;x\\x9c\" in C:\\RA\\NODE2: "},
   };
