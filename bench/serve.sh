@@ -3,10 +3,15 @@
 # SKORVEL #2, and the service's idle time and memory.
 #   bench/serve.sh [ROUNDS]     (default 40 rounds in DOSBox)
 # 1. From the DOS side's request (SKORVEL2.REQ closed) to its return (SKORVEL2.REP read and
-#    deleted), less the run itself as the service times it (its log line): what the exchange
+#    deleted), less the run itself as the service times it (its log line) and less the wait for
+#    the node's turn (a node's requests are taken one a second: a request counts from the later
+#    of its close and a second after the node's last take, its taken mark): what the exchange
 #    costs a node, mostly SKORVEL.COM's polling. Target: at most 50 ms (median).
 # 2. The service's CPU time while no request comes for 10 s. Target: none (no polling).
-# 3. Its resident memory after 1,000 requests against after 10. Target: at most 256 kB more.
+# 3. Its resident memory after 1,000 requests against after 10, spread over 36 nodes so that
+#    the one-a-second turn of each leaves some 30 s. Target: at most 256 kB more.
+# Started as root, the site is handed to a user of its own (12345:23456), as a sysop sets it up:
+# the service refuses a root-owned BBS.
 # The release build is taken from $BUILD, else build/. Needs dosbox, gcc and python3; exits
 # non-zero only when it could not measure.
 set -euo pipefail
@@ -30,7 +35,8 @@ trap cleanup EXIT
 # The example site with node 2, SKORVEL.COM in C:\SKORVEL and a node batch file of ROUNDS rounds.
 site=$work/drive
 cp -r "$bench_root/examples/site" "$site"
-cp "$site/SKORVEL/skorvel.CTL" "$site/SKORVEL/skorvel2.CTL"
+nodes=0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ
+for node in $(echo "$nodes" | fold -w1); do cp "$site/SKORVEL/skorvel.CTL" "$site/SKORVEL/skorvel$node.CTL"; done
 mkdir -p "$site/RA/NODE2" "$work/home"
 cp "$bench_root/dos/SKORVEL.COM" "$site/SKORVEL/"
 args=$(seq -s ' ' 1 "$rounds")
@@ -56,6 +62,10 @@ c:
 LOOP $args
 CONF
 
+if [ "$(id -u)" -eq 0 ]; then
+  chmod 755 "$work"
+  chown -R 12345:23456 "$site"
+fi
 export SKORVEL_DRIVES="C=$site" RA='C:\RA' SKORVEL='C:\SKORVEL'
 "$build/skorvel-serve" 2>"$work/serve.log" &
 service=$!
@@ -75,9 +85,13 @@ until [ -e "$site/DONE.TXT" ]; do
 done
 kill "$dosbox"
 
-# Round by round: return - request - the run's own time (the service's log line).
+# Round by round: return - the request's turn - the run's own time (the service's log line). The
+# turn: the request's close, or a second after the node's last taken mark (the first answer
+# after each request) where that is later.
 grep -o '([0-9.]* ms)$' "$work/serve.log" | tr -d '(ms)' >"$work/runs"
-awk '$1 == "request" { print $2 }' "$work/clock.log" >"$work/requests"
+awk '$1 == "request" { request = $2; first = 1 }
+     $1 == "answer" && first { turn = (taken && taken + 1e9 > request) ? taken + 1e9 : request; printf "%.0f\n", turn; taken = $2; first = 0 }' \
+  "$work/clock.log" >"$work/requests"
 awk '$1 == "return" { print $2 }' "$work/clock.log" >"$work/returns"
 if [ "$(wc -l <"$work/runs")" -ne "$rounds" ] || [ "$(wc -l <"$work/returns")" -ne "$rounds" ]; then
   echo "serve.sh: expected $rounds runs and returns, got $(wc -l <"$work/runs") and $(wc -l <"$work/returns")" >&2
@@ -96,9 +110,9 @@ sleep 10
 idle_us=$(( ($(on_cpu) - before) / 1000 ))
 
 # Memory: resident after 10 requests and after 1,000, from a host-side client on the same site.
-python3 "$here/lib/serve-client.py" "$site/SKORVEL" 10 1
+python3 "$here/lib/serve-client.py" "$site/SKORVEL" 10 1 "$nodes"
 rss_10=$(awk '/^VmRSS/ { print $2 }' "/proc/$service/status")
-python3 "$here/lib/serve-client.py" "$site/SKORVEL" 990 11
+python3 "$here/lib/serve-client.py" "$site/SKORVEL" 990 11 "$nodes"
 rss_1000=$(awk '/^VmRSS/ { print $2 }' "/proc/$service/status")
 growth=$((rss_1000 - rss_10))
 
@@ -106,7 +120,7 @@ verdict=ok
 awk -v e="$exchange_ms" 'BEGIN { exit !(e <= 50) }' || verdict="OVER TARGET"
 [ "$idle_us" -eq 0 ] || verdict="OVER TARGET"
 [ "$growth" -le 256 ] || verdict="OVER TARGET"
-echo "serve: $rounds rounds of SKORVEL #2 in DOSBox: request to return less the run ${exchange_ms} ms (median, target <= 50; worst ${worst_ms} ms), the run itself ${run_ms} ms"
+echo "serve: $rounds rounds of SKORVEL #2 in DOSBox: request (or its turn) to return less the run ${exchange_ms} ms (median, target <= 50; worst ${worst_ms} ms), the run itself ${run_ms} ms"
 echo "serve: CPU time while idle for 10 s ${idle_us} us (target 0)"
 echo "serve: resident memory after 10 requests ${rss_10} kB, after 1,000 ${rss_1000} kB, growth ${growth} kB (target <= 256): ${verdict}"
 echo "ratio serve: exchange / target = $(ratio "$exchange_ms" 50 2) (bar 1)"

@@ -1,11 +1,13 @@
 ; SKORVEL.COM: a node's batch file inside a DOS emulator runs SKORVEL on the Linux host through
 ; skorvel-serve, as it would run a DOS program: SKORVEL #2, SKORVEL /V, SKORVEL alone.
 ;
-; It writes its request, SKORVEL2.REQ for SKORVEL #2 (SKORVEL.REQ for a tail without a node), into
-; the directory it was started from: a request number from the clock, the current directory and
-; the command tail, one per CR LF line. Then it opens SKORVEL2.REP by that name until the answer
-; that carries its request number is there, copies the run's report after it to the standard
-; output, deletes the answer and ends with errorlevel 0. A DOS emulator that caches its
+; Started from a directory without skorvel-serve's file SKORVEL.SRV, it says that it is not where
+; the service looks, and ends. Else it writes its request, SKORVEL2.REQ for SKORVEL #2
+; (SKORVEL.REQ for a tail without a node), into the directory it was started from: a request
+; number from the clock, the current directory and the command tail, one per CR LF line. Then it
+; opens SKORVEL2.REP by that name until the answer that carries its request number is there,
+; copies the run's report after it to the standard output, deletes the answer and ends with
+; errorlevel 0. A DOS emulator that caches its
 ; directories (DOSBox) does not list a file the host made, but opens it by its upper-case name:
 ; docs/DEVELOPING.md, "SKORVEL.COM and skorvel-serve", says why the exchange rests on that.
 ;
@@ -57,6 +59,22 @@ start:
 
         push    ds
         pop     es
+        ; skorvel-serve keeps SKORVEL.SRV in the directory it watches, from its first start on.
+        ; None here: SKORVEL.COM was started from another directory, or no service ever started
+        ; here; a request would wait for no one, so it says so at once.
+        mov     di, bx
+        mov     si, service_name
+        mov     cx, service_name_size
+        rep     movsb
+        mov     dx, exchange_name
+        mov     ax, 3D00h
+        int     21h
+        jc      not_watched
+        push    bx
+        mov     bx, ax
+        mov     ah, 3Eh
+        int     21h
+        pop     bx
         mov     di, bx
         mov     si, base_name
         mov     cx, 7
@@ -133,6 +151,16 @@ cannot_write:
         mov     dx, exchange_name
         call    show
         mov     dx, nothing_changed_text
+        call    show
+        jmp     done
+
+not_watched:                            ; BX where the file name went: the directory ends there
+        mov     byte [bx], 0
+        mov     dx, wrong_place_text
+        call    show
+        mov     dx, exchange_name
+        call    show
+        mov     dx, wrong_place_end_text
         call    show
         jmp     done
 
@@ -278,6 +306,11 @@ show:
 
 base_name               db      'SKORVEL'
 request_extension       db      '.REQ', 0
+service_name            db      'SKORVEL.SRV', 0
+service_name_size       equ     $ - service_name
+wrong_place_text        db      'SKORVEL.COM is in ', 0
+wrong_place_end_text    db      ', where no skorvel-serve looks: copy it into the directory SKORVEL names, and'
+                        db      ' start the service there; no screen changed', 13, 10, 0
 cannot_write_text       db      'SKORVEL cannot write ', 0
 nothing_changed_text    db      ': no screen changed', 13, 10, 0
 no_answer_text          db      'skorvel-serve did not answer in 10 s: no screen changed; start it on the host'

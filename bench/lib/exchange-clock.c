@@ -1,6 +1,8 @@
 // bench/serve.sh's clock: prints, in nanoseconds of CLOCK_MONOTONIC, each moment SKORVEL.COM
-// hands its request over (SKORVEL2.REQ closed after writing) and each moment it has read its
-// answer (SKORVEL2.REP deleted, its last call before it returns), until it is killed.
+// hands its request over (SKORVEL2.REQ closed after writing), each moment skorvel-serve puts an
+// answer in place (SKORVEL2.REP renamed in: the taken mark, then the report) and each moment
+// SKORVEL.COM has read its answer (SKORVEL2.REP deleted, its last call before it returns),
+// until it is killed.
 //   exchange-clock DIRECTORY
 #include <stdio.h>
 #include <string.h>
@@ -14,7 +16,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int watch = inotify_init1(IN_CLOEXEC);
-  if (watch < 0 || inotify_add_watch(watch, argv[1], IN_CLOSE_WRITE | IN_DELETE) < 0) {
+  if (watch < 0 || inotify_add_watch(watch, argv[1], IN_CLOSE_WRITE | IN_MOVED_TO | IN_DELETE) < 0) {
     perror(argv[1]);
     return 1;
   }
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
       at += sizeof(struct inotify_event) + event->len;
       if (event->len == 0) continue;
       if ((event->mask & IN_CLOSE_WRITE) && strcmp(event->name, "SKORVEL2.REQ") == 0) printf("request %lld\n", ns);
+      if ((event->mask & IN_MOVED_TO) && strcmp(event->name, "SKORVEL2.REP") == 0) printf("answer %lld\n", ns);
       if ((event->mask & IN_DELETE) && strcmp(event->name, "SKORVEL2.REP") == 0) printf("return %lld\n", ns);
     }
     fflush(stdout);

@@ -64,8 +64,7 @@ namespace {
 
 // The drive and parts of a DOS name, "." and ".." taken away; the parts before `hostSpelled` are
 // those of the current directory, in their host spelling.
-ResolvedName Parse(std::string_view dosName, std::string_view place, std::size_t& hostSpelled) {
-  const DriveMap& drives = Drives();
+ResolvedName Parse(const DriveMap& drives, std::string_view dosName, std::string_view place, std::size_t& hostSpelled) {
   ResolvedName name;
   name.drive = drives.current;
   std::string_view rest = dosName;
@@ -113,17 +112,25 @@ ResolvedName Parse(std::string_view dosName, std::string_view place, std::size_t
 
 ResolvedName Resolve(std::string_view dosName, std::string_view place) {
   std::size_t hostSpelled = 0;
-  ResolvedName name = Parse(dosName, place, hostSpelled);
+  ResolvedName name = Parse(Drives(), dosName, place, hostSpelled);
   SpellParts(Drives().roots[name.drive], hostSpelled, name, place);
   return name;
 }
 
 std::string HostPathAsWritten(std::string_view dosName, std::string_view place) {
   std::size_t hostSpelled = 0;
-  const ResolvedName name = Parse(dosName, place, hostSpelled);
+  const ResolvedName name = Parse(Drives(), dosName, place, hostSpelled);
   std::string path = Drives().roots[name.drive];
   for (const std::string& part : name.parts) AppendHostPart(path, part);
   return path;
+}
+
+ResolvedName ParseDosName(const DriveMap& drives, std::string_view dosName, std::string_view place) {
+  std::size_t hostSpelled = 0;
+  ResolvedName name = Parse(drives, dosName, place, hostSpelled);
+  name.host = drives.roots[name.drive];
+  for (const std::string& part : name.parts) AppendHostPart(name.host, part);
+  return name;
 }
 
 Resolution TryResolve(std::string_view dosName, std::string_view place) {

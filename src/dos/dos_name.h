@@ -41,6 +41,14 @@ ResolvedName Resolve(std::string_view dosName, std::string_view place);
 /// else it may name another entry than Resolve's, or nothing. Fails as Resolve does.
 std::string HostPathAsWritten(std::string_view dosName, std::string_view place);
 
+struct DriveMap;
+
+/// The drive and parts of a DOS name on `drives` (not the installed ones), parsed as Resolve
+/// parses it, with no directory listed or looked at: each part as written, `host` the drive's
+/// root and the parts, `found` false. For a program that keeps a map of its own (skorvel-serve)
+/// and looks the parts up itself. Fails as Resolve does.
+ResolvedName ParseDosName(const DriveMap& drives, std::string_view dosName, std::string_view place);
+
 /// Resolve for a caller that turns a failure into something else: the name, or the failure
 /// that Resolve would end with.
 struct Resolution {

@@ -53,22 +53,8 @@ bool LookAtBbsDirectory(const std::string& bbsDirectory, Directory& directory) {
   return true;
 }
 
-}  // namespace
-
-BbsRights TakeOnBbsRights(const std::optional<std::string>& bbsDirectory) {
-  const uid_t user = geteuid();
-  NoteEffectiveUser(user);
-  if (user != 0) return {};
-  constexpr const char* kStart = "Started as root, SKORVEL finds no BBS directory to take the owner of (";
-  constexpr const char* kEnd = "), and writes nothing as root";
-  if (!bbsDirectory || bbsDirectory->empty())
-    return {BbsRights::Kind::kOwnerUnknown, std::string(kStart) + "RA is not set" + kEnd};
-  Directory directory;
-  ForgetRefusedLink();
-  if (!LookAtBbsDirectory(*bbsDirectory, directory)) {
-    const char* const why = LastRefusedLink() ? ", behind a link that root does not follow" : ", no directory on the drives";
-    return {BbsRights::Kind::kOwnerUnknown, std::string(kStart) + "RA is " + *bbsDirectory + why + kEnd};
-  }
+// Takes on the owner and group of the directory looked at; root's changes nothing.
+BbsRights TakeOnOwner(const Directory& directory) {
   const struct stat& owner = directory.look;
   if (owner.st_uid == 0) return {BbsRights::Kind::kRootsBbs, {}};
   // The names read so far were read with root's rights.
@@ -82,6 +68,40 @@ BbsRights TakeOnBbsRights(const std::optional<std::string>& bbsDirectory) {
   return {BbsRights::Kind::kRefused, "Started as root, SKORVEL cannot take on the user " + std::to_string(owner.st_uid) +
                                          " and group " + std::to_string(group) + " that own " + directory.shown + ": " +
                                          std::strerror(error)};
+}
+
+// Root, the only user whose rights change; any other's are noted for the link rule.
+bool StartedAsRoot() {
+  const uid_t user = geteuid();
+  NoteEffectiveUser(user);
+  return user == 0;
+}
+
+constexpr const char* kStart = "Started as root, SKORVEL finds no BBS directory to take the owner of (";
+constexpr const char* kEnd = "), and writes nothing as root";
+
+}  // namespace
+
+BbsRights TakeOnBbsRights(const std::optional<std::string>& bbsDirectory) {
+  if (!StartedAsRoot()) return {};
+  if (!bbsDirectory || bbsDirectory->empty())
+    return {BbsRights::Kind::kOwnerUnknown, std::string(kStart) + "RA is not set" + kEnd};
+  Directory directory;
+  ForgetRefusedLink();
+  if (!LookAtBbsDirectory(*bbsDirectory, directory)) {
+    const char* const why = LastRefusedLink() ? ", behind a link that root does not follow" : ", no directory on the drives";
+    return {BbsRights::Kind::kOwnerUnknown, std::string(kStart) + "RA is " + *bbsDirectory + why + kEnd};
+  }
+  return TakeOnOwner(directory);
+}
+
+BbsRights TakeOnOwnerOf(const std::string& hostDirectory, const std::string& shown) {
+  if (!StartedAsRoot()) return {};
+  Directory directory;
+  directory.shown = shown;
+  if (stat(hostDirectory.c_str(), &directory.look) != 0 || !S_ISDIR(directory.look.st_mode))
+    return {BbsRights::Kind::kOwnerUnknown, std::string(kStart) + shown + " is no directory" + kEnd};
+  return TakeOnOwner(directory);
 }
 
 }  // namespace dos

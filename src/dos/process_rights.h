@@ -31,4 +31,9 @@ struct BbsRights {
 /// and where root owns it a run would stay root in a place others may write.
 BbsRights TakeOnBbsRights(const std::optional<std::string>& bbsDirectory);
 
+/// The same for a program that has found the BBS's directory on the host itself (skorvel-serve:
+/// SKORVEL's directory); `shown` names it in the line. Nothing is taken on where it is no
+/// directory.
+BbsRights TakeOnOwnerOf(const std::string& hostDirectory, const std::string& shown);
+
 }  // namespace dos

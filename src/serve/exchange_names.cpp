@@ -24,6 +24,7 @@ std::optional<std::string> NodeOf(std::string_view fileName, std::string_view ex
 }  // namespace
 
 std::optional<std::string> NodeOfRequest(std::string_view fileName) { return NodeOf(fileName, kRequestExtension); }
+std::optional<std::string> NodeOfAnswer(std::string_view fileName) { return NodeOf(fileName, kAnswerExtension); }
 
 bool IsAnswerOrWorkFile(std::string_view fileName) {
   if (NodeOf(fileName, kAnswerExtension)) return true;
@@ -41,5 +42,6 @@ std::string RequestName(const std::string& node) { return std::string(kBase) + n
 std::string AnswerName(const std::string& node) { return std::string(kBase) + node + std::string(kAnswerExtension); }
 std::string TakenRequestName(const std::string& node) { return "." + RequestName(node) + ".taken"; }
 std::string AnswerWorkName(const std::string& node) { return "." + AnswerName(node) + ".new"; }
+std::string ServiceFileWorkName() { return "." + std::string(kServiceFileName) + ".new"; }
 
 }  // namespace skorvel::serve

@@ -18,6 +18,12 @@ inline constexpr std::string_view kNoSuchDirectoryBefore = "the working director
 inline constexpr std::string_view kNoSuchDirectoryAfter = " is no directory on the drives of SKORVEL_DRIVES";
 inline constexpr std::string_view kCannotStartBefore = "cannot start ";
 inline constexpr std::string_view kNothingRun = "; nothing was run";
+inline constexpr std::string_view kDriveFull =
+    "the request is empty: the drive of SKORVEL's directory is full, so DOS could not write it";
+inline constexpr std::string_view kRestartedDuringRun =
+    "skorvel-serve was restarted while this request's run went on, and did not run it again";
+inline constexpr std::string_view kRunLogSays = "; its line in SKORVEL_LOG says what the run installed";
+inline constexpr std::string_view kNoRunLog = "; whether it changed the screens is not known (SKORVEL_LOG would say)";
 
 /// The line that answers a request skorvel-serve refuses: "skorvel-serve: WHY; nothing was run".
 std::string RefusalLine(std::string_view why);

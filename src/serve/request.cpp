@@ -9,7 +9,6 @@ namespace skorvel::serve {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::size_t kNumberSize = 8;
 
 bool IsText(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {

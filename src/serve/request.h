@@ -9,6 +9,7 @@ namespace skorvel::serve {
 
 inline constexpr std::size_t kMaxRequestSize = 512;
 inline constexpr std::size_t kMaxTailSize = 126;  // DOS keeps a command tail in 127 bytes, CR included
+inline constexpr std::size_t kNumberSize = 8;     // the request number's digits
 
 /// Three lines, each ending in CR LF: the request number (8 digits, which the answer carries
 /// back), the DOS working directory, the command tail as DOS gave it.

@@ -21,7 +21,7 @@ std::vector<char*> Pointers(const std::vector<std::string>& texts) {
 }  // namespace
 
 StartedRun StartRun(const std::string& program, const std::vector<std::string>& args,
-                    const std::vector<std::string>& environment, const std::string& cwd) {
+                    const std::vector<std::string>& environment, int cwd) {
   StartedRun started;
   int pipeEnds[2];
   if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
@@ -33,7 +33,7 @@ StartedRun StartRun(const std::string& program, const std::vector<std::string>& 
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
-  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+  posix_spawn_file_actions_addfchdir_np(&actions, cwd);
 
   // The service blocks the signals it reads through its signalfd; a run gets them back.
   posix_spawnattr_t attributes;

@@ -14,9 +14,10 @@ struct StartedRun {
 };
 
 /// Starts `program` with `args` after its name and exactly `environment` ("NAME=value"), in the
-/// host directory `cwd`, standard input from /dev/null (so a failure report never waits for a
-/// key), every signal at its default and none blocked.
+/// directory open at `cwd` (fchdir in the child: no path is looked up again), standard input
+/// from /dev/null (so a failure report never waits for a key), every signal at its default and
+/// none blocked.
 StartedRun StartRun(const std::string& program, const std::vector<std::string>& args,
-                    const std::vector<std::string>& environment, const std::string& cwd);
+                    const std::vector<std::string>& environment, int cwd);
 
 }  // namespace skorvel::serve

@@ -5,10 +5,33 @@
 
 namespace skorvel::serve {
 
+namespace {
+
+bool IsUnset(const char* value) { return value == nullptr || *value == '\0'; }
+
+}  // namespace
+
 SettingsOrError ReadSettings(const Variables& variables, std::string program) {
   const char* const drives = variables.drives;
   const char* const skorvel = variables.skorvel;
   SettingsOrError read;
+  // Each run needs all three, and a run that misses one says so in DOS in words that send the
+  // sysop elsewhere (RA's to AUTOEXEC.BAT, which the service never reads): the service says
+  // it first, and serves nothing.
+  if (IsUnset(drives)) {
+    read.error = "SKORVEL_DRIVES is not set: without it drive C: is the host's /, not the BBS's drive; set it as "
+                 "the emulator mounts the drives, such as SKORVEL_DRIVES='C=/srv/bbs/drive_c'";
+    return read;
+  }
+  if (IsUnset(variables.ra)) {
+    read.error = "RA is not set: every run needs the DOS name of the BBS directory, such as RA='C:\\RA'";
+    return read;
+  }
+  if (IsUnset(skorvel)) {
+    read.error = "SKORVEL is not set: set it to the DOS name of SKORVEL's directory, where SKORVEL.COM is, "
+                 "such as SKORVEL='C:\\SKORVEL'";
+    return read;
+  }
   // SetUpDrives places a working directory on a drive; the service has none of its own (a unit
   // starts in /), so it sets up the map a second time from the root of a drive the first found.
   const dos::DriveSetup first = dos::SetUpDrives(drives, "/");
@@ -26,14 +49,14 @@ SettingsOrError ReadSettings(const Variables& variables, std::string program) {
   Settings& settings = read.settings;
   settings.drives = std::move(setup.map);
   const std::string skorvelValue = skorvel == nullptr ? "" : skorvel;
-  const std::optional<std::string> exchange = FindDosDirectory(settings.drives, skorvelValue);
+  const std::optional<FoundDirectory> exchange = FindDosDirectory(settings.drives, skorvelValue);
   if (!exchange) {
-    read.error = "SKORVEL: \"" + skorvelValue +
-                 "\" is not a full DOS name of a directory on the drives (such as C:\\SKORVEL): "
-                 "SKORVEL.COM leaves its requests there";
+    read.error = "SKORVEL: \"" + skorvelValue + "\" is no directory on the drives of SKORVEL_DRIVES (" + drives +
+                 "): it must be a full DOS name, a drive letter, a colon and a path, of the directory where "
+                 "SKORVEL.COM is and leaves its requests";
     return read;
   }
-  settings.exchangeDirectory = *exchange;
+  settings.exchangeDirectory = exchange->Host();
   settings.program = std::move(program);
   const std::pair<const char*, const char*> passed[] = {
       {"SKORVEL_DRIVES", drives}, {"RA", variables.ra}, {"SKORVEL", skorvel}, {"TZ", variables.tz},

@@ -2,13 +2,16 @@
 // them: each request one run in the DOS directory it names, bad requests refused with nothing
 // run, nodes side by side, waiting requests answered at the start, SIGTERM after the run ends.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <thread>
 
 #include "support/served_site.h"
+#include "support/unprivileged.h"
 
 namespace skorvel::testing {
 namespace {
@@ -82,6 +85,13 @@ TEST(Serve, ItsRunsAddTheirLinesToSkorvelLog) {
   const TempDrive logs;  // off the drive: the runs of both sites add to logs of their own
   ServedSite site;
   ServedSite twin;
+  // The served runs work as the BBS's user, who owns the log directory, as the README advises.
+  // The twin's direct runs, too: a run that stayed root on a root-owned BBS would add nothing
+  // to a log in a directory that another account may write.
+  if (geteuid() == 0) {
+    ASSERT_TRUE(HandOverDrive(logs, kBbsUser, kBbsGroup));
+    ASSERT_TRUE(HandOverDrive(twin, kBbsUser, kBbsGroup));
+  }
   site.SetEnv("SKORVEL_LOG", logs.Path("served.log"));
   twin.SetEnv("SKORVEL_LOG", logs.Path("direct.log"));
   site.StartService();
@@ -198,12 +208,15 @@ TEST(Serve, StopsOnSigtermOnceTheRunGoingOnIsAnswered) {
   EXPECT_EQ(answer->number + answer->mark, "60000001+");
   EXPECT_NE(answer->report.find(" Using file  : SLOW41.ANS"), std::string::npos) << answer->report;
   EXPECT_NE(site.ServiceLog().find("skorvel-serve: stopped"), std::string::npos);
+  // Its own file stays, for SKORVEL.COM to know it stands where a service looks.
+  EXPECT_TRUE(site.Read("SKORVEL/SKORVEL.SRV").starts_with("skorvel-serve stopped at ")) << site.Read("SKORVEL/SKORVEL.SRV");
 
   // A request after the end waits for the next start, and is answered then.
   site.WriteRequest("2", RequestBytes("60000002", "C:\\RA\\NODE2", " #2"));
   std::this_thread::sleep_for(100ms);
   EXPECT_TRUE(site.Exists("SKORVEL/SKORVEL2.REQ"));
   site.StartService();
+  EXPECT_TRUE(site.Read("SKORVEL/SKORVEL.SRV").starts_with("skorvel-serve running as process "));
   EXPECT_TRUE(site.WaitForAnswer("2", "60000002", '+', 30s)) << site.ServiceLog();
   EXPECT_EQ(site.StopService(30s), 0);
 }
@@ -234,8 +247,8 @@ TEST(Serve, AnswersItsOptionsAndRefusesOtherArguments) {
       {"an option after a word", {"#2", "--help"}, 2, false, "", noArguments},
       // "--" alone ends the options: the service reads its variables, and has none here.
       {"-- alone", {"--"}, 1, false, "",
-       "skorvel-serve: SKORVEL: \"\" is not a full DOS name of a directory on the drives (such as C:\\SKORVEL): "
-       "SKORVEL.COM leaves its requests there\n"},
+       "skorvel-serve: SKORVEL_DRIVES is not set: without it drive C: is the host's /, not the BBS's drive; set it "
+       "as the emulator mounts the drives, such as SKORVEL_DRIVES='C=/srv/bbs/drive_c'\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -256,30 +269,68 @@ TEST(Serve, AnswersItsOptionsAndRefusesOtherArguments) {
   }
 }
 
+// Each setting a run needs is checked before anything is served, with one line that names the
+// variable and the fix: a run would say it in DOS, in words that send the sysop elsewhere.
 TEST(Serve, RefusesSettingsItCannotServe) {
-
   const TempDrive drive;
   drive.MakeDir("SKORVEL");
+  const std::pair<std::string, std::string> drives = {"SKORVEL_DRIVES", drive.DrivesValue()};
+  const std::pair<std::string, std::string> ra = {"RA", "C:\\RA"};
+  const std::pair<std::string, std::string> skorvel = {"SKORVEL", "C:\\SKORVEL"};
   struct Case {
     const char* label;
     std::vector<std::pair<std::string, std::string>> env;
     std::string error;
   };
   const Case cases[] = {
-      {"no SKORVEL", {{"SKORVEL_DRIVES", drive.DrivesValue()}},
-       "skorvel-serve: SKORVEL: \"\" is not a full DOS name of a directory on the drives"},
-      {"SKORVEL without its drive", {{"SKORVEL_DRIVES", drive.DrivesValue()}, {"SKORVEL", "\\SKORVEL"}},
-       "skorvel-serve: SKORVEL: \"\\SKORVEL\" is not a full DOS name"},
-      {"SKORVEL not there", {{"SKORVEL_DRIVES", drive.DrivesValue()}, {"SKORVEL", "C:\\NOWHERE"}},
-       "skorvel-serve: SKORVEL: \"C:\\NOWHERE\" is not a full DOS name"},
-      {"a malformed SKORVEL_DRIVES", {{"SKORVEL_DRIVES", "C"}, {"SKORVEL", "C:\\SKORVEL"}},
+      {"no SKORVEL_DRIVES", {ra, skorvel},
+       "skorvel-serve: SKORVEL_DRIVES is not set: without it drive C: is the host's /, not the BBS's drive"},
+      {"an empty SKORVEL_DRIVES", {{"SKORVEL_DRIVES", ""}, ra, skorvel}, "skorvel-serve: SKORVEL_DRIVES is not set"},
+      {"no RA", {drives, skorvel},
+       "skorvel-serve: RA is not set: every run needs the DOS name of the BBS directory, such as RA='C:\\RA'\n"},
+      {"no SKORVEL", {drives, ra},
+       "skorvel-serve: SKORVEL is not set: set it to the DOS name of SKORVEL's directory, where SKORVEL.COM is, "
+       "such as SKORVEL='C:\\SKORVEL'\n"},
+      {"SKORVEL without its drive", {drives, ra, {"SKORVEL", "\\SKORVEL"}},
+       "skorvel-serve: SKORVEL: \"\\SKORVEL\" is no directory on the drives of SKORVEL_DRIVES (" + drive.DrivesValue() +
+           "): it must be a full DOS name, a drive letter, a colon and a path, of the directory where SKORVEL.COM is"},
+      {"SKORVEL not there", {drives, ra, {"SKORVEL", "C:\\NOWHERE"}},
+       "skorvel-serve: SKORVEL: \"C:\\NOWHERE\" is no directory on the drives of SKORVEL_DRIVES"},
+      {"a malformed SKORVEL_DRIVES", {{"SKORVEL_DRIVES", "C"}, ra, skorvel},
        "skorvel-serve: SKORVEL_DRIVES: \"C\" is not LETTER=DIRECTORY"},
   };
   for (const Case& c : cases) {
     const ProgramResult run = RunProgram(BuildDir() + "/skorvel-serve", {{}, c.env, "/", ""});
     EXPECT_EQ(run.status, 1) << c.label;
     EXPECT_EQ(run.err.substr(0, c.error.size()), c.error) << c.label << ": " << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.label << ": " << run.err;
   }
+}
+
+// The user the service works as may not make files in SKORVEL's directory: every request would
+// fail, and the DOS side would take it for a stopped service. It says so, and serves nothing.
+TEST(Serve, RefusesADirectoryItCannotWrite) {
+  ServedSite site;
+  site.WriteRequest("2", RequestBytes("45000001", "C:\\RA\\NODE2", " #2"));
+  std::vector<std::string> args;
+  std::string program = BuildDir() + "/skorvel-serve";
+  if (geteuid() == 0) {
+    // Root may write anywhere: the service runs as the BBS's user, as its unit starts it.
+    ASSERT_TRUE(HandOverDrive(site, kBbsUser, kBbsGroup));
+    args = {"--reuid=" + std::to_string(kBbsUser), "--regid=" + std::to_string(kBbsGroup), "--clear-groups", program};
+    program = "/usr/bin/setpriv";
+  }
+  site.Chmod("SKORVEL", 0555);
+  const auto before = site.Files();
+  const ProgramResult run = RunProgram(program, {args, site.env, "/", ""});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(") cannot make and rename files in " + site.Path("SKORVEL") +
+                         ": Permission denied; run the service as the BBS's user, or give this user write permission there"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_EQ(ChangedFiles(before, site.Files()), std::vector<std::string>{});
+  site.Chmod("SKORVEL", 0755);
 }
 
 }  // namespace

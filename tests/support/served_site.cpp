@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/unprivileged.h"
+
 namespace skorvel::testing {
 
 std::string RequestBytes(const std::string& number, const std::string& directory, const std::string& tail) {
@@ -26,14 +28,28 @@ ServedSite::ServedSite() {
 ServedSite::~ServedSite() = default;
 
 void ServedSite::StartService() {
+  // Started as root, the service works as the owner of SKORVEL's directory, and refuses root:
+  // the BBS belongs to a user of its own, as a sysop sets one up.
+  if (geteuid() == 0 && !HandOverDrive(*this, kBbsUser, kBbsGroup)) throw std::runtime_error("cannot hand over " + Root());
   service_ = std::make_unique<BackgroundProgram>(BuildDir() + "/skorvel-serve", ProgramRun{{}, env, Root(), ""},
                                                  own_.Path("service.log"));
+  // Until it watches and has written its own file: what a test looks at next is after its start.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (ServiceLog().find("skorvel-serve: answering") == std::string::npos && service_->Running() &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 int ServedSite::StopService(std::chrono::milliseconds limit) {
   if (!service_) return -1;
   service_->Signal(SIGTERM);
   return service_->WaitForEnd(limit);
+}
+
+void ServedSite::KillService() {
+  if (!service_) return;
+  service_->Signal(SIGKILL);
+  service_->WaitForEnd(std::chrono::seconds(10));
 }
 
 std::string ServedSite::ServiceLog() const { return ReadHostFile(own_.Path("service.log")).value_or(""); }

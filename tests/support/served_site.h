@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 
 #include "support/program.h"
 #include "support/site_fixture.h"
@@ -25,15 +26,23 @@ struct Answer {
 
 /// The example site (examples/site) on drive C with a control file for nodes 1 and 2 (the
 /// example's), their working directories C:\RA\NODE1 and NODE2, and SKORVEL.COM in C:\SKORVEL.
+/// The user and group that own the drive of a service started as root.
+inline constexpr uid_t kBbsUser = 12345;
+inline constexpr gid_t kBbsGroup = 23456;
+
 class ServedSite : public SiteFixture {
  public:
   ServedSite();
   ~ServedSite();
 
   /// Starts build/skorvel-serve with the site's env; its standard error goes to ServiceLog().
+  /// As root, the drive (every entry below it) is first handed to kBbsUser and kBbsGroup.
+  /// Returns once it answers (its line "answering ..." logged), or has ended.
   void StartService();
   /// SIGTERM, then waits up to `limit` for its end: its exit status, or -1 while it runs on.
   int StopService(std::chrono::milliseconds limit = std::chrono::seconds(10));
+  /// SIGKILL, as a crash or `kill -9` ends it: its runs go on. Waits for its end.
+  void KillService();
   std::string ServiceLog() const;
 
   /// Writes the node's request as DOS does (SKORVEL2.REQ made, written and closed).
