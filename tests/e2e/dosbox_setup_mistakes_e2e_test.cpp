@@ -70,21 +70,11 @@ std::vector<SetupCase> Cases() {
   };
 }
 
-// Every entry of node 2 drawn from the clock with one variant each: a run takes about half a
-// second a draw, so that it is still going when the test looks.
-void MakeNodeSlow(ServedSite& site) {
-  std::string control = "CYCLE N\r\n";
-  for (int entry = 1; entry <= 4; ++entry)
-    control += "INPUT NAME SLOW" + std::to_string(entry) + "\r\nOUTPUT NAME SLOWOUT" + std::to_string(entry) + "\r\n";
-  site.Write("SKORVEL/skorvel2.CTL", control);
-  for (int entry = 1; entry <= 4; ++entry) site.Write("RA/TXT/SLOW" + std::to_string(entry) + "1.ans", "slow");
-}
-
 void RunCase(const std::string& dosbox, const SetupCase& c) {
   SCOPED_TRACE(c.label);
   ServedSite site;
   site.MakeDir("LOOP");
-  if (c.service == Service::kKilledDuringTheRun) MakeNodeSlow(site);
+  if (c.service == Service::kKilledDuringTheRun) site.MakeNodeSlow();
   if (c.arrange) c.arrange(site);
   site.StartService();
   if (c.service == Service::kStopped) {

@@ -77,16 +77,6 @@ struct HostileCase {
   std::string next = "";  // the node of the next ordinary request, when not `node`
 };
 
-// Waits for the service's log to hold `part`, at most `limit`.
-bool WaitForLog(const ServedSite& site, const std::string& part, std::chrono::milliseconds limit = 10s) {
-  const auto deadline = Clock::now() + limit;
-  while (site.ServiceLog().find(part) == std::string::npos) {
-    if (Clock::now() > deadline) return false;
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
-}
-
 // Waits for an answer with `number`, either mark: the request was taken. The time it took.
 std::optional<Clock::duration> WaitForTaken(const ServedSite& site, const std::string& node, const std::string& number,
                                             std::chrono::milliseconds limit = 10s) {
@@ -196,7 +186,7 @@ void RunCase(const HostileCase& c) {
   if (c.beforeStart) c.beforeStart(site);
   const auto outside = SnapshotBelow(site.Outside().Root());
   site.StartService();
-  ASSERT_TRUE(WaitForLog(site, "skorvel-serve: answering")) << site.ServiceLog();
+  ASSERT_TRUE(site.WaitForLog("skorvel-serve: answering")) << site.ServiceLog();
   if (c.whileServed) c.whileServed(site);
   if (!c.request.empty()) {
     site.WriteRequest(c.node, c.request);
@@ -210,7 +200,7 @@ void RunCase(const HostileCase& c) {
       EXPECT_EQ(answer->report.find(host), std::string::npos) << "a host path in the answer:\n" << answer->report;
     EXPECT_EQ(answer->report.find(kSecret), std::string::npos);
   }
-  EXPECT_TRUE(WaitForLog(site, c.logged)) << c.logged << "\n" << site.ServiceLog();
+  EXPECT_TRUE(site.WaitForLog(c.logged)) << c.logged << "\n" << site.ServiceLog();
   if (!c.answer) {
     std::this_thread::sleep_for(100ms);
     EXPECT_FALSE(site.CurrentAnswer(c.node)) << "an answer where no request was";
@@ -245,7 +235,7 @@ TEST(RootSafetyServeEndToEnd, HostileRequestsToAServiceStartedAsRoot) {
 TEST(RootSafetyServeEndToEnd, AFloodOfRequestsIsTakenOneASecond) {
   ServedRootSite site;
   site.StartService();
-  ASSERT_TRUE(WaitForLog(site, "skorvel-serve: answering")) << site.ServiceLog();
+  ASSERT_TRUE(site.WaitForLog("skorvel-serve: answering")) << site.ServiceLog();
   const auto start = Clock::now();
   int written = 0;
   std::string last;

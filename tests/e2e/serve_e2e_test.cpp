@@ -34,16 +34,6 @@ std::vector<std::string> RequestLines(const std::string& log) {
   return lines;
 }
 
-// Every entry of node 2 drawn from the clock with one variant each: a run takes about half a
-// second a draw, so that it is still going when the test looks.
-void MakeNodeSlow(ServedSite& site, const std::string& node) {
-  std::string control = "CYCLE N\r\n";
-  for (int entry = 1; entry <= 4; ++entry)
-    control += "INPUT NAME SLOW" + std::to_string(entry) + "\r\nOUTPUT NAME SLOWOUT" + std::to_string(entry) + "\r\n";
-  site.Write("SKORVEL/skorvel" + node + ".CTL", control);
-  for (int entry = 1; entry <= 4; ++entry) site.Write("RA/TXT/SLOW" + std::to_string(entry) + "1.ans", "slow");
-}
-
 TEST(Serve, AnswersEachRequestWithTheReportOfOneRunInItsDirectory) {
   ServedSite site;
   ServedSite twin;  // the same runs made directly, for the reports they show
@@ -175,8 +165,8 @@ TEST(Serve, AnswersTheRequestsWaitingAtItsStartOnceAndRemovesOldAnswers) {
 
 TEST(Serve, RunsNodesSideBySideAndTakesARequestThatCameDuringItsNodesRunNext) {
   ServedSite site;
-  MakeNodeSlow(site, "1");
-  MakeNodeSlow(site, "2");
+  site.MakeNodeSlow("1");
+  site.MakeNodeSlow("2");
   site.StartService();
   site.WriteRequest("1", RequestBytes("50000001", "C:\\RA\\NODE1", " #1"));
   site.WriteRequest("2", RequestBytes("50000002", "C:\\RA\\NODE2", " #2"));
@@ -198,7 +188,7 @@ TEST(Serve, RunsNodesSideBySideAndTakesARequestThatCameDuringItsNodesRunNext) {
 
 TEST(Serve, StopsOnSigtermOnceTheRunGoingOnIsAnswered) {
   ServedSite site;
-  MakeNodeSlow(site, "2");
+  site.MakeNodeSlow("2");
   site.StartService();
   site.WriteRequest("2", RequestBytes("60000001", "C:\\RA\\NODE2", " #2"));
   ASSERT_TRUE(site.WaitForAnswer("2", "60000001", '-')) << site.ServiceLog();

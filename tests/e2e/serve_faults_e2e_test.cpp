@@ -26,25 +26,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-bool WaitForLog(const ServedSite& site, const std::string& part, std::chrono::milliseconds limit = 10s) {
-  const auto deadline = Clock::now() + limit;
-  while (site.ServiceLog().find(part) == std::string::npos) {
-    if (Clock::now() > deadline) return false;
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
-}
-
-// Every entry of the node drawn from the clock with one variant each: a run takes about half a
-// second a draw, so that it is still going when the test looks.
-void MakeNodeSlow(ServedSite& site, const std::string& node) {
-  std::string control = "CYCLE N\r\n";
-  for (int entry = 1; entry <= 4; ++entry)
-    control += "INPUT NAME SLOW" + std::to_string(entry) + "\r\nOUTPUT NAME SLOWOUT" + std::to_string(entry) + "\r\n";
-  site.Write("SKORVEL/skorvel" + node + ".CTL", control);
-  for (int entry = 1; entry <= 4; ++entry) site.Write("RA/TXT/SLOW" + std::to_string(entry) + "1.ans", "slow");
-}
-
 // The file made empty as DOS opens it, its bytes put in when DOS closes it 0.3 s later, while
 // the service starts: the request is answered, not refused as empty.
 TEST(ServeAfterFaults, ARequestWrittenSlowlyWhileTheServiceStartsIsAnswered) {
@@ -53,7 +34,7 @@ TEST(ServeAfterFaults, ARequestWrittenSlowlyWhileTheServiceStartsIsAnswered) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   ASSERT_GE(fd, 0);
   site.StartService();
-  ASSERT_TRUE(WaitForLog(site, "skorvel-serve: answering")) << site.ServiceLog();
+  ASSERT_TRUE(site.WaitForLog("skorvel-serve: answering")) << site.ServiceLog();
   std::this_thread::sleep_for(300ms);
   const std::string bytes = RequestBytes("50000001", "C:\\RA\\NODE2", " #2");
   ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
@@ -78,7 +59,7 @@ TEST(ServeAfterFaults, AServiceKilledDuringARunAnswersItsTakenRequestWhenStarted
       }
       site.SetEnv("SKORVEL_LOG", logs.Path("skorvel.log"));
     }
-    MakeNodeSlow(site, "2");
+    site.MakeNodeSlow("2");
     site.StartService();
     site.WriteRequest("2", RequestBytes("51000001", "C:\\RA\\NODE2", " #2"));
     ASSERT_TRUE(site.WaitForAnswer("2", "51000001", '-')) << site.ServiceLog();
@@ -121,11 +102,11 @@ TEST(ServeAfterFaults, AFullDriveIsSaidSo) {
     close(filler);
   }
   site.StartService();
-  ASSERT_TRUE(WaitForLog(site, "skorvel-serve: answering")) << site.ServiceLog();
+  ASSERT_TRUE(site.WaitForLog("skorvel-serve: answering")) << site.ServiceLog();
   const int request = open(site.Path("SKORVEL/SKORVEL2.REQ").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   ASSERT_GE(request, 0);
   close(request);
-  EXPECT_TRUE(WaitForLog(site,
+  EXPECT_TRUE(site.WaitForLog(
                          "node 2: skorvel-serve: the request is empty: the drive of SKORVEL's directory is full, so DOS "
                          "could not write it; nothing was run",
                          3s))
@@ -142,12 +123,12 @@ TEST(ServeAfterFaults, ARequestThatCannotBeTakenIsLogged) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root for a file of another account";
   ServedSite site;
   site.StartService();
-  ASSERT_TRUE(WaitForLog(site, "skorvel-serve: answering")) << site.ServiceLog();
+  ASSERT_TRUE(site.WaitForLog("skorvel-serve: answering")) << site.ServiceLog();
   // Sticky, and another account's: only a file's owner may rename it.
   ASSERT_EQ(::chown(site.Path("SKORVEL").c_str(), 34567, 34567), 0);
   site.Chmod("SKORVEL", 01777);
   site.WriteRequest("2", RequestBytes("53000001", "C:\\RA\\NODE2", " #2"));  // root's: the service's user may not rename it
-  EXPECT_TRUE(WaitForLog(site, "node 2: skorvel-serve: SKORVEL2.REQ cannot be taken: Operation not permitted; nothing was run"))
+  EXPECT_TRUE(site.WaitForLog("node 2: skorvel-serve: SKORVEL2.REQ cannot be taken: Operation not permitted; nothing was run"))
       << site.ServiceLog();
   std::this_thread::sleep_for(1500ms);
   const std::string log = site.ServiceLog();

@@ -78,4 +78,21 @@ std::optional<Answer> ServedSite::WaitForAnswer(const std::string& node, const s
   return std::nullopt;
 }
 
+bool ServedSite::WaitForLog(const std::string& part, std::chrono::milliseconds limit) const {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (ServiceLog().find(part) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+void ServedSite::MakeNodeSlow(const std::string& node) {
+  std::string control = "CYCLE N\r\n";
+  for (int entry = 1; entry <= 4; ++entry)
+    control += "INPUT NAME SLOW" + std::to_string(entry) + "\r\nOUTPUT NAME SLOWOUT" + std::to_string(entry) + "\r\n";
+  Write("SKORVEL/skorvel" + node + ".CTL", control);
+  for (int entry = 1; entry <= 4; ++entry) Write("RA/TXT/SLOW" + std::to_string(entry) + "1.ans", "slow");
+}
+
 }  // namespace skorvel::testing

@@ -52,6 +52,11 @@ class ServedSite : public SiteFixture {
   /// Waits up to `limit` for the node's answer with `number` and `mark`.
   std::optional<Answer> WaitForAnswer(const std::string& node, const std::string& number, char mark = '+',
                                       std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
+  /// Waits up to `limit` for the service's log to hold `part`; false when it does not by then.
+  bool WaitForLog(const std::string& part, std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
+  /// Gives the node four entries drawn from the clock with one variant each: a run takes about
+  /// half a second a draw, so that it is still going when a test looks.
+  void MakeNodeSlow(const std::string& node = "2");
 
  private:
   TempDrive own_;  // the service's log, off the drive
