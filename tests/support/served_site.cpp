@@ -25,8 +25,9 @@ ServedSite::ServedSite() {
 
 ServedSite::~ServedSite() = default;
 
-void ServedSite::StartService() {
-  service_ = std::make_unique<BackgroundProgram>(BuildDir() + "/skorvel-serve", ProgramRun{{}, env, Root(), ""},
+void ServedSite::StartService(const std::string& service) {
+  service_ = std::make_unique<BackgroundProgram>(service.empty() ? BuildDir() + "/skorvel-serve" : service,
+                                                 ProgramRun{{}, env, Root(), ""},
                                                  own_.Path("service.log"));
 }
 

@@ -31,7 +31,9 @@ class ServedSite : public SiteFixture {
   ~ServedSite();
 
   /// Starts build/skorvel-serve with the site's env; its standard error goes to ServiceLog().
-  void StartService();
+  /// `service`, where given, is another name of that program (a hard link), whose runs are of
+  /// the skorvel beside it: a program of the test's own.
+  void StartService(const std::string& service = "");
   /// SIGTERM, then waits up to `limit` for its end: its exit status, or -1 while it runs on.
   int StopService(std::chrono::milliseconds limit = std::chrono::seconds(10));
   std::string ServiceLog() const;
