@@ -89,7 +89,7 @@ TEST(ControlFileEndToEnd, Cases) {
 TEST(ControlFileEndToEnd, FirstThirtyEntriesOfMore) {
   SiteFixture site;
   AddVariants(site);
-  std::string content;
+  std::string content = "CYCLE Y\r\n";  // rotated: thirty entries drawn by the clock would wait on it thirty times
   std::vector<std::pair<std::string, std::string>> walked;
   for (int i = 1; i <= 33; ++i) {
     content += "INPUT NAME LOGO\r\nOUTPUT NAME OUT" + std::to_string(i) + "\r\n";
