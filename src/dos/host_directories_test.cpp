@@ -201,7 +201,7 @@ TEST_F(HostDirectoriesTest, DirectoriesPastTheFirst32ListedServeByTheirPaths) {
       EXPECT_EQ(MatchIgnoringCase(dir, "NEW" + std::to_string(round) + ".TXT").spelling, "");
       EXPECT_FALSE(fs::exists(made));
       // Kept, for the next round to see after Forget: a second name in each directory.
-      const int kept = directories_.Open(dir + "/KEPT.TXT", O_WRONLY | O_CREAT);
+      const int kept = directories_.Open(dir + "/KEPT.TXT", O_WRONLY | O_CREAT | O_NOFOLLOW);
       ASSERT_GE(kept, 0);
       ::close(kept);
     }

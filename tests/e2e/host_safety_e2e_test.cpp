@@ -404,7 +404,8 @@ TEST(HostSafetyEndToEnd, AHardLinkPutAtARedirectionTargetBetweenItsLookAndItsOpe
     const std::string strace = args.front();
     args.erase(args.begin());
     args.insert(args.end(), {CommandBinary(), "/C", line});
-    BackgroundProgram run(strace, {args, {{"SKORVEL_DRIVES", drive.DrivesValue()}}, drive.Root(), ""},
+    // RA as RunCommandLine gives it: the drive's root stands in for the BBS directory.
+    BackgroundProgram run(strace, {args, {{"SKORVEL_DRIVES", drive.DrivesValue()}, {"RA", "C:\\"}}, drive.Root(), ""},
                           outside.Path("run.log"));
     // strace -f names the process on each line: "PID --- stopped by SIGSTOP ---".
     pid_t stopped = 0;
