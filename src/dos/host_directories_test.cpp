@@ -154,6 +154,69 @@ TEST_F(HostDirectoriesTest, ListedDirectoryServesTheCallsOnItsNames) {
   EXPECT_NE(directories_.Stat(listed, Follow::kLinks, info), 0) << "by its whole path once dropped";
 }
 
+// Only the first 32 directories listed are held open, so that a run holds few descriptors; the
+// calls on names in the others go by the whole path, and work all the same: names resolve,
+// files are made, replaced and removed, and each listing follows the run's own changes. Once
+// the listings are dropped, the next 32 listed are held open again.
+TEST_F(HostDirectoriesTest, DirectoriesPastTheFirst32ListedServeByTheirPaths) {
+  constexpr int kDirectories = 40;
+  const auto dirOf = [&](int number) { return dir_ + "/D" + std::to_string(number); };
+  for (int number = 0; number < kDirectories; ++number) drive_.Write("D" + std::to_string(number) + "/Logo1.ans", "x");
+  drive_.Write("D39/SUB/Inner.txt", "x");
+  const std::size_t before = OpenDescriptors();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "first listings" : "after Forget");
+    for (int number = 0; number < kDirectories; ++number)
+      EXPECT_EQ(directories_.NamesBeginningWith(dirOf(number), "", kPlace).size(),
+                (round == 0 ? 1u : 2u) + (number == kDirectories - 1 ? 1u : 0u))  // D39 holds SUB too
+          << number;
+    EXPECT_EQ(OpenDescriptors(), before + 32);
+    for (const int number : {0, 31, 32, kDirectories - 1}) {
+      SCOPED_TRACE("D" + std::to_string(number));
+      const std::string dir = dirOf(number);
+      EXPECT_EQ(MatchIgnoringCase(dir, "LOGO1.ANS").spelling, "Logo1.ans");
+      struct stat info;
+      EXPECT_EQ(directories_.Stat(dir + "/Logo1.ans", Follow::kNoLinks, info), 0);
+      EXPECT_EQ(directories_.StatIn(dir, "Logo1.ans", Follow::kLinks, info), 0);
+      EXPECT_EQ(directories_.Access(dir + "/Logo1.ans", R_OK), 0);
+      EXPECT_TRUE(directories_.IsDirectory(dir));
+      EXPECT_TRUE(directories_.DirectoryStat(dir, kPlace).has_value());
+      struct statvfs fileSystem;
+      EXPECT_EQ(directories_.StatFileSystem(dir, fileSystem), 0);
+      EXPECT_FALSE(directories_.IsPseudoFileSystem(dir));
+      // Made, replaced and removed through the directories: the listing follows each.
+      const std::string made = dir + "/NEW" + std::to_string(round) + ".TXT";
+      const int fd = directories_.Open(made, O_WRONLY | O_CREAT | O_EXCL);
+      ASSERT_GE(fd, 0);
+      ::close(fd);
+      EXPECT_TRUE(directories_.IsCreated(made));
+      EXPECT_EQ(MatchIgnoringCase(dir, "new" + std::to_string(round) + ".txt").spelling, "NEW" + std::to_string(round) + ".TXT");
+      const int temporary = directories_.CreateTemporary(dir + "/REPLACE.TMP", 0644);
+      ASSERT_GE(temporary, 0);
+      ::close(temporary);
+      EXPECT_EQ(directories_.RenameOver(dir + "/REPLACE.TMP", made, Replace::kAny), 0);
+      EXPECT_FALSE(directories_.IsCreated(made));
+      EXPECT_FALSE(fs::exists(dir + "/REPLACE.TMP"));
+      EXPECT_EQ(directories_.Unlink(made), 0);
+      EXPECT_EQ(MatchIgnoringCase(dir, "NEW" + std::to_string(round) + ".TXT").spelling, "");
+      EXPECT_FALSE(fs::exists(made));
+      // Kept, for the next round to see after Forget: a second name in each directory.
+      const int kept = directories_.Open(dir + "/KEPT.TXT", O_WRONLY | O_CREAT | O_NOFOLLOW);
+      ASSERT_GE(kept, 0);
+      ::close(kept);
+    }
+    // A name two levels below a directory past the first 32.
+    std::string path = dir_;
+    std::vector<std::string> parts = {"d39", "sub", "INNER.TXT"};
+    EXPECT_EQ(directories_.Spell(path, parts, 0, kPlace), 3u);
+    EXPECT_EQ(path, dir_ + "/D39/SUB/Inner.txt");
+    directories_.Forget();
+    EXPECT_EQ(OpenDescriptors(), before);
+    // The other directories get their second name too, from another program.
+    for (int number = 0; number < kDirectories; ++number) Touch("D" + std::to_string(number) + "/KEPT.TXT");
+  }
+}
+
 // What this run created is known until it changes the name again or another program runs.
 TEST_F(HostDirectoriesTest, FilesCreatedAreKnownUntilChanged) {
   const std::string scratch = dir_ + "/X.LAX";

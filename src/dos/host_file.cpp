@@ -180,6 +180,7 @@ int OpenToWrite(std::string_view dosName, OpenMode mode, const std::string& plac
   const std::string& host = opening.resolved.host;
   const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | (mode == OpenMode::kAppend ? O_APPEND : 0);
   int fd = -1;
+  int create = 0;
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (opening.link) {
       if (directories.Unlink(host) != 0 && errno != ENOENT) FailErrno(errno, host, place);
@@ -187,14 +188,16 @@ int OpenToWrite(std::string_view dosName, OpenMode mode, const std::string& plac
     }
     // A file the listing does not hold is created; one that another program created since the
     // listing was read is looked at and refused or opened as any file that is there.
-    const int create = opening.exists ? 0 : O_EXCL;
+    create = opening.exists ? 0 : O_EXCL;
     fd = directories.Open(host, flags | create);
     if (fd >= 0 || errno != EEXIST || create == 0) break;
     opening = CheckOpening(dosName, mode, place, IfMissing::kFail, Names::kFromHost);
   }
   if (fd < 0 && errno == ELOOP) Fail(kAccessError, place);  // a link put there meanwhile
   if (fd < 0) FailErrno(errno, host, place);
-  if (directories.IsCreated(host)) return fd;
+  // Made by this open, the file is new and empty: nothing to look at or empty. One that this
+  // run made earlier holds what was written to it then, and is emptied as any other.
+  if (create != 0) return fd;
   struct stat info;
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || IsLink(info)) {
     ::close(fd);

@@ -92,6 +92,31 @@ TEST(VariantChoice, ClockDigitStaysWithinOneToNineAndTheCount) {
   }
 }
 
+// A time whose text ends in 0 (a whole number of seconds ending in 0: about one reading in a
+// thousand) gives digit 0, which no variant has: the draw reads on. A clock that steps from
+// one reading to the next never lands there, so each time is read here at a draw's second reading.
+TEST(VariantChoice, ClockDigitNeverTakesTheDigitZero) {
+  const dos::ClockReading endsInZero[] = {
+      {0, 0, 0, 0},     // 0
+      {0, 0, 10, 0},    // 10
+      {10, 0, 0, 0},    // 36000
+      {23, 59, 50, 0},  // 86390
+      {0, 2, 0, 0},     // 120
+  };
+  for (const int count : {1, 9, 12}) {
+    for (const dos::ClockReading& zero : endsInZero) {
+      const dos::ClockReading unused{0, 0, 0, 7};
+      const dos::ClockReading digitOne{0, 2, 3, 1};  // 123.01
+      std::vector<dos::ClockReading> readings = {unused, zero, unused, digitOne};
+      std::size_t read = 0;
+      const ClockSource clock{[&] { return readings.at(read++); }, [](std::chrono::microseconds) {},
+                              [](std::chrono::microseconds longest) { return longest; }};
+      EXPECT_EQ(ClockDigit(count, clock), 1) << count << " variants, " << TimeOfDay(zero);
+      EXPECT_EQ(read, 4u) << count << " variants, " << TimeOfDay(zero);
+    }
+  }
+}
+
 // A clock of the test's own, in microseconds since midnight: a reading takes a few
 // microseconds, a pause as long as it is asked to; nothing really waits.
 struct InjectedClock {

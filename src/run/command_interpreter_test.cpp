@@ -109,6 +109,32 @@ TEST_F(CommandInterpreterTest, RedirectionOntoAFullDiskIsAFailure) {
   RunCommand("cd>SMALL\\nul");  // a command whose output is discarded does not care
 }
 
+// A second redirection into a file that the first made in this process: ">" empties it
+// first, as it empties any file, so nothing of the first listing is left behind the second;
+// ">>" adds to it.
+TEST_F(CommandInterpreterTest, SecondRedirectionIntoOneFileReplacesOrAddsToTheFirst) {
+  struct Case {
+    const char* first;
+    const char* second;
+    bool firstKept;  // the first command's output stays before the second's
+  };
+  const Case cases[] = {
+      {"dir>OUT.TXT", "cd>OUT.TXT", false},
+      {"dir>OUT.TXT", "cd>>OUT.TXT", true},
+      {"dir>OUT.TXT", "cd>out.txt", false},
+      {"cd>>OUT.TXT", "cd>>OUT.TXT", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + ", then " + c.second);
+    RunCommand(c.first);
+    const std::string first = drive.Read("OUT.TXT");
+    ASSERT_GE(first.size(), 5u);
+    RunCommand(c.second);
+    EXPECT_EQ(drive.Read("OUT.TXT"), (c.firstKept ? first : "") + "C:\\\r\n");
+    dos::DeleteFile("OUT.TXT");
+  }
+}
+
 // A screen's copy (CopyFile) onto a directory, or a link to one, is refused by either
 // interpreter, and nothing lands inside; the same line given as a command copies into it, as
 // at the DOS prompt.

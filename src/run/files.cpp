@@ -66,13 +66,6 @@ TextFile TextFile::OverBytes(std::string bytes, std::string_view name) {
   return file;
 }
 
-TextFile TextFile::OpenForAppending(std::string_view name) {
-  TextFile file;
-  file.name_ = name;
-  file.file_ = dos::HostFile::Open(name, dos::OpenMode::kAppend);
-  return file;
-}
-
 std::string TextFile::ReadLine(LineEnds ends) {
   std::string line;
   ReadLineInto(line, ends);
@@ -130,9 +123,6 @@ char TextFile::TakeByte() {
   ++next_;
   return byte;
 }
-
-void TextFile::Write(std::string_view text) { file_.Write(text); }
-void TextFile::WriteLineEnd() { file_.Write("\r\n"); }
 
 void TextFile::Close() {
   file_.Close();

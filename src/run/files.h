@@ -42,7 +42,6 @@ class TextFile {
                                                dos::NotPlain notPlain = dos::NotPlain::kRefused);
   /// FileProbe's open: none when not there; nothing is made (dos::HostFile::OpenChecked).
   static std::optional<TextFile> OpenChecked(std::string_view name, ReadLimit limit);
-  static TextFile OpenForAppending(std::string_view name);  // creates a missing file empty
   /// Reading over bytes already in memory, with the same data rule; `name` names it in failures.
   static TextFile OverBytes(std::string bytes, std::string_view name);
 
@@ -65,8 +64,6 @@ class TextFile {
   /// The host file under the text, for a reader that takes its bytes by their offsets.
   dos::HostFile& Host() { return file_; }
 
-  void Write(std::string_view text);
-  void WriteLineEnd();
   void Close();
 
  private:

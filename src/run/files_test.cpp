@@ -183,13 +183,13 @@ TEST(TextFile, OpenModes) {
   InstalledDrive drive;
   drive.Write("OLD.TXT", "old\r\n");
 
-  TextFile appended = TextFile::OpenForAppending("old.txt");
+  dos::HostFile appended = dos::HostFile::Open("old.txt", dos::OpenMode::kAppend);
   appended.Write("more");
-  appended.WriteLineEnd();
+  appended.Write("\r\n");
   appended.Close();
   EXPECT_EQ(drive.Read("OLD.TXT"), "old\r\nmore\r\n");
 
-  TextFile::OpenForAppending("NEW.TXT").Close();
+  dos::HostFile::Open("NEW.TXT", dos::OpenMode::kAppend).Close();
   EXPECT_EQ(drive.Read("NEW.TXT"), "");  // nothing is added at the end of a file
 
   // Writing empties the file first, as a redirection's target is made.
@@ -217,11 +217,11 @@ TEST(TextFile, OpenFailures) {
       {"read a missing file", [] { TextFile::OpenForReading("MISSING.TXT", kWholeFile); }, "File not found"},
       {"read in a missing directory", [] { TextFile::OpenForReading("NODIR\\X.TXT", kWholeFile); }, "Path not found"},
       {"read below a file", [] { TextFile::OpenForReading("RO.TXT\\X.TXT", kWholeFile); }, "Path not found"},
-      {"append in a missing directory", [] { TextFile::OpenForAppending("NODIR\\X.TXT"); }, "Path not found"},
-      {"append to a read-only file", [] { TextFile::OpenForAppending("RO.TXT"); }, "Path/File access error"},
+      {"append in a missing directory", [] { dos::HostFile::Open("NODIR\\X.TXT", dos::OpenMode::kAppend); }, "Path not found"},
+      {"append to a read-only file", [] { dos::HostFile::Open("RO.TXT", dos::OpenMode::kAppend); }, "Path/File access error"},
       {"write a read-only file", [] { dos::HostFile::Open("ro.txt", dos::OpenMode::kWrite); }, "Path/File access error"},
       {"write a directory", [] { dos::HostFile::Open("DIR", dos::OpenMode::kWrite); }, "Path/File access error"},
-      {"append to a directory", [] { TextFile::OpenForAppending("DIR"); }, "Path/File access error"},
+      {"append to a directory", [] { dos::HostFile::Open("DIR", dos::OpenMode::kAppend); }, "Path/File access error"},
       {"read a directory", [] { TextFile::OpenForReading("DIR", kWholeFile); }, "Path/File access error"},
       {"create in a read-only directory", [] { dos::HostFile::Open("RODIR\\X.TXT", dos::OpenMode::kWrite); }, "Path/File access error"},
       {"a bad character", [] { TextFile::OpenForReading("A+B.TXT", kWholeFile); }, "Bad file name"},
@@ -236,9 +236,9 @@ TEST(TextFile, WritingToAFullDiskFails) {
   const testing::TempMount mount(drive.Path("SMALL"), "tmpfs", "size=4k");
   if (!mount.Mounted()) GTEST_SKIP() << "no file system could be mounted here (errno " << mount.Error() << ")";
   drive.Write("SMALL/FILLED", std::string(4096, 'x'));
-  TextFile full = TextFile::OpenForAppending("SMALL\\FULL");
+  dos::HostFile full = dos::HostFile::Open("SMALL\\FULL", dos::OpenMode::kAppend);
   EXPECT_EQ(FailureMessageOf([&] { full.Write("1"); }), "Disk full");
-  EXPECT_EQ(FailureMessageOf([&] { full.WriteLineEnd(); }), "Disk full");
+  EXPECT_EQ(FailureMessageOf([&] { full.Write("\r\n"); }), "Disk full");
 }
 
 // A device is never written, not even the host's always-full one.
@@ -247,7 +247,7 @@ TEST(TextFile, ADeviceIsNeverWritten) {
   dos::DriveMap map = dos::Drives();
   map.roots[3] = "/dev";
   dos::InstallDrives(map);
-  EXPECT_EQ(FailureMessageOf([] { TextFile::OpenForAppending("D:\\FULL"); }), "Path/File access error");
+  EXPECT_EQ(FailureMessageOf([] { dos::HostFile::Open("D:\\FULL", dos::OpenMode::kAppend); }), "Path/File access error");
   EXPECT_EQ(FailureMessageOf([] { dos::HostFile::Open("D:\\NULL", dos::OpenMode::kWrite); }), "Path/File access error");
 }
 

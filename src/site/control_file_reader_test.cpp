@@ -57,6 +57,7 @@ TEST_F(ControlFileReaderTest, Rules) {
       {"comment only in column 1", "", ";CYCLE Y\r\n ;ASC Y\r\n  CYCLE N\r\n", false, false, false, {}},
       {"comment before the keywords", "", ";INPUT NAME A\r\n;OUTPUT NAME B\r\n", false, false, false, {}},
       {"last non-blank character", "", "CYCLE YES  \r\nASCII Y\r\nAVTX=Y\r\n", false, true, true, {}},
+      {"blanks after the Y", "", "CYCLE Y \r\nASC Y  \r\nAVT Y \r\n", true, true, true, {}},
       {"bare keyword ends in its own letter: off", "", "CYCLE\r\nASC\r\nAVT\r\n", false, false, false, {}},
       {"later option line wins", "", "CYCLE Y\r\nCYCLE N\r\n", false, false, false, {}},
       {"later option line wins, also to switch on", "", "CYCLE N\r\nASC N\r\nCYCLE Y\r\nASC Y\r\n", true, true,

@@ -21,6 +21,18 @@ void TakeValue(const std::string& upperLine, std::string_view name, std::string&
     value = upperLine.substr(name.size() + 1);
 }
 
+// The listing is the first file a run makes: in a working directory it may not write, the
+// run ends before it, and the line names the host directory (the DOS messages of a scratch
+// file that could not be made name none).
+void RequireWritableWorkingDirectory(const RunContext& context) {
+  const std::optional<std::string> cause = UnwritableWorkingDirectory(context.scratchFileName);
+  if (!cause) return;
+  const std::string line = CauseLine(*cause);
+  ShowLine(line);
+  ShowLine();
+  throw EarlyEnd{Trim(line)};
+}
+
 }  // namespace
 
 void TakeEnvironmentListing(RunContext& context, TextFile& listing) {
@@ -34,18 +46,6 @@ void TakeEnvironmentListing(RunContext& context, TextFile& listing) {
     TakeValue(line, kBbsVariable, context.bbsDirectory);
     TakeValue(line, kProgramVariable, context.programDir);
   }
-}
-
-// The listing is the first file a run makes: in a working directory it may not write, the
-// run ends before it, and the line names the host directory (the DOS messages of a scratch
-// file that could not be made name none).
-void RequireWritableWorkingDirectory(const RunContext& context) {
-  const std::optional<std::string> cause = UnwritableWorkingDirectory(context.scratchFileName);
-  if (!cause) return;
-  const std::string line = CauseLine(*cause);
-  ShowLine(line);
-  ShowLine();
-  throw EarlyEnd{Trim(line)};
 }
 
 void CaptureEnvironment(RunContext& context) {

@@ -39,6 +39,7 @@ struct CheckCase {
   int status = 1;
   std::string runSays = {};  // when set: a line the run that follows the check shows, as the check quotes it
   std::string cwd = "SKORVEL";  // the working directory of the check and the run, below the root
+  std::vector<std::string> unshown = {};  // each nowhere in the report
 };
 
 void Nothing(CheckSite&) {}
@@ -108,6 +109,34 @@ const std::vector<CheckCase>& Cases() {
        Nothing, {"a run ends with \"Bad file name\" at OUTPUT NAME 1 OF C:\\SKORVEL\\skorvel1.CTL"}},
       {"case twins", [](CheckSite& s) { s.Write("RA/TXT/logo2.ANS", "another design\r\n"); }, Nothing,
        {"LOGO2.ans and logo2.ANS in ", "differ only in letter case: DOS sees only LOGO2.ans"}},
+      // The clock draws a digit: of eleven variants LOGO10 and LOGO11 never come up.
+      {"clock draw among more than nine variants",
+       [](CheckSite& s) {
+         s.Write("SKORVEL/skorvel1.CTL", ControlFile("N", "N", "N", {{"LOGO", "WELCOME"}, {"BYE", "GOODBYE"}}));
+         WriteVariants(s, "LOGO", {4, 5, 6, 7, 8, 9, 10, 11});
+       },
+       Nothing,
+       {"entry 1: LOGO10.ans is never shown: the clock draws 1 to 9",
+        "entry 1: LOGO11.ans is never shown: the clock draws 1 to 9",
+        "Variants   : LOGO1, LOGO2, LOGO3, LOGO4, LOGO5, LOGO6, LOGO7, LOGO8, LOGO9, LOGO10 (never shown), LOGO11 "
+        "(never shown); the census counts 11",
+        "Exit status 1"}},
+      // A text directory of 47 characters: the copy onto WELCOME1 is a line of 125 characters, the
+      // one onto GOODBYE1 exactly 124, which a run still runs.
+      {"copy lines of 125 and 124 characters",
+       [](CheckSite& s) {
+         const std::string deep = "RA/TXTS/ABCDEFGH/ABCDEFGH/ABCDEFGH/ABCDEFGH";
+         std::filesystem::create_directories(s.Path("RA/TXTS/ABCDEFGH/ABCDEFGH/ABCDEFGH"));
+         std::filesystem::rename(s.Path("RA/TXT"), s.Path(deep));
+         ConfigRaFields fields;
+         fields.textDirectory = "C:\\RA\\TXTS\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\";
+         s.Write("RA/CONFIG.RA", MakeConfigRa(fields));
+       },
+       Nothing,
+       {"the copy of C:\\RA\\TXTS\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\LOGO2.ans to "
+        "C:\\RA\\TXTS\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\WELCOME1.ans makes a command line over 124 characters",
+        "Exit status 1"},
+       1, "", "SKORVEL", {"BYE2.ans to ", "GOODBYE1.ans makes a command line"}},
       {"gap in the numbers", [](CheckSite& s) { s.Write("RA/TXT/LOGO4.ans", VariantBytes("LOGO4.ans")); std::filesystem::remove(s.Path("RA/TXT/LOGO3.ans")); },
        Nothing,
        {"entry 1: LOGO3.ANS is missing (the census counts 3 files)", "entry 1: LOGO4.ans is never shown",
@@ -267,6 +296,7 @@ TEST(Check, TellsEachProblemOnItsLineAndChangesNothing) {
     EXPECT_EQ(SnapshotDifferences(before, after), std::vector<std::string>{});
     EXPECT_EQ(result.status, row.status) << result.out;
     for (const std::string& line : row.lines) EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n" << result.out;
+    for (const std::string& text : row.unshown) EXPECT_EQ(result.out.find(text), std::string::npos) << text << "\n" << result.out;
     EXPECT_EQ(result.err, "");
     if (row.runSays.empty()) continue;
     const ProgramResult run = site.RunUnder(*unprivileged, {args.begin() + 1, args.end()}, cwd);

@@ -54,6 +54,8 @@ TEST(ControlFileEndToEnd, Cases) {
       {"ASCII and AVTX prefixes, CYCLE YES", "",
        "ASCII Y\r\nAVTX=Y\r\nCYCLE YES\r\nINPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\n", {{"LOGO", "WELCOME"}},
        {"WELCOME.ASC", "WELCOME.AVT"}},
+      {"blanks after the Y", "", "ASC Y \r\nAVT Y  \r\nINPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\n",
+       {{"LOGO", "WELCOME"}}, {"WELCOME.ASC", "WELCOME.AVT"}},
       {"options on only for a last Y", "", "ASC YES\r\nAVT Y N\r\nINPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\n",
        {{"LOGO", "WELCOME"}}},
       {"lower case and blanks", "", "input name   logo   \r\noutput name welcome  \r\n", {{"LOGO", "WELCOME"}}},
@@ -87,7 +89,7 @@ TEST(ControlFileEndToEnd, Cases) {
 TEST(ControlFileEndToEnd, FirstThirtyEntriesOfMore) {
   SiteFixture site;
   AddVariants(site);
-  std::string content;
+  std::string content = "CYCLE Y\r\n";  // rotated: thirty entries drawn by the clock would wait on it thirty times
   std::vector<std::pair<std::string, std::string>> walked;
   for (int i = 1; i <= 33; ++i) {
     content += "INPUT NAME LOGO\r\nOUTPUT NAME OUT" + std::to_string(i) + "\r\n";

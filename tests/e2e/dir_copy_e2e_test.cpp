@@ -125,6 +125,9 @@ TEST_F(CopyTest, BinaryCopyKeepsEveryByteAndTheDate) {
   drive.Write("TXT/LOGO3.ans", bytes);
   drive.Write("TXT/WELCOME2.ANS", "the old screen, longer than the new one .............................");
   Stamp(drive, "TXT/LOGO3.ans", 2025, 6, 7, 8, 9);
+  // Read since it was written: the date a copy keeps is when its bytes were made, not last read.
+  const timespec readLater[2] = {{1767225600, 0}, {0, UTIME_OMIT}};
+  ASSERT_EQ(utimensat(AT_FDCWD, drive.Path("TXT/LOGO3.ans").c_str(), readLater, 0), 0);
   const ProgramResult result = Command(drive, "copy C:\\TXT\\LOGO3.ans C:\\TXT\\WELCOME2.ans");
   EXPECT_EQ(result.out, "        1 file(s) copied\r\n");
   EXPECT_EQ(drive.Read("TXT/WELCOME2.ANS"), bytes);

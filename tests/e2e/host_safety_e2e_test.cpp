@@ -6,6 +6,7 @@
 // owners left. Every run is bounded in time: none may wait on a FIFO.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -371,6 +372,58 @@ TEST(HostSafetyEndToEnd, ALiveRunInAnotherPidNamespaceKeepsItsTemporaryFile) {
   EXPECT_EQ(out.find(" in module SKORVEL at "), std::string::npos) << out;
   EXPECT_EQ(site.Read("RA/TXT/WELCOME3.ANS"), VariantBytes("LOGO2.ans"));
   EXPECT_TRUE(TemporaryOf(site, "WELCOME3.ANS").empty());
+}
+
+// A hard link put at a redirection's target after the run looked at the name and before it opens
+// it: the run is stopped right after its look (strace stops it as that call returns), the plain
+// file there is swapped for a second name of a file outside the drive, and the run goes on. The
+// file it then opens has two names, and is refused before anything empties or writes it.
+TEST(HostSafetyEndToEnd, AHardLinkPutAtARedirectionTargetBetweenItsLookAndItsOpenIsNotWritten) {
+  if (!NeedStrace()) return;
+  for (const std::string line : {"cd>OUT.TXT", "cd>>OUT.TXT"}) {
+    SCOPED_TRACE(line);
+    const TempDrive drive;
+    const TempDrive outside;
+    outside.Write("PRIVATE", "private\n");
+    drive.Write("OUT.TXT", "the old output\r\n");
+    // The look: the stat of the name itself, not through a link.
+    const std::vector<RecordedCall> calls = RecordCalls({"newfstatat"}, [&](const std::vector<std::string>& wrapper) {
+      RunCommandLineUnder(wrapper, drive, line);
+    });
+    int look = 0;
+    for (const RecordedCall& call : calls)
+      if (call.arguments.find("\"OUT.TXT\"") != std::string::npos &&
+          call.arguments.find("AT_SYMLINK_NOFOLLOW") != std::string::npos && look == 0)
+        look = call.ordinal;
+    ASSERT_NE(look, 0) << "no look at OUT.TXT";
+    drive.Write("OUT.TXT", "the old output\r\n");
+
+    const std::string trace = outside.Path("trace");
+    std::vector<std::string> args = StraceWrapper(
+        {"-f", "--inject=newfstatat:signal=SIGSTOP:when=" + std::to_string(look), "-e", "trace=newfstatat,openat"}, trace);
+    const std::string strace = args.front();
+    args.erase(args.begin());
+    args.insert(args.end(), {CommandBinary(), "/C", line});
+    // RA as RunCommandLine gives it: the drive's root stands in for the BBS directory.
+    BackgroundProgram run(strace, {args, {{"SKORVEL_DRIVES", drive.DrivesValue()}, {"RA", "C:\\"}}, drive.Root(), ""},
+                          outside.Path("run.log"));
+    // strace -f names the process on each line: "PID --- stopped by SIGSTOP ---".
+    pid_t stopped = 0;
+    const auto start = std::chrono::steady_clock::now();
+    while (stopped == 0 && SecondsSince(start) < 10) {
+      const std::string text = ReadHostFile(trace).value_or("");
+      const std::size_t at = text.find(" --- stopped by SIGSTOP ---");
+      if (at != std::string::npos) stopped = std::stoi(text.substr(text.rfind('\n', at) + 1));
+      else std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_NE(stopped, 0) << "the run was not stopped after its look at OUT.TXT";
+    ASSERT_EQ(unlink(drive.Path("OUT.TXT").c_str()), 0);
+    ASSERT_EQ(link(outside.Path("PRIVATE").c_str(), drive.Path("OUT.TXT").c_str()), 0);
+    ASSERT_EQ(kill(stopped, SIGCONT), 0);
+    EXPECT_EQ(run.WaitForEnd(std::chrono::seconds(10)), 0);
+
+    EXPECT_EQ(outside.Read("PRIVATE"), "private\n") << ReadHostFile(outside.Path("run.log")).value_or("");
+  }
 }
 
 }  // namespace

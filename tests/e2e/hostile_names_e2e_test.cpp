@@ -168,33 +168,51 @@ TEST(HostileNamesEndToEnd, SiteDetailsAreOnlyShown) {
 }
 
 // In a real terminal the site details cannot steer it: their control characters are
-// shown as blanks, also when the screen scrolls and their row is drawn again.
+// shown as blanks, also when the screen scrolls and their row is drawn again, and also in
+// the report of --check.
 TEST(HostileNamesEndToEnd, SiteDetailsCannotSteerTheTerminal) {
   if (NeededTool("tmux", "tmux").empty()) return;
   HostileSite site({.systemName = "\x1b[2J\x1b[1;1HTAKEN", .sysopName = "\x1b]0;title\x07", .location = "A\rB\nC"});
   site.Write("c/RA/TXT/LOGO1.ans", "variant one");
-  for (const bool scrolled : {false, true}) {
+  struct Shown {
+    const char* label;
+    std::vector<std::string> args;
+    bool scrolled;
+    std::string firstRow;  // row 1 or 2, where the screen was not cleared
+    std::size_t labelWidth;  // of each label before its colon, blanks and all
+    bool oneLocationRow;     // the location's CR and LF shown as blanks on its one row
+  };
+  const Shown shown[] = {
+      {"a run", {}, false, " SKORVEL - screen rotation for multi-node BBS systems", 13, true},
+      {"a run that scrolls", {}, true, "", 13, true},
+      {"--check", {"--check"}, false, "SKORVEL check of the single node: nothing is changed", 14, false},
+  };
+  for (const Shown& s : shown) {
+    SCOPED_TRACE(s.label);
     // Three entries fill more than the 24 rows that scroll.
-    site.Write("c/SKORVEL/skorvel.CTL", scrolled ? "INPUT NAME LOGO\r\nOUTPUT NAME ONE\r\nINPUT NAME LOGO\r\n"
-                                                   "OUTPUT NAME TWO\r\nINPUT NAME LOGO\r\nOUTPUT NAME THREE\r\n"
-                                                 : "INPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\n");
+    site.Write("c/SKORVEL/skorvel.CTL", s.scrolled ? "INPUT NAME LOGO\r\nOUTPUT NAME ONE\r\nINPUT NAME LOGO\r\n"
+                                                     "OUTPUT NAME TWO\r\nINPUT NAME LOGO\r\nOUTPUT NAME THREE\r\n"
+                                                   : "INPUT NAME LOGO\r\nOUTPUT NAME WELCOME\r\n");
     auto env = site.env;
     env.back() = {"PATH", "/usr/bin:/bin"};  // the terminal's own shell must find its programs
-    TmuxScreen screen(SkorvelBinary(), {}, env, site.Path("c/WORK"));
+    TmuxScreen screen(SkorvelBinary(), s.args, env, site.Path("c/WORK"));
     ASSERT_TRUE(screen.WaitForExit());
     const std::vector<std::string> rows = screen.Rows();
-    if (!scrolled) {
-      EXPECT_EQ(rows.at(1), " SKORVEL - screen rotation for multi-node BBS systems") << "the screen was cleared";
+    if (!s.firstRow.empty()) {
+      EXPECT_TRUE(rows.at(0) == s.firstRow || rows.at(1) == s.firstRow) << "the screen was cleared: " << rows.at(1);
     }
     auto row = [&](const std::string& label) {
       for (const std::string& r : rows)
         if (r.starts_with(label)) return r;
       return std::string("(no row)");
     };
-    EXPECT_EQ(row(" Running on  : "), " Running on  :  [2J [1;1HTAKEN") << scrolled;
-    EXPECT_EQ(row(" Sysop       : "), " Sysop       :  ]0;title") << scrolled;
-    EXPECT_EQ(row(" Location    : "), " Location    : A B C") << scrolled;
-    EXPECT_EQ(row("TAKEN"), "(no row)") << scrolled;
+    const auto label = [&](const std::string& name) { return (" " + name).append(s.labelWidth - 1 - name.size(), ' ') + ": "; };
+    EXPECT_EQ(row(label("Running on")), label("Running on") + " [2J [1;1HTAKEN");
+    EXPECT_EQ(row(label("Sysop")), label("Sysop") + " ]0;title");
+    if (s.oneLocationRow) {
+      EXPECT_EQ(row(label("Location")), label("Location") + "A B C");
+    }
+    EXPECT_EQ(row("TAKEN"), "(no row)");
   }
 }
 

@@ -191,6 +191,14 @@ std::vector<Row> Rows() {
        .args = {"#2"},
        .message = {"", " Output name DEF2 (entry 2) is the default ASCII screen DEF2.ASC of entry 2",
                    " and would overwrite it: choose another output name. Nothing was changed.", ""}},
+      {.label = "OUTPUT NAME DEF12 would be entry 12's default ASCII screen, a number of two digits",
+       .setUp = [](HostileSite& site) {
+         site.Variants("LOGO", {1});
+         site.Write("c/RA/TXT/DEF12.ASC", "default of entry 12");
+         site.Write("c/SKORVEL/skorvel.CTL", ControlFile("Y", "Y", "", {{"LOGO", "DEF12"}}));
+       },
+       .message = {"", " Output name DEF12 (entry 1) is the default ASCII screen DEF12.ASC of entry 12",
+                   " and would overwrite it: choose another output name. Nothing was changed.", ""}},
       {.label = "OUTPUT NAME DEF without ASC Y writes no ASCII screen and runs",
        .setUp = [](HostileSite& site) {
          site.Variants("BYE", {1});

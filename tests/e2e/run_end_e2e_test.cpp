@@ -41,6 +41,9 @@ struct Case {
   std::vector<std::string> args;
   int wantedStatus;                 // with SKORVEL_EXIT_STATUS=1
   std::vector<std::string> fields;  // the log line after its time; none: no line at all
+  // A byte of a field that the line never holds as it is: the fields are then compared up to
+  // it, whatever stands in its place.
+  std::string unwritten = {};
 };
 
 void PrintTo(const Case& tested, std::ostream* out) { *out << tested.label; }
@@ -70,6 +73,9 @@ const std::vector<Case> kCases = {
     {"early end: usage", Nothing, {"3"}, 2, {"node ?", "early end: Command line error"}},
     {"early end: an unknown option", Nothing, {"--frobnicate", "#2"}, 2,
      {"node ?", "early end: unrecognized option '--frobnicate'"}},
+    {"early end: a DEL in a directory name is not written to the log as it is",
+     [](TwoScreenSite& site) { site.SetEnv("SKORVEL_DRIVES", "C=/no\x7fwhere"); }, {"#2"}, 2,
+     {"node ?", "early end: SKORVEL_DRIVES: the directory \"/no"}, "\x7f"},
     {"early end: no control file", Nothing, {"#3"}, 2, {"node 3", "early end: SKORVEL.CTL FILE MISSING"}},
     {"early end: RA unset", [](TwoScreenSite& site) { site.DropEnv("RA"); }, {"#2"}, 2,
      {"node 2", "early end: RA enviroment not set in AUTOEXEC.BAT file"}},
@@ -127,7 +133,14 @@ TEST_P(RunEnds, LogLineAndExitStatus) {
   if (c.fields.empty()) return;
   const RunLogLine parsed = ParseRunLogLine(lines[1]);
   EXPECT_TRUE(parsed.timeIsIso8601) << lines[1];
-  EXPECT_EQ(parsed.fields, c.fields);
+  if (c.unwritten.empty()) {
+    EXPECT_EQ(parsed.fields, c.fields);
+    return;
+  }
+  EXPECT_EQ(lines[1].find(c.unwritten), std::string::npos) << lines[1];
+  ASSERT_EQ(parsed.fields.size(), c.fields.size()) << lines[1];
+  for (std::size_t at = 0; at < c.fields.size(); ++at)
+    EXPECT_TRUE(parsed.fields[at].starts_with(c.fields[at])) << parsed.fields[at];
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RunEnds, ::testing::ValuesIn(kCases));

@@ -2,6 +2,8 @@
 // them: each request one run in the DOS directory it names, bad requests refused with nothing
 // run, nodes side by side, waiting requests answered at the start, SIGTERM after the run ends.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -9,6 +11,8 @@
 #include <filesystem>
 #include <sstream>
 #include <thread>
+
+#include <unistd.h>
 
 #include "support/served_site.h"
 #include "support/unprivileged.h"
@@ -209,6 +213,28 @@ TEST(Serve, StopsOnSigtermOnceTheRunGoingOnIsAnswered) {
   EXPECT_TRUE(site.Read("SKORVEL/SKORVEL.SRV").starts_with("skorvel-serve running as process "));
   EXPECT_TRUE(site.WaitForAnswer("2", "60000002", '+', 30s)) << site.ServiceLog();
   EXPECT_EQ(site.StopService(30s), 0);
+}
+
+// A run that prints without end cannot make the service's memory grow with it: the report is cut
+// at 64 KiB, and the rest is read and dropped, so that the run is not held up on a full pipe and
+// its request is answered.
+TEST(Serve, CutsAReportOfMegabytesAndAnswersItsRequest) {
+  const TempDrive programs;  // the service under another name, beside a skorvel that prints 8 MiB
+  ASSERT_EQ(link((BuildDir() + "/skorvel-serve").c_str(), programs.Path("skorvel-serve").c_str()), 0) << errno;
+  // It marks that it printed the whole: a run whose output was closed on it would end on SIGPIPE.
+  programs.WriteScript("skorvel", "#!/bin/sh\nif /usr/bin/head -c 8388608 /dev/zero | /usr/bin/tr '\\0' x; then : >'" +
+                                      programs.Path("printed") + "'; fi\n");
+  // Started as root, the service runs as the BBS's user, who must reach the programs and leave
+  // its mark beside them; the hard link is the build's own file, so it keeps its owner.
+  ASSERT_EQ(::chmod(programs.Root().c_str(), 0777), 0);
+  ServedSite site;
+  site.StartService(programs.Path("skorvel-serve"));
+  site.WriteRequest("2", RequestBytes("70000001", "C:\\RA\\NODE2", " #2"));
+  const std::optional<Answer> answer = site.WaitForAnswer("2", "70000001", '+', 60s);
+  ASSERT_TRUE(answer) << site.ServiceLog();
+  EXPECT_EQ(answer->report, std::string(64 * 1024, 'x'));
+  EXPECT_TRUE(programs.Exists("printed"));
+  EXPECT_EQ(site.StopService(), 0) << site.ServiceLog();
 }
 
 // The options as the other programs read them; a service takes no other word, and says so with

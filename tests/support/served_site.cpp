@@ -27,11 +27,12 @@ ServedSite::ServedSite() {
 
 ServedSite::~ServedSite() = default;
 
-void ServedSite::StartService() {
+void ServedSite::StartService(const std::string& service) {
   // Started as root, the service works as the owner of SKORVEL's directory, and refuses root:
   // the BBS belongs to a user of its own, as a sysop sets one up.
   if (geteuid() == 0 && !HandOverDrive(*this, kBbsUser, kBbsGroup)) throw std::runtime_error("cannot hand over " + Root());
-  service_ = std::make_unique<BackgroundProgram>(BuildDir() + "/skorvel-serve", ProgramRun{{}, env, Root(), ""},
+  service_ = std::make_unique<BackgroundProgram>(service.empty() ? BuildDir() + "/skorvel-serve" : service,
+                                                 ProgramRun{{}, env, Root(), ""},
                                                  own_.Path("service.log"));
   // Until it watches and has written its own file: what a test looks at next is after its start.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

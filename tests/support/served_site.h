@@ -38,7 +38,9 @@ class ServedSite : public SiteFixture {
   /// Starts build/skorvel-serve with the site's env; its standard error goes to ServiceLog().
   /// As root, the drive (every entry below it) is first handed to kBbsUser and kBbsGroup.
   /// Returns once it answers (its line "answering ..." logged), or has ended.
-  void StartService();
+  /// `service`, where given, is another name of that program (a hard link), whose runs are of
+  /// the skorvel beside it: a program of the test's own.
+  void StartService(const std::string& service = "");
   /// SIGTERM, then waits up to `limit` for its end: its exit status, or -1 while it runs on.
   int StopService(std::chrono::milliseconds limit = std::chrono::seconds(10));
   /// SIGKILL, as a crash or `kill -9` ends it: its runs go on. Waits for its end.
