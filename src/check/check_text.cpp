@@ -94,9 +94,11 @@ std::string CheckText(const SiteCheck& check) {
     Line(text, kStateLabel,
          check.stateFile + (check.stateNumbers < 0 ? ", not there yet"
                                                    : ", " + Number(check.stateNumbers) + " numbers"));
-    Line(text, kSiteLabel, context.siteInfo.systemName);
-    Line(text, kSysopLabel, context.siteInfo.sysopName);
-    Line(text, kLocationLabel, context.siteInfo.location);
+    // CONFIG.RA's fields are outside text: a line end or an escape in one is shown, never acted on,
+    // so that no field adds a line to the report or steers the terminal.
+    Line(text, kSiteLabel, WithControlsShown(context.siteInfo.systemName));
+    Line(text, kSysopLabel, WithControlsShown(context.siteInfo.sysopName));
+    Line(text, kLocationLabel, WithControlsShown(context.siteInfo.location));
     Line(text, kTextLabel, context.textPath);
     Line(text, kChoiceLabel, OptionText(context.cycle, "rotation", "a draw by the clock", "CYCLE") + "; " +
                                  OptionText(context.asciiScreens, "ASCII screens", "no ASCII screens", "ASC") + "; " +

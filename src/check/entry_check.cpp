@@ -269,9 +269,11 @@ EntryCheck CheckEntry(const RunContext& context, int position, Lines& problems) 
   const std::string label = EntryLabel(position);
 
   const std::string command = CensusCommand(context, entry.inputName);
-  if (command.size() > kMaxCommandLine)
-    problems.Add(label + "the census line \"" + command +
-                 "\" is over 124 characters: " + RunEndsWith(dos::kIllegalFunctionCall));
+  // The run's line carries the redirection into its scratch file, which counts too.
+  const std::string shelled = command + ">" + context.scratchFileName;
+  if (shelled.size() > kMaxCommandLine)
+    problems.Add(label + "the census line \"" + shelled + "\" is over 124 characters: " +
+                 RunEndsWith(dos::Failure{dos::kIllegalFunctionCall, "SHELL " + shelled}));
   std::vector<std::string> listed;
   try {
     TextFile listing = TextFile::OverBytes(dos::command::ListInMemory(command), command);

@@ -137,6 +137,31 @@ const std::vector<CheckCase>& Cases() {
         "C:\\RA\\TXTS\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\WELCOME1.ans makes a command line over 124 characters",
         "Exit status 1"},
        1, "", "SKORVEL", {"BYE2.ans to ", "GOODBYE1.ans makes a command line"}},
+      // A text directory of 105 characters: LOGO's census line with its redirection, the line the
+      // run gives the interpreter, is 125 characters; BYE's exactly 124, which a run still runs.
+      {"census lines of 125 and 124 characters with their redirection",
+       [](CheckSite& s) {
+         std::string dos = "C:\\RA\\TXTS\\";
+         std::string host = "RA/TXTS";
+         for (int i = 0; i < 10; ++i) {
+           dos += "ABCDEFGH\\";
+           host += "/ABCDEFGH";
+         }
+         dos += "ABC\\";
+         std::filesystem::create_directories(s.Path(host));
+         std::filesystem::rename(s.Path("RA/TXT"), s.Path(host + "/ABC"));
+         ConfigRaFields fields;
+         fields.textDirectory = dos;
+         s.Write("RA/CONFIG.RA", MakeConfigRa(fields));
+       },
+       Nothing,
+       {"ABC\\LOGO*.ans>x1.LAX\" is over 124 characters: a run ends with \"Illegal function call\" at SHELL DIR C:\\RA",
+        "Exit status 1"},
+       1,
+       "Illegal function call in module SKORVEL at SHELL DIR C:\\RA\\TXTS\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\"
+       "ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABC\\LOGO*.ans>x1.LAX",
+       "SKORVEL",
+       {"BYE*.ans>x1.LAX\" is over"}},
       {"gap in the numbers", [](CheckSite& s) { s.Write("RA/TXT/LOGO4.ans", VariantBytes("LOGO4.ans")); std::filesystem::remove(s.Path("RA/TXT/LOGO3.ans")); },
        Nothing,
        {"entry 1: LOGO3.ANS is missing (the census counts 3 files)", "entry 1: LOGO4.ans is never shown",

@@ -168,8 +168,8 @@ TEST(HostileNamesEndToEnd, SiteDetailsAreOnlyShown) {
 }
 
 // In a real terminal the site details cannot steer it: their control characters are
-// shown as blanks, also when the screen scrolls and their row is drawn again, and also in
-// the report of --check.
+// shown as blanks by a run, also when the screen scrolls and their row is drawn again, and
+// as ^[ and the like in the report of --check, each field on its one row.
 TEST(HostileNamesEndToEnd, SiteDetailsCannotSteerTheTerminal) {
   if (NeededTool("tmux", "tmux").empty()) return;
   HostileSite site({.systemName = "\x1b[2J\x1b[1;1HTAKEN", .sysopName = "\x1b]0;title\x07", .location = "A\rB\nC"});
@@ -180,12 +180,14 @@ TEST(HostileNamesEndToEnd, SiteDetailsCannotSteerTheTerminal) {
     bool scrolled;
     std::string firstRow;  // row 1 or 2, where the screen was not cleared
     std::size_t labelWidth;  // of each label before its colon, blanks and all
-    bool oneLocationRow;     // the location's CR and LF shown as blanks on its one row
+    std::string site, sysop, location;  // as each field's row shows it
   };
   const Shown shown[] = {
-      {"a run", {}, false, " SKORVEL - screen rotation for multi-node BBS systems", 13, true},
-      {"a run that scrolls", {}, true, "", 13, true},
-      {"--check", {"--check"}, false, "SKORVEL check of the single node: nothing is changed", 14, false},
+      {"a run", {}, false, " SKORVEL - screen rotation for multi-node BBS systems", 13, " [2J [1;1HTAKEN", " ]0;title",
+       "A B C"},
+      {"a run that scrolls", {}, true, "", 13, " [2J [1;1HTAKEN", " ]0;title", "A B C"},
+      {"--check", {"--check"}, false, "SKORVEL check of the single node: nothing is changed", 14,
+       "^[[2J^[[1;1HTAKEN", "^[]0;title^G", "A^MB^JC"},
   };
   for (const Shown& s : shown) {
     SCOPED_TRACE(s.label);
@@ -207,11 +209,9 @@ TEST(HostileNamesEndToEnd, SiteDetailsCannotSteerTheTerminal) {
       return std::string("(no row)");
     };
     const auto label = [&](const std::string& name) { return (" " + name).append(s.labelWidth - 1 - name.size(), ' ') + ": "; };
-    EXPECT_EQ(row(label("Running on")), label("Running on") + " [2J [1;1HTAKEN");
-    EXPECT_EQ(row(label("Sysop")), label("Sysop") + " ]0;title");
-    if (s.oneLocationRow) {
-      EXPECT_EQ(row(label("Location")), label("Location") + "A B C");
-    }
+    EXPECT_EQ(row(label("Running on")), label("Running on") + s.site);
+    EXPECT_EQ(row(label("Sysop")), label("Sysop") + s.sysop);
+    EXPECT_EQ(row(label("Location")), label("Location") + s.location);
     EXPECT_EQ(row("TAKEN"), "(no row)");
   }
 }
