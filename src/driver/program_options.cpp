@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "dos/log_text.h"
 #include "dos/terminal.h"
 
 namespace skorvel {
@@ -221,7 +222,9 @@ void AnswerRequest(Program program, const ProgramOptions& options, std::string_v
       dos::WriteStandardOutput(name + " " + std::string(version) + "\n");
       break;
     case OptionRequest::kUnknown:
-      dos::WriteStandardError(name + ": " + UnknownOptionText(options.unknown) + "\nTry '" + name +
+      // The option is outside text (a DOS command line may hand it over): its control bytes are
+      // written as escapes, so that it cannot steer the terminal the error output goes to.
+      dos::WriteStandardError(name + ": " + dos::LogText(UnknownOptionText(options.unknown)) + "\nTry '" + name +
                               " --help' for more information.\n");
       break;
     case OptionRequest::kRun:

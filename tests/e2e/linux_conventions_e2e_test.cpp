@@ -62,6 +62,8 @@ const std::vector<Case> kCases = {
      "skorvel: unrecognized option '--frobnicate'\n" + kTryHelp},
     {"an unknown option with a value", false, {"--log=/tmp/x", "#2"}, Answer::kNothing,
      "skorvel: unrecognized option '--log=/tmp/x'\n" + kTryHelp},
+    {"an unknown option's control bytes are escapes, not commands to the terminal", false,
+     {"--x\x1b[2J\r\x9b" "1m"}, Answer::kNothing, "skorvel: unrecognized option '--x\\x1b[2J\\r\\x9b1m'\n" + kTryHelp},
     {"-- ends the options", false, {"--", "#2"}, Answer::kNodeTwoRun, ""},
     {"-- alone is the single-node run", false, {"--"}, Answer::kSingleNodeRun, ""},
     {"an option after the node argument is part of the DOS command line", false, {"#2", "--help"},
