@@ -55,6 +55,14 @@ class ServedRootSite : public ServedSite {
     ASSERT_EQ(::symlink(target.c_str(), Path(name).c_str()), 0) << name;
     ByAnotherAccount(name);
   }
+  // As the two above, made beside and moved to `name` whole: a service that clears what stands
+  // at a request's name at once must not clear it before it is the other account's.
+  void MovedInByAnotherAccount(const std::function<void(const std::string&)>& make, const std::string& name) const {
+    const std::string beside = "PLANTED.NEW";
+    make(beside);
+    ByAnotherAccount(beside);
+    ASSERT_EQ(::rename(Path(beside).c_str(), Path(name).c_str()), 0) << name;
+  }
 
  private:
   TempDrive outside_;
@@ -153,8 +161,7 @@ std::vector<HostileCase> Cases() {
       {"a directory made at a request's name while the service runs",
        "5", {},
        [](ServedRootSite& s) {
-         s.MakeDir("SKORVEL/SKORVEL5.REQ");
-         s.ByAnotherAccount("SKORVEL/SKORVEL5.REQ");
+         s.MovedInByAnotherAccount([&s](const std::string& name) { s.MakeDir(name); }, "SKORVEL/SKORVEL5.REQ");
        },
        "", std::nullopt, "node 5: skorvel-serve: SKORVEL5.REQ was a directory, not a request file: removed"},
       {"a FIFO at a request's name",
@@ -165,7 +172,14 @@ std::vector<HostileCase> Cases() {
        },
        "", std::nullopt, "node 5: skorvel-serve: SKORVEL5.REQ was a FIFO, not a request file: removed"},
       {"a link at a request's name to a file only root may read",
-       "5", {}, [](ServedRootSite& s) { s.LinkByAnotherAccount(s.Outside().Path("shadow"), "SKORVEL/SKORVEL5.REQ"); },
+       "5", {},
+       [](ServedRootSite& s) {
+         s.MovedInByAnotherAccount(
+             [&s](const std::string& name) {
+               ASSERT_EQ(::symlink(s.Outside().Path("shadow").c_str(), s.Path(name).c_str()), 0);
+             },
+             "SKORVEL/SKORVEL5.REQ");
+       },
        "", std::nullopt, "node 5: skorvel-serve: SKORVEL5.REQ was a symbolic link, not a request file: removed"},
       {"a site name and location with CR and ESC, a control file without entries",
        "3",
