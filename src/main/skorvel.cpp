@@ -11,7 +11,7 @@
 #include "dos/drives.h"
 #include "dos/environment_value.h"
 #include "dos/terminal.h"
-#include "driver/program_options.h"
+#include "run/program_options.h"
 #include "driver/run_driver.h"
 #include "driver/run_end.h"
 #include "driver/run_log.h"

@@ -11,7 +11,7 @@
 #include "dos/drives.h"
 #include "dos/failure.h"
 #include "dos/terminal.h"
-#include "driver/program_options.h"
+#include "run/program_options.h"
 #include "driver/run_end.h"
 #include "run/command_interpreter.h"
 #include "site/bbs_rights.h"
