@@ -17,7 +17,7 @@
 #include "dos/link_rule.h"
 #include "rotation/output_name_check.h"
 #include "rotation/state_file.h"
-#include "run/command_line.h"
+#include "run/node_arguments.h"
 #include "run/files.h"
 #include "run/number_text.h"
 #include "run/text.h"

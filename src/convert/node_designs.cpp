@@ -10,7 +10,7 @@
 #include "dos/failure.h"
 #include "dos/host_file.h"
 #include "rotation/variant_census.h"
-#include "run/command_line.h"
+#include "run/node_arguments.h"
 #include "run/files.h"
 #include "run/number_text.h"
 #include "run/text.h"

@@ -7,7 +7,7 @@
 #include "rotation/variant_census.h"
 #include "rotation/variant_choice.h"
 #include "rotation/variant_installation.h"
-#include "run/command_line.h"
+#include "run/node_arguments.h"
 #include "run/console.h"
 #include "run/text.h"
 #include "site/bbs_config_reader.h"
