@@ -12,7 +12,7 @@
 #include "rotation/variant_census.h"
 #include "rotation/variant_choice.h"
 #include "rotation/variant_installation.h"
-#include "run/command_interpreter.h"
+#include "run/command_runner.h"
 #include "run/number_text.h"
 #include "run/text.h"
 #include "site/cause_lines.h"

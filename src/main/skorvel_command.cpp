@@ -13,7 +13,7 @@
 #include "dos/terminal.h"
 #include "run/program_options.h"
 #include "driver/run_end.h"
-#include "run/command_interpreter.h"
+#include "run/command_runner.h"
 #include "site/bbs_rights.h"
 
 namespace {

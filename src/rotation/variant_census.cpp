@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "dos/letter_case.h"
-#include "run/command_interpreter.h"
+#include "run/command_runner.h"
 #include "run/console.h"
 #include "run/files.h"
 #include "run/text.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "run/command_interpreter.h"
+#include "run/command_runner.h"
 #include "run/console.h"
 #include "run/files.h"
 #include "run/number_text.h"

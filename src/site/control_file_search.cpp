@@ -7,7 +7,7 @@
 #include "run/console.h"
 #include "run/files.h"
 #include "run/text.h"
-#include "run/command_interpreter.h"
+#include "run/command_runner.h"
 #include "site/cause_lines.h"
 
 namespace skorvel {

@@ -8,7 +8,7 @@
 #include "dos/letter_case.h"
 #include "run/files.h"
 #include "run/text.h"
-#include "run/command_interpreter.h"
+#include "run/command_runner.h"
 #include "run/console.h"
 #include "site/cause_lines.h"
 

@@ -1,5 +1,5 @@
 // One command line through the interpreter COMSPEC names, or through the built-in one.
-#include "run/command_interpreter.h"
+#include "run/command_runner.h"
 
 #include <optional>
 #include <string>
