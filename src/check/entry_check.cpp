@@ -7,15 +7,15 @@
 #include "check/site_files.h"
 #include "dos/command/interpreter.h"
 #include "dos/dos_name.h"
-#include "dos/host_path.h"
 #include "dos/host_file.h"
+#include "dos/host_path.h"
 #include "rotation/variant_census.h"
 #include "rotation/variant_choice.h"
 #include "rotation/variant_installation.h"
 #include "run/command_runner.h"
-#include "run/number_text.h"
-#include "run/text.h"
 #include "site/cause_lines.h"
+#include "text/number_text.h"
+#include "text/text.h"
 
 namespace skorvel::check {
 namespace {

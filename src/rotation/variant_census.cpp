@@ -5,9 +5,9 @@
 
 #include "dos/letter_case.h"
 #include "run/command_runner.h"
-#include "run/console.h"
-#include "run/files.h"
-#include "run/text.h"
+#include "text/console.h"
+#include "text/files.h"
+#include "text/text.h"
 
 namespace skorvel {
 namespace {

@@ -9,7 +9,7 @@
 #include "dos/external_program.h"
 #include "dos/failure.h"
 #include "dos/host_file.h"
-#include "run/text.h"
+#include "text/text.h"
 
 namespace skorvel {
 namespace {
