@@ -3,9 +3,9 @@
 
 #include "check/problems.h"
 #include "check/site_files.h"
-#include "run/number_text.h"
-#include "run/text.h"
 #include "site/cause_lines.h"
+#include "text/number_text.h"
+#include "text/text.h"
 
 namespace skorvel::check {
 namespace {

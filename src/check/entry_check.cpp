@@ -7,15 +7,15 @@
 #include "check/site_files.h"
 #include "dos/command/interpreter.h"
 #include "dos/dos_name.h"
-#include "dos/host_path.h"
 #include "dos/host_file.h"
+#include "dos/host_path.h"
 #include "rotation/variant_census.h"
 #include "rotation/variant_choice.h"
 #include "rotation/variant_installation.h"
-#include "run/command_interpreter.h"
-#include "run/number_text.h"
-#include "run/text.h"
+#include "run/command_runner.h"
 #include "site/cause_lines.h"
+#include "text/number_text.h"
+#include "text/text.h"
 
 namespace skorvel::check {
 namespace {
@@ -47,13 +47,13 @@ std::string Shortened(const std::string& name) {
   return base + "~1." + dos::UpperLetters(last.substr(dot + 1, 3));
 }
 
-void TellLongName(const std::string& name, Lines& problems) {
+void TellLongName(const std::string& name, DistinctLines& problems) {
   if (!LongerThanDosName(name)) return;
   problems.Add(LastPart(name) + " is longer than 8 + 3: a DOS emulator shows it as " + Shortened(name) +
                ", and a BBS inside it does not find it by this name");
 }
 
-void TellLongCopy(const std::string& source, const std::string& target, Lines& problems) {
+void TellLongCopy(const std::string& source, const std::string& target, DistinctLines& problems) {
   const std::size_t length = 5 + source.size() + 1 + target.size() + 4;  // "copy " ... " " ... ">nul"
   if (length > kMaxCommandLine)
     problems.Add("the copy of " + source + " to " + target +
@@ -84,7 +84,7 @@ int IndexOf(const EntryCheck& entry, const std::string& name) {
 }
 
 // The census's files: 1 to the numbers the choice can give, then the counted files it never gives.
-void ListVariants(EntryCheck& entry, const std::vector<std::string>& listed, Lines& problems) {
+void ListVariants(EntryCheck& entry, const std::vector<std::string>& listed, DistinctLines& problems) {
   const int chosenUpTo = entry.rotation ? entry.count : std::min(entry.count, kClockDigits);
   for (int number = 1; number <= chosenUpTo; ++number)
     entry.variants.push_back(Variant{entry.inputName + NumberText(static_cast<float>(number)), true});
@@ -135,7 +135,7 @@ std::string RunSays(const std::string& missing, const std::string& screen, std::
 
 // What the chosen variants lack in the formats beside ANSI, which a run tells after "Using
 // file" and goes on: one line per entry and kind, naming the files.
-void TellMissingSources(const RunContext& context, const EntryCheck& entry, Lines& problems) {
+void TellMissingSources(const RunContext& context, const EntryCheck& entry, DistinctLines& problems) {
   std::vector<std::string> empty, noAscii, noAvatar;
   std::string defaultName;
   std::string firstNoAvatar;  // as the run's line names it
@@ -184,7 +184,7 @@ std::string SourceOfACopy(const RunContext& context, const EntryCheck& entry, co
 // A screen that refuses its copy (a directory at its name, a read-only file, a text directory
 // this user cannot write) ends the run at that copy, with the refusal a replacement meets; the
 // entry's later screens are not reached then.
-void TellScreensToReplace(const RunContext& context, const EntryCheck& entry, Lines& problems) {
+void TellScreensToReplace(const RunContext& context, const EntryCheck& entry, DistinctLines& problems) {
   bool refused = false;
   for (const ScreenFormat& format : entry.formats) {
     const std::string host = HostPathOf(format.outputName);
@@ -220,7 +220,7 @@ void TellScreensToReplace(const RunContext& context, const EntryCheck& entry, Li
 }
 
 // The next run's choice: by rotation a number and its sources, by the clock the range it draws.
-void FindNext(const RunContext& context, EntryCheck& entry, Lines& problems) {
+void FindNext(const RunContext& context, EntryCheck& entry, DistinctLines& problems) {
   if (!entry.rotation) {
     entry.drawnUpTo = std::min(entry.count, kClockDigits);
     return;
@@ -258,7 +258,7 @@ void FindNext(const RunContext& context, EntryCheck& entry, Lines& problems) {
 
 }  // namespace
 
-EntryCheck CheckEntry(const RunContext& context, int position, Lines& problems) {
+EntryCheck CheckEntry(const RunContext& context, int position, DistinctLines& problems) {
   const ScreenEntry& configured = context.entries[static_cast<std::size_t>(position - 1)];
   EntryCheck entry;
   entry.position = position;

@@ -8,6 +8,6 @@ namespace skorvel::check {
 
 /// The census, the output screens and the choice of the entry at `position` (1 for the first), all read-only;
 /// every problem a run would meet with it goes to `problems`.
-EntryCheck CheckEntry(const RunContext& context, int position, Lines& problems);
+EntryCheck CheckEntry(const RunContext& context, int position, DistinctLines& problems);
 
 }  // namespace skorvel::check

@@ -10,9 +10,9 @@
 
 namespace skorvel::check {
 
-class Lines {
+class DistinctLines {
  public:
-  explicit Lines(std::vector<std::string>& lines) : lines_(lines) {}
+  explicit DistinctLines(std::vector<std::string>& lines) : lines_(lines) {}
   void Add(std::string line) {
     if (std::find(lines_.begin(), lines_.end(), line) == lines_.end()) lines_.push_back(std::move(line));
   }

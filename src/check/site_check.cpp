@@ -11,21 +11,21 @@
 #include "check/site_files.h"
 #include "dos/command/interpreter.h"
 #include "dos/dos_name.h"
-#include "dos/host_path.h"
 #include "dos/external_program.h"
 #include "dos/host_file.h"
+#include "dos/host_path.h"
 #include "dos/link_rule.h"
 #include "rotation/output_name_check.h"
 #include "rotation/state_file.h"
-#include "run/command_line.h"
-#include "run/files.h"
-#include "run/number_text.h"
-#include "run/text.h"
+#include "run/node_arguments.h"
 #include "site/bbs_config_reader.h"
 #include "site/cause_lines.h"
 #include "site/control_file_reader.h"
 #include "site/control_file_search.h"
 #include "site/environment_capture.h"
+#include "text/files.h"
+#include "text/number_text.h"
+#include "text/text.h"
 
 namespace skorvel::check {
 namespace {
@@ -72,7 +72,7 @@ class SiteReading {
     TextFile listing = Listing("set");
     TakeEnvironmentListing(context_, listing);
     if (const std::optional<std::string> comspec = dos::ComspecValue())
-      Lines(check_.notes).Add("COMSPEC is " + *comspec + ": a run lists and copies through it; this check lists " +
+      DistinctLines(check_.notes).Add("COMSPEC is " + *comspec + ": a run lists and copies through it; this check lists " +
                               "with the built-in commands");
     if (const std::optional<std::string> cause = UnwritableWorkingDirectory(context_.scratchFileName)) {
       problems_.Add(*cause);
@@ -154,7 +154,7 @@ class SiteReading {
     TextFile cd = Listing(kDriveCommand);
     const std::string workingDirectory = cd.AtEnd() ? std::string() : cd.ReadLine();
     const std::string host = HostPathOf(state);
-    Lines(check_.notes).Add("the control file " + controlFile + " comes from the search of the drive: a run keeps " +
+    DistinctLines(check_.notes).Add("the control file " + controlFile + " comes from the search of the drive: a run keeps " +
                             "its state file " + state + " in the working directory " + workingDirectory +
                             (host.empty() ? "" : " (" + host + ")") + ", not beside the control file");
   }
@@ -336,7 +336,7 @@ class SiteReading {
   bool ReadStateNumbers() {
     std::optional<TextFile> file = TextFile::OpenChecked(check_.stateFile, kStateFileLimit);
     if (!file) {
-      Lines(check_.notes).Add("no state file yet: rotation starts every entry at variant 1");
+      DistinctLines(check_.notes).Add("no state file yet: rotation starts every entry at variant 1");
       return false;
     }
     const bool empty = file->AtEnd();
@@ -351,7 +351,7 @@ class SiteReading {
   void TellEmptyStateFile() {
     const std::optional<std::string> bytes = BytesOf(check_.stateFile);
     const bool ctrlZ = bytes && !bytes->empty();
-    Lines(check_.notes).Add(check_.stateFile +
+    DistinctLines(check_.notes).Add(check_.stateFile +
                             (ctrlZ ? std::string(" begins with Ctrl-Z, which ends its data: it holds no numbers, as an "
                                                  "empty one does")
                                    : std::string(" is empty")) +
@@ -391,7 +391,7 @@ class SiteReading {
 
   SiteCheck& check_;
   RunContext& context_;
-  Lines problems_;
+  DistinctLines problems_;
 };
 
 }  // namespace
@@ -401,7 +401,7 @@ SiteCheck CheckSite(std::string_view commandTail) {
   try {
     SiteReading(check).Read(commandTail);
   } catch (const dos::Failure& failure) {
-    Lines(check.problems).Add(RunEndsWith(failure));
+    DistinctLines(check.problems).Add(RunEndsWith(failure));
   }
   return check;
 }

@@ -3,13 +3,13 @@
 
 #include "dos/dos_name.h"
 #include "dos/drives.h"
-#include "dos/host_directories.h"
 #include "dos/failure.h"
+#include "dos/host_directories.h"
 #include "dos/host_file.h"
 #include "dos/host_path.h"
 #include "dos/letter_case.h"
-#include "run/text.h"
 #include "site/cause_lines.h"
+#include "text/text.h"
 
 namespace skorvel::check {
 namespace {

@@ -16,7 +16,7 @@
 #include "dos/environment_value.h"
 #include "dos/failure.h"
 #include "dos/terminal.h"
-#include "driver/program_options.h"
+#include "run/program_options.h"
 #include "site/bbs_rights.h"
 #include "site/environment_capture.h"
 

@@ -10,8 +10,8 @@
 #include "dos/dos_name.h"
 #include "dos/failure.h"
 #include "dos/host_file.h"
-#include "run/number_text.h"
-#include "run/text.h"
+#include "text/number_text.h"
+#include "text/text.h"
 
 namespace skorvel::convert {
 namespace {

@@ -10,13 +10,13 @@
 #include "dos/failure.h"
 #include "dos/host_file.h"
 #include "rotation/variant_census.h"
-#include "run/command_line.h"
-#include "run/files.h"
-#include "run/number_text.h"
-#include "run/text.h"
+#include "run/node_arguments.h"
 #include "site/bbs_config_reader.h"
 #include "site/control_file_reader.h"
 #include "site/environment_capture.h"
+#include "text/files.h"
+#include "text/number_text.h"
+#include "text/text.h"
 
 namespace skorvel::convert {
 namespace {

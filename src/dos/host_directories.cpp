@@ -87,7 +87,7 @@ HostDirectories::Reading HostDirectories::Read(const std::string& dir, Follow fo
   if (Listing* cached = Cached(dir)) return {cached};
   Route route = LinkRuleBinds() ? RouteTo(dir, follow) : Route{{AT_FDCWD, dir.c_str()}};
   if (route.refused || route.error != 0) return {nullptr, route.refused ? ENOENT : route.error};
-  std::optional<HostDirectory> opened;
+  std::optional<OpenedDirectory> opened;
   opened.emplace(route.at.dir, route.at.name, route.noFollow ? Follow::kNoLinks : follow);
   if (route.noFollow && (opened->OpenError() == ELOOP || opened->OpenError() == ENOTDIR)) {
     // A link, or no directory: a link is walked, then followed.
@@ -95,7 +95,7 @@ HostDirectories::Reading HostDirectories::Read(const std::string& dir, Follow fo
     if (route.refused || route.error != 0) return {nullptr, route.refused ? ENOENT : route.error};
     opened.emplace(route.at.dir, route.at.name, follow);
   }
-  HostDirectory& directory = *opened;
+  OpenedDirectory& directory = *opened;
   int error = directory.OpenError();
   auto fresh = std::make_unique<Listing>();
   if (error == 0 && fstat(directory.Descriptor(), &fresh->self) != 0) error = errno;

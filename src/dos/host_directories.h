@@ -13,7 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "dos/host_directory.h"
+#include "dos/opened_directory.h"
 
 namespace dos {
 

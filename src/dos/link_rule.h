@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "dos/host_directory.h"
+#include "dos/opened_directory.h"
 
 namespace dos {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "dos/host_directory.h"
+#include "dos/opened_directory.h"
 
 namespace dos {
 

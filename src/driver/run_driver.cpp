@@ -7,13 +7,13 @@
 #include "rotation/variant_census.h"
 #include "rotation/variant_choice.h"
 #include "rotation/variant_installation.h"
-#include "run/command_line.h"
-#include "run/console.h"
-#include "run/text.h"
+#include "run/node_arguments.h"
 #include "site/bbs_config_reader.h"
 #include "site/control_file_reader.h"
 #include "site/environment_capture.h"
 #include "site/node_turn.h"
+#include "text/console.h"
+#include "text/text.h"
 
 namespace skorvel {
 

@@ -14,8 +14,8 @@
 #include "gallery/page_text.h"
 #include "gallery/screen_picture.h"
 #include "gallery/screen_rows.h"
-#include "run/number_text.h"
-#include "run/text.h"
+#include "text/number_text.h"
+#include "text/text.h"
 
 namespace skorvel::gallery {
 namespace {

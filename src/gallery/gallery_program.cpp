@@ -8,7 +8,7 @@
 #include "check/site_check.h"
 #include "dos/command_tail.h"
 #include "dos/drives.h"
-#include "driver/program_options.h"
+#include "run/program_options.h"
 #include "gallery/gallery_page.h"
 #include "gallery/page_file.h"
 #include "site/bbs_rights.h"

@@ -11,16 +11,16 @@
 #include "dos/drives.h"
 #include "dos/environment_value.h"
 #include "dos/terminal.h"
-#include "driver/program_options.h"
 #include "driver/run_driver.h"
 #include "driver/run_end.h"
 #include "driver/run_log.h"
-#include "run/console.h"
 #include "run/failure_report.h"
+#include "run/program_options.h"
 #include "site/bbs_config_reader.h"
 #include "site/bbs_rights.h"
 #include "site/cause_lines.h"
 #include "site/environment_capture.h"
+#include "text/console.h"
 
 namespace {
 

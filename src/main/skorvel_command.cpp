@@ -11,9 +11,9 @@
 #include "dos/drives.h"
 #include "dos/failure.h"
 #include "dos/terminal.h"
-#include "driver/program_options.h"
+#include "run/program_options.h"
 #include "driver/run_end.h"
-#include "run/command_interpreter.h"
+#include "run/command_runner.h"
 #include "site/bbs_rights.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "dos/log_text.h"
 #include "dos/process_rights.h"
-#include "driver/program_options.h"
+#include "run/program_options.h"
 #include "serve/service.h"
 #include "serve/settings.h"
 

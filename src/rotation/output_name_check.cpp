@@ -9,11 +9,11 @@
 
 #include "dos/letter_case.h"
 #include "rotation/variant_census.h"
-#include "run/console.h"
-#include "run/number_text.h"
-#include "run/text.h"
 #include "site/control_file_reader.h"
 #include "site/control_file_search.h"
+#include "text/console.h"
+#include "text/number_text.h"
+#include "text/text.h"
 
 namespace skorvel {
 namespace {

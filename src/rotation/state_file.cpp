@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "dos/host_file.h"
-#include "run/number_text.h"
+#include "text/number_text.h"
 
 namespace skorvel {
 namespace {

@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "dos/letter_case.h"
-#include "run/command_interpreter.h"
-#include "run/console.h"
-#include "run/files.h"
-#include "run/text.h"
+#include "run/command_runner.h"
+#include "text/console.h"
+#include "text/files.h"
+#include "text/text.h"
 
 namespace skorvel {
 namespace {

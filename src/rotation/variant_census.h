@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "run/files.h"
+#include "text/files.h"
 
 #include "run/run_context.h"
 

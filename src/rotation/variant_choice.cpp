@@ -3,7 +3,7 @@
 
 #include <random>
 
-#include "run/number_text.h"
+#include "text/number_text.h"
 
 namespace skorvel {
 namespace {

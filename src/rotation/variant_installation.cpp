@@ -4,11 +4,11 @@
 #include <optional>
 #include <vector>
 
-#include "run/command_interpreter.h"
-#include "run/console.h"
-#include "run/files.h"
-#include "run/number_text.h"
-#include "run/text.h"
+#include "run/command_runner.h"
+#include "text/console.h"
+#include "text/files.h"
+#include "text/number_text.h"
+#include "text/text.h"
 
 namespace skorvel {
 namespace {

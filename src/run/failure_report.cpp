@@ -4,7 +4,7 @@
 #include <string>
 
 #include "dos/terminal.h"
-#include "run/console.h"
+#include "text/console.h"
 
 namespace skorvel {
 

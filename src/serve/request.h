@@ -21,7 +21,7 @@ struct Request {
 
 struct ReadRequest {
   Request request;      // the number is kept where it could be read, also when refused
-  std::string refusal;  // why it is refused (messages.h); empty when it may run
+  std::string refusal;  // why it is refused (service_texts.h); empty when it may run
 };
 
 /// Checks the bytes of a request file; nothing in them can choose more than the tail and the

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "serve/messages.h"
+#include "serve/service_texts.h"
 
 namespace skorvel::serve {
 namespace {

@@ -23,7 +23,7 @@
 #include "serve/dos_directory.h"
 #include "serve/exchange_directory.h"
 #include "serve/exchange_names.h"
-#include "serve/messages.h"
+#include "serve/service_texts.h"
 #include "serve/outcome.h"
 #include "serve/request.h"
 #include "serve/run_process.h"

@@ -8,12 +8,12 @@
 
 #include "dos/dos_name.h"
 #include "dos/host_file.h"
-#include "run/console.h"
-#include "run/files.h"
-#include "run/text.h"
 #include "site/cause_lines.h"
 #include "site/environment_capture.h"
 #include "site/name_check.h"
+#include "text/console.h"
+#include "text/files.h"
+#include "text/text.h"
 
 namespace skorvel {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "run/files.h"
 #include "run/run_context.h"
+#include "text/files.h"
 
 namespace skorvel {
 

@@ -6,14 +6,14 @@
 #include <string_view>
 #include <vector>
 
-#include "run/console.h"
-#include "run/files.h"
-#include "run/number_text.h"
-#include "run/text.h"
 #include "site/cause_lines.h"
 #include "site/control_file_search.h"
 #include "site/environment_capture.h"
 #include "site/name_check.h"
+#include "text/console.h"
+#include "text/files.h"
+#include "text/number_text.h"
+#include "text/text.h"
 
 namespace skorvel {
 namespace {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "run/files.h"
 #include "run/run_context.h"
+#include "text/files.h"
 
 namespace skorvel {
 

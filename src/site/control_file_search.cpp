@@ -4,11 +4,11 @@
 #include <optional>
 #include <string_view>
 
-#include "run/console.h"
-#include "run/files.h"
-#include "run/text.h"
-#include "run/command_interpreter.h"
+#include "run/command_runner.h"
 #include "site/cause_lines.h"
+#include "text/console.h"
+#include "text/files.h"
+#include "text/text.h"
 
 namespace skorvel {
 namespace {

@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "dos/letter_case.h"
-#include "run/files.h"
-#include "run/text.h"
-#include "run/command_interpreter.h"
-#include "run/console.h"
+#include "run/command_runner.h"
 #include "site/cause_lines.h"
+#include "text/console.h"
+#include "text/files.h"
+#include "text/text.h"
 
 namespace skorvel {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "dos/environment_value.h"
 #include "dos/host_path.h"
-#include "run/console.h"
-#include "run/text.h"
 #include "site/environment_capture.h"
+#include "text/console.h"
+#include "text/text.h"
 
 namespace skorvel {
 namespace {

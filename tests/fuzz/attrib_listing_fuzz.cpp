@@ -4,9 +4,9 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "run/files.h"
-#include "run/text.h"
 #include "site/control_file_search.h"
+#include "text/files.h"
+#include "text/text.h"
 
 using skorvel::fuzz::Require;
 

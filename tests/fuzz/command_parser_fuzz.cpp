@@ -7,7 +7,7 @@
 #include "dos/command/command_line.h"
 #include "dos/command/wildcard.h"
 #include "fuzz_support.h"
-#include "run/text.h"
+#include "text/text.h"
 
 using skorvel::fuzz::Require;
 namespace command = dos::command;

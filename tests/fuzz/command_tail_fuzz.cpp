@@ -6,7 +6,7 @@
 
 #include "dos/command_tail.h"
 #include "fuzz_support.h"
-#include "run/command_line.h"
+#include "run/node_arguments.h"
 
 using skorvel::fuzz::Require;
 

@@ -7,8 +7,8 @@
 #include "dos/dos_name.h"
 #include "fuzz_support.h"
 #include "run/run_context.h"
-#include "run/text.h"
 #include "site/control_file_reader.h"
+#include "text/text.h"
 
 using skorvel::fuzz::Require;
 

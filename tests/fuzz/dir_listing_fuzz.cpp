@@ -5,8 +5,8 @@
 
 #include "fuzz_support.h"
 #include "rotation/variant_census.h"
-#include "run/files.h"
-#include "run/text.h"
+#include "text/files.h"
+#include "text/text.h"
 
 using skorvel::fuzz::Require;
 

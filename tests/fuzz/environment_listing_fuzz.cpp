@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "run/text.h"
 #include "site/environment_capture.h"
+#include "text/text.h"
 
 extern char** environ;
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "run/files.h"
+#include "text/files.h"
 
 using skorvel::fuzz::Require;
 

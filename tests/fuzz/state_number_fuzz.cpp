@@ -9,8 +9,8 @@
 
 #include "fuzz_support.h"
 #include "rotation/state_file.h"
-#include "run/files.h"
-#include "run/number_text.h"
+#include "text/files.h"
+#include "text/number_text.h"
 
 using skorvel::fuzz::Require;
 

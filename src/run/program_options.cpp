@@ -1,6 +1,6 @@
 // Linux conventions for the programs. A DOS batch file never passes an argument that starts
 // with "--", and "-h" was a command line error, so none of them takes a meaning from DOS.
-#include "driver/program_options.h"
+#include "run/program_options.h"
 
 #include <array>
 

@@ -1,5 +1,5 @@
 // RunCommand in the process: the length limit, the built-in path, and COMSPEC naming a script of the test's own.
-#include "run/command_interpreter.h"
+#include "run/command_runner.h"
 
 #include <cstdlib>
 #include <map>

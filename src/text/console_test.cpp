@@ -1,5 +1,5 @@
 // The screen model: wrapping, the long-text rule, scrolling, positions, and the bytes for a terminal or a file.
-#include "run/console.h"
+#include "text/console.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The refusal line: its program's name first, so that the DOS console says who refused.
-#include "serve/messages.h"
+#include "serve/service_texts.h"
 
 namespace skorvel::serve {
 

@@ -1,6 +1,6 @@
 // The text operations: upper-casing, trimming, substrings, positions, codes, comparison.
 #include "support/failure_of.h"
-#include "run/text.h"
+#include "text/text.h"
 
 #include <gtest/gtest.h>
 

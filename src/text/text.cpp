@@ -1,5 +1,5 @@
 // Text operations with the runtime's rules for counts and positions.
-#include "run/text.h"
+#include "text/text.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Screen model: wrapping at column 80, rows 1 to 24 scrolling, row 25 reached only by positioning.
-#include "run/console.h"
+#include "text/console.h"
 
 #include <algorithm>
 

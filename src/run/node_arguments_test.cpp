@@ -1,5 +1,5 @@
 // The command line: the version request, the usage error, and the node's character and file names.
-#include "run/command_line.h"
+#include "run/node_arguments.h"
 
 #include <gtest/gtest.h>
 

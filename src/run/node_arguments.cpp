@@ -1,8 +1,8 @@
 // "#3" runs node 3 with skorvel3.CTL, skorvel3.NUM and x3.LAX; nothing runs the single node.
-#include "run/command_line.h"
+#include "run/node_arguments.h"
 
-#include "run/console.h"
-#include "run/text.h"
+#include "text/console.h"
+#include "text/text.h"
 
 namespace skorvel {
 namespace {

@@ -15,15 +15,15 @@ struct DirectoryEntry {
 };
 
 /// An open host directory; not open when it is missing or may not be read.
-class HostDirectory {
+class OpenedDirectory {
  public:
   /// With Follow::kNoLinks a link to a directory is not opened.
-  HostDirectory(const std::string& hostPath, Follow follow);
+  OpenedDirectory(const std::string& hostPath, Follow follow);
   /// The directory `name` in the open directory `atDir` (AT_FDCWD: a path as the other takes it).
-  HostDirectory(int atDir, const char* name, Follow follow);
-  ~HostDirectory();
-  HostDirectory(const HostDirectory&) = delete;
-  HostDirectory& operator=(const HostDirectory&) = delete;
+  OpenedDirectory(int atDir, const char* name, Follow follow);
+  ~OpenedDirectory();
+  OpenedDirectory(const OpenedDirectory&) = delete;
+  OpenedDirectory& operator=(const OpenedDirectory&) = delete;
 
   bool IsOpen() const { return fd_ >= 0; }
   /// The host error that kept it from opening; 0 when open.

@@ -1,5 +1,5 @@
 // Single-precision values written the way the runtime's PRINT and STR$ write them.
-#include "run/number_text.h"
+#include "text/number_text.h"
 
 #include <array>
 #include <cfloat>

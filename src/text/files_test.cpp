@@ -1,5 +1,5 @@
 // Text files on a temporary drive: line reading, end of file, the probe, deletion and the open modes.
-#include "run/files.h"
+#include "text/files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

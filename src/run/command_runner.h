@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "run/files.h"
-#include "run/text.h"
+#include "text/files.h"
+#include "text/text.h"
 
 namespace skorvel {
 

@@ -1,5 +1,5 @@
 // Line reading with DOS text-file rules, over the host files of the platform layer.
-#include "run/files.h"
+#include "text/files.h"
 
 #include <algorithm>
 #include <cstring>

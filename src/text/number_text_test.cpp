@@ -1,5 +1,5 @@
 // The decimal text of single-precision values: plain and exponent forms, rounding, the extremes.
-#include "run/number_text.h"
+#include "text/number_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // One command line through the interpreter COMSPEC names, or through the built-in one.
-#include "run/command_interpreter.h"
+#include "run/command_runner.h"
 
 #include <optional>
 #include <string>
@@ -9,7 +9,7 @@
 #include "dos/external_program.h"
 #include "dos/failure.h"
 #include "dos/host_file.h"
-#include "run/text.h"
+#include "text/text.h"
 
 namespace skorvel {
 namespace {

@@ -1,5 +1,5 @@
 // Directory reading with getdents64 into one reused buffer: no per-entry system call.
-#include "dos/host_directory.h"
+#include "dos/opened_directory.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -38,18 +38,19 @@ bool IsPseudoFileSystemType(long type) {
   }
 }
 
-HostDirectory::HostDirectory(const std::string& hostPath, Follow follow) : HostDirectory(AT_FDCWD, hostPath.c_str(), follow) {}
+OpenedDirectory::OpenedDirectory(const std::string& hostPath, Follow follow)
+    : OpenedDirectory(AT_FDCWD, hostPath.c_str(), follow) {}
 
-HostDirectory::HostDirectory(int atDir, const char* name, Follow follow) {
+OpenedDirectory::OpenedDirectory(int atDir, const char* name, Follow follow) {
   fd_ = ::openat(atDir, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow == Follow::kLinks ? 0 : O_NOFOLLOW));
   if (fd_ < 0) openError_ = errno;
 }
 
-HostDirectory::~HostDirectory() {
+OpenedDirectory::~OpenedDirectory() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-int HostDirectory::ReadEntries(std::vector<DirectoryEntry>& entries) {
+int OpenedDirectory::ReadEntries(std::vector<DirectoryEntry>& entries) {
   entries.clear();
   if (fd_ < 0) return EBADF;
   alignas(LinuxDirent64) static char buffer[1 << 16];
