@@ -62,9 +62,11 @@ CopyResult CopyFile(std::string_view source, std::string_view target) {
     case Ending::kShown:
     case Ending::kRefused: break;
   }
-  if (!dos::FileExists(source)) return CopyResult::kSourceMissing;
-  if (dos::IsWholeCopy(source, target)) return CopyResult::kCopied;
-  dos::FailCopy(source, target, place());
+  // Each name resolved once, for all the looks that judge the copy.
+  const std::optional<dos::CopiedNames> names = dos::ResolveCopied(source, target);
+  if (!names) return CopyResult::kSourceMissing;
+  if (dos::IsWholeCopy(*names)) return CopyResult::kCopied;
+  dos::FailCopy(*names, place());
 }
 
 }  // namespace skorvel
