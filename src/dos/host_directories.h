@@ -120,6 +120,28 @@ class HostDirectories {
   /// program changed shows at the next use.
   void Forget();
 
+  /// The directory that a DOS name was last resolved through (dos/dos_name.h), kept for the
+  /// next name in it, which then resolves only its own last part: `dosText` the name up to and
+  /// with its last separator, as written, with the drive map it was read on; `parts` and `host`
+  /// its resolution, every part naming an entry. It is dropped where an entry is added to or
+  /// removed from a directory on its way (which may make its path name another directory, or
+  /// none), and by Forget; a change inside it leaves it as it was.
+  /// Performance-critical: bench/file-work.sh (a run resolves every name of its copies and
+  /// probes in the text directory).
+  struct ResolvedDirectory {
+    std::string dosText;
+    int currentDrive = 0;
+    std::string currentDir;
+    std::string root;
+    int drive = 0;
+    std::vector<std::string> parts;
+    std::string host;
+  };
+  const ResolvedDirectory* LastResolvedDirectory() const {
+    return resolvedDirectory_.has_value() ? &*resolvedDirectory_ : nullptr;
+  }
+  void KeepResolvedDirectory(ResolvedDirectory directory) { resolvedDirectory_ = std::move(directory); }
+
  private:
   struct Listing;
   struct Reading;
@@ -170,6 +192,8 @@ class HostDirectories {
   bool RefusedOnTheWay(const std::string& path, const At& at);
   void Added(const std::string& path, unsigned char kind);
   void Removed(const std::string& path);
+  // Drops the resolved directory where `path` is an entry of a directory on its way.
+  void ChangedOnTheWay(const std::string& path);
 
   // The listing of the directory `dir`, which is the name at `at` in `parent`.
   Listing* ListedBelow(Listing& parent, std::size_t at, const std::string& dir, std::string_view place);
@@ -183,6 +207,7 @@ class HostDirectories {
   std::string_view lastDir_;
   std::unordered_set<std::string> created_;
   std::size_t open_ = 0;  // directories held open
+  std::optional<ResolvedDirectory> resolvedDirectory_;
 };
 
 }  // namespace dos
