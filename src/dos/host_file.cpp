@@ -260,9 +260,11 @@ HostFile HostFile::OpenReading(ResolvedName name, const std::string& place) {
   return file;
 }
 
-std::optional<HostFile> HostFile::OpenIfPresent(std::string_view dosName, NotPlain notPlain) {
+std::optional<HostFile> HostFile::OpenIfPresent(std::string_view dosName, NotPlain notPlain, ResolvedName* resolved) {
   const std::string place = Place(kOpenOperations[static_cast<int>(OpenMode::kRead)], dosName);
-  return OpenReadingIfPresent(Resolve(dosName, place), place, notPlain);
+  ResolvedName name = Resolve(dosName, place);
+  if (resolved != nullptr) *resolved = name;
+  return OpenReadingIfPresent(std::move(name), place, notPlain);
 }
 
 std::optional<HostFile> HostFile::OpenIfPresent(ResolvedName name, std::string_view dosName, NotPlain notPlain) {

@@ -41,8 +41,10 @@ class HostFile {
   /// device at the name is refused alike.
   static HostFile Open(std::string_view dosName, OpenMode mode);
   /// Open(dosName, kRead), but a file that is not there (also one that goes while it
-  /// is opened) gives none instead of a failure; nothing is created.
-  static std::optional<HostFile> OpenIfPresent(std::string_view dosName, NotPlain notPlain = NotPlain::kRefused);
+  /// is opened) gives none instead of a failure; nothing is created. `resolved`, where given,
+  /// takes the name as it was resolved, for the caller's next operation on it.
+  static std::optional<HostFile> OpenIfPresent(std::string_view dosName, NotPlain notPlain = NotPlain::kRefused,
+                                               ResolvedName* resolved = nullptr);
   /// The check before a file that may be missing is read, which makes nothing: none when the
   /// file is not there (a link that names nothing among them); else the file open for reading.
   /// The check fails as the append open would, at "OPEN FOR APPEND name", but creates nothing:
