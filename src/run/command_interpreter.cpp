@@ -48,15 +48,14 @@ std::string CopyPlace(std::string_view source, std::string_view target) {
 }
 
 CopyResult CopyFile(std::string_view source, std::string_view target, const dos::ResolvedName* resolvedSource) {
-  constexpr std::string_view kCopy = "copy ", kToNul = ">nul";
   const auto place = [&] { return CopyPlace(source, target); };
   // The built-in interpreter is handed the two names as they are, with no line to write and
   // read back; another interpreter, and a line too long for any, take the line.
-  const bool fits = kCopy.size() + source.size() + 1 + target.size() + kToNul.size() <= kMaxCommandLine;
+  const bool fits = dos::command::CopyToNulLength(source, target) <= kMaxCommandLine;
   const dos::command::BuiltInResult result =
       fits && !dos::ComspecValue()
           ? dos::command::RunCopyToNul(source, target, dos::command::CopyInto::kNameOnly, resolvedSource)
-          : Run(Concat({kCopy, source, " ", target, kToNul}), target);
+          : Run(dos::command::CopyToNulLine(source, target), target);
   // The built-in copy knows how it went: whether the whole source is in place, or there was
   // none (also one gone since the census). Another program's copy, and a line the built-in one
   // refused, are judged by what they left on disk.

@@ -118,13 +118,26 @@ bool StandsAlone(std::string_view name) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::string_view kCopy = "copy ", kToNul = ">nul";
+
+}  // namespace
+
+std::size_t CopyToNulLength(std::string_view source, std::string_view target) {
+  return kCopy.size() + source.size() + 1 + target.size() + kToNul.size();
+}
+
+std::string CopyToNulLine(std::string_view source, std::string_view target) {
+  std::string line;
+  line.reserve(CopyToNulLength(source, target));
+  line.append(kCopy).append(source).append(1, ' ').append(target).append(kToNul);
+  return line;
+}
+
 BuiltInResult RunCopyToNul(std::string_view source, std::string_view target, CopyInto copyInto,
                            const ResolvedName* resolvedSource) {
-  if (!StandsAlone(source) || !StandsAlone(target)) {
-    std::string line("copy ");
-    line.append(source).append(1, ' ').append(target).append(">nul");
-    return RunBuiltIn(line, copyInto);
-  }
+  if (!StandsAlone(source) || !StandsAlone(target)) return RunBuiltIn(CopyToNulLine(source, target), copyInto);
   // As RunBuiltIn runs the line: its output discarded, a failure of its own told and given back.
   CommandOutput output = CommandOutput::Discarded();
   try {

@@ -44,6 +44,11 @@ BuiltInResult RunBuiltIn(std::string_view commandLine, CopyInto copyInto = CopyI
 BuiltInResult RunCopyToNul(std::string_view source, std::string_view target, CopyInto copyInto,
                            const ResolvedName* resolvedSource = nullptr);
 
+/// The line RunCopyToNul stands for: "copy " + source + " " + target + ">nul"; and its length,
+/// asked without making it.
+std::string CopyToNulLine(std::string_view source, std::string_view target);
+std::size_t CopyToNulLength(std::string_view source, std::string_view target);
+
 /// True where the line would make, replace or add to a file: a copy, or an output redirected to
 /// a file other than the null device.
 bool WritesFiles(std::string_view commandLine);
