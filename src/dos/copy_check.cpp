@@ -15,8 +15,8 @@ namespace {
 
 // One file open at a time: each is read whole, on to the size its stat gives (a file system may
 // give a file in pieces), and closed before the other is opened. None where it cannot be had.
-std::optional<std::string> BytesOf(std::string_view dosName) {
-  std::optional<HostFile> file = HostFile::OpenIfPresent(dosName);
+std::optional<std::string> BytesOf(const ResolvedName& name, std::string_view dosName) {
+  std::optional<HostFile> file = HostFile::OpenIfPresent(name, dosName);
   struct stat info;
   if (!file || !file->Stat(info)) return std::nullopt;
   std::string bytes = file->ReadAll(static_cast<std::uint64_t>(info.st_size));
@@ -26,27 +26,39 @@ std::optional<std::string> BytesOf(std::string_view dosName) {
 
 }  // namespace
 
-bool IsWholeCopy(std::string_view source, std::string_view target) {
+std::optional<CopiedNames> ResolveCopied(std::string_view source, std::string_view target) {
+  const std::string_view exists = "EXISTS ";
+  std::string place(exists);
+  ResolvedName sourceName = Resolve(source, place.append(source));
+  if (!StatFile(sourceName)) return std::nullopt;
+  place.resize(exists.size());
+  return CopiedNames{source, target, std::move(sourceName), TryResolve(target, place.append(target))};
+}
+
+bool IsWholeCopy(const CopiedNames& names) {
+  if (!names.targetName.name) return false;
+  const ResolvedName& target = *names.targetName.name;
   try {
-    if (!FileExists(target)) return false;
-    const std::optional<std::string> from = BytesOf(source);
-    return from && BytesOf(target) == from;
+    if (!StatFile(target)) return false;
+    const std::optional<std::string> from = BytesOf(names.sourceName, names.source);
+    return from && BytesOf(target, names.target) == from;
   } catch (const Failure&) {
     // What cannot be read was not put in place whole; FailCopy tells why.
     return false;
   }
 }
 
-void FailCopy(std::string_view source, std::string_view target, std::string_view place) {
+void FailCopy(const CopiedNames& names, std::string_view place) {
   std::optional<FileDetails> from;
   try {
-    HostFile::Open(source, OpenMode::kRead).Close();
-    CheckAppendable(target);
-    from = StatFile(source);
+    HostFile::OpenForReading(names.sourceName, names.source).Close();
+    if (names.targetName.failure) throw *names.targetName.failure;
+    CheckAppendable(*names.targetName.name, names.target);
+    from = StatFile(names.sourceName);
   } catch (const Failure& failure) {
     Fail(failure.code, place);
   }
-  if (from && FreeSpaceFor(target) < from->size) Fail(kDiskFull, place);
+  if (from && FreeSpaceFor(*names.targetName.name) < from->size) Fail(kDiskFull, place);
   Fail(kGeneralFailure, place);
 }
 

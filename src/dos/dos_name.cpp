@@ -34,22 +34,27 @@ std::size_t PartLength(std::string_view text, std::string_view place) {
   return i;
 }
 
-// Gives each part from `first` on its host spelling, the host path growing by each; the first
-// part that names nothing and all after it are upper-cased, as DOS stores a new name.
-void SpellParts(const std::string& root, std::size_t first, ResolvedName& name, std::string_view place) {
+// Gives each part from `first` on its host spelling, the host path growing by each from `base`
+// (the host path of the parts before `from`) and the parts from `from` to `first`, spelled
+// already; the first part that names nothing and all after it are upper-cased, as DOS stores a
+// new name. Gives the place of that first part (parts.size() when every part names an entry).
+std::size_t SpellParts(std::string_view base, std::size_t from, std::size_t first, ResolvedName& name,
+                       std::string_view place) {
   std::vector<std::string>& parts = name.parts;
-  std::string& path = name.host;
-  std::size_t length = root.size();
-  for (const std::string& part : parts) length += part.size() + 1;
+  std::size_t length = base.size();
+  for (std::size_t i = from; i < parts.size(); ++i) length += parts[i].size() + 1;
+  std::string path;
   path.reserve(length);
-  path = root;
-  for (std::size_t i = 0; i < first; ++i) AppendHostPart(path, parts[i]);
+  path = base;
+  for (std::size_t i = from; i < first; ++i) AppendHostPart(path, parts[i]);
   const std::size_t named = Directories().Spell(path, parts, first, place, &name.listedKind);
   name.found = named == parts.size();
   for (std::size_t i = named; i < parts.size(); ++i) {
     parts[i] = UpperLetters(parts[i]);
     AppendHostPart(path, parts[i]);
   }
+  name.host = std::move(path);
+  return named;
 }
 
 }  // namespace
@@ -110,10 +115,66 @@ ResolvedName Parse(const DriveMap& drives, std::string_view dosName, std::string
 
 }  // namespace
 
+namespace {
+
+// Where a name ends in a part of its own after a separator ("C:\RA\TXT\LOGO1.ANS"), the text
+// up to and with that separator; else none (a name without a directory, or one that ends in
+// ".", ".." or a separator, which Parse alone reads rightly).
+std::optional<std::string_view> DirectoryText(std::string_view dosName) {
+  const std::size_t separator = dosName.find_last_of("\\/");
+  if (separator == std::string_view::npos) return std::nullopt;
+  const std::string_view last = dosName.substr(separator + 1);
+  if (last.empty() || last == "." || last == "..") return std::nullopt;
+  return dosName.substr(0, separator + 1);
+}
+
+// The directory kept for the next name in it, where `dosText` reads as it did.
+const HostDirectories::ResolvedDirectory* KeptDirectory(std::string_view dosText, const DriveMap& drives) {
+  const HostDirectories::ResolvedDirectory* kept = Directories().LastResolvedDirectory();
+  if (kept == nullptr || kept->dosText != dosText || kept->currentDrive != drives.current ||
+      kept->currentDir != drives.currentDir || kept->root != drives.roots[kept->drive])
+    return nullptr;
+  return kept;
+}
+
+// The name's last part spelled in a directory resolved already: what Parse and SpellParts give,
+// as the parts before it read and resolve as they did.
+ResolvedName ResolveIn(const HostDirectories::ResolvedDirectory& directory, std::string_view last,
+                       std::string_view place) {
+  PartLength(last, place);  // fails on a character DOS forbids, as Parse does
+  ResolvedName name;
+  name.drive = directory.drive;
+  name.parts.reserve(directory.parts.size() + 1);
+  name.parts = directory.parts;
+  name.parts.emplace_back(last);
+  SpellParts(directory.host, directory.parts.size(), directory.parts.size(), name, place);
+  return name;
+}
+
+}  // namespace
+
 ResolvedName Resolve(std::string_view dosName, std::string_view place) {
+  const DriveMap& drives = Drives();
+  const std::optional<std::string_view> directoryText = DirectoryText(dosName);
+  if (directoryText) {
+    if (const HostDirectories::ResolvedDirectory* kept = KeptDirectory(*directoryText, drives))
+      return ResolveIn(*kept, dosName.substr(directoryText->size()), place);
+  }
   std::size_t hostSpelled = 0;
-  ResolvedName name = Parse(Drives(), dosName, place, hostSpelled);
-  SpellParts(Drives().roots[name.drive], hostSpelled, name, place);
+  ResolvedName name = Parse(drives, dosName, place, hostSpelled);
+  const std::string& root = drives.roots[name.drive];
+  const std::size_t named = SpellParts(root, 0, hostSpelled, name, place);
+  // The directory is kept where every part of it names an entry: the next name in it is
+  // spelled from there.
+  const std::size_t directoryParts = name.parts.size() - 1;
+  if (directoryText && !name.parts.empty() && named >= directoryParts) {
+    HostDirectories::ResolvedDirectory kept{std::string(*directoryText), drives.current, drives.currentDir, root,
+                                            name.drive, {}, {}};
+    kept.parts.assign(name.parts.begin(), name.parts.end() - 1);
+    // The host path up to the separator before the last part (the root itself holds one).
+    kept.host = directoryParts == 0 ? root : name.host.substr(0, name.host.size() - name.parts.back().size() - 1);
+    Directories().KeepResolvedDirectory(std::move(kept));
+  }
   return name;
 }
 

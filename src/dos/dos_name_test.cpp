@@ -103,6 +103,42 @@ TEST_F(DosNameTest, ChangesAboveADirectoryShowInTheNextName) {
   EXPECT_EQ(HostPath("D:\\RA\\TXT\\X.ANS", "TEST"), D("RA/TXT/X.ANS"));
 }
 
+// Each name right after one written with the same directory, which a resolve takes from the
+// one before: the name's own last part is read and checked as any other, and a relative
+// directory is read from the current directory of the moment.
+TEST_F(DosNameTest, ANameAfterOneInTheSameDirectory) {
+  struct Case {
+    const char* first;
+    const char* then;
+    std::string host;  // empty: "Bad file name"
+  };
+  const Case cases[] = {
+      {"\\RA\\TXT\\LOGO1.ANS", "\\RA\\TXT\\logo3.ans", C("RA/Txt/LOGo3.ans")},
+      {"\\RA\\TXT\\LOGO1.ANS", "\\RA\\TXT\\New.Ans", C("RA/Txt/NEW.ANS")},
+      {"\\RA\\TXT\\LOGO1.ANS", "\\RA\\TXT\\..", C("RA")},
+      {"\\RA\\TXT\\LOGO1.ANS", "\\RA\\TXT\\.", C("RA/Txt")},
+      {"\\RA\\TXT\\LOGO1.ANS", "\\RA\\TXT\\", C("RA/Txt")},
+      {"\\RA\\TXT\\LOGO1.ANS", "\\RA\\TXT\\A|B", ""},
+      {"\\RA\\TXT\\LOGO1.ANS", "\\RA\\TXT\\A:B", ""},
+      {"sub\\f.txt", "sub\\F.TXT", C("WORK/SUB/F.TXT")},
+      {"C:x3.lax", "C:X3.LAX", C("WORK/x3.LAX")},
+  };
+  for (const Case& c : cases) {
+    Resolve(c.first, "TEST");
+    if (c.host.empty()) {
+      EXPECT_EQ(FailureOf(c.then), "Bad file name") << c.first << ", then " << c.then;
+    } else {
+      EXPECT_EQ(HostPath(c.then, "TEST"), c.host) << c.first << ", then " << c.then;
+    }
+  }
+  // The same text in another current directory names another directory.
+  EXPECT_EQ(HostPath("sub\\f.txt", "TEST"), C("WORK/SUB/F.TXT"));
+  DriveMap map = Drives();
+  map.currentDir = "";
+  InstallDrives(map);
+  EXPECT_EQ(HostPath("sub\\f.txt", "TEST"), C("SUB/F.TXT"));
+}
+
 // The name as written, with no listing: each part as it stands, the current directory's as the
 // host spells it. Written in capitals and there on the host so, it is what Resolve finds, also
 // among case twins.

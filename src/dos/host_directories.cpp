@@ -25,7 +25,7 @@ namespace dos {
 // each name the listing of the directory it names, once a name was spelled through it: the
 // parts of a name resolved go from listing to listing without a lookup by path.
 // Performance-critical: bench/file-work.sh (names resolve one after another through the same
-// few directories; a lookup by path at each part took a twentieth of a run's instructions).
+// few directories, and a lookup by path at each part would cost more than the spelling).
 struct HostDirectories::Listing : OrderedNames {
   struct stat self {};
   int fd = -1;
@@ -345,9 +345,20 @@ void HostDirectories::Forget() {
   lastDir_ = {};
   created_.clear();
   open_ = 0;
+  resolvedDirectory_.reset();
+}
+
+void HostDirectories::ChangedOnTheWay(const std::string& path) {
+  if (!resolvedDirectory_) return;
+  const std::string_view dir = HostDirectoryOf(path);
+  const std::string& host = resolvedDirectory_->host;
+  // On the way: a directory the resolved one lies below (its own entries change no part of it).
+  if (host.size() > dir.size() && host.starts_with(dir) && (host[dir.size()] == '/' || dir == "/"))
+    resolvedDirectory_.reset();
 }
 
 void HostDirectories::Added(const std::string& path, unsigned char kind) {
+  ChangedOnTheWay(path);
   // Whatever stands under the name now may differ from what this run created there before.
   if (!created_.empty()) created_.erase(path);
   Listing* listing = Cached(HostDirectoryOf(path));
@@ -368,6 +379,7 @@ void HostDirectories::Added(const std::string& path, unsigned char kind) {
 }
 
 void HostDirectories::Removed(const std::string& path) {
+  ChangedOnTheWay(path);
   if (!created_.empty()) created_.erase(path);
   Listing* listing = Cached(HostDirectoryOf(path));
   if (listing == nullptr) return;

@@ -105,8 +105,9 @@ class HostDirectories {
   /// Creates a temporary file (O_EXCL, no link followed) that stands only until RenameOver
   /// puts it over its target or Unlink removes it. It is not added to the listing: within
   /// one replacement only the target changes what the directory holds.
-  /// Performance-critical: bench/file-work.sh (90 replacements in a directory of 830 names;
-  /// adding and removing each name would move the whole listing twice).
+  /// Performance-critical: bench/file-work.sh (every screen of a run is replaced in a text
+  /// directory of hundreds of names; adding and removing each name would move the whole
+  /// listing twice).
   int CreateTemporary(const std::string& path, unsigned mode);
   /// unlink(2) of a file; it leaves the listing, and the created files, when it is gone
   /// (also when it was gone already).
@@ -119,6 +120,28 @@ class HostDirectories {
   /// Drops every listing, the open directories and the created files, so that what another
   /// program changed shows at the next use.
   void Forget();
+
+  /// The directory that a DOS name was last resolved through (dos/dos_name.h), kept for the
+  /// next name in it, which then resolves only its own last part: `dosText` the name up to and
+  /// with its last separator, as written, with the drive map it was read on; `parts` and `host`
+  /// its resolution, every part naming an entry. It is dropped where an entry is added to or
+  /// removed from a directory on its way (which may make its path name another directory, or
+  /// none), and by Forget; a change inside it leaves it as it was.
+  /// Performance-critical: bench/file-work.sh (a run resolves every name of its copies and
+  /// probes in the text directory).
+  struct ResolvedDirectory {
+    std::string dosText;
+    int currentDrive = 0;
+    std::string currentDir;
+    std::string root;
+    int drive = 0;
+    std::vector<std::string> parts;
+    std::string host;
+  };
+  const ResolvedDirectory* LastResolvedDirectory() const {
+    return resolvedDirectory_.has_value() ? &*resolvedDirectory_ : nullptr;
+  }
+  void KeepResolvedDirectory(ResolvedDirectory directory) { resolvedDirectory_ = std::move(directory); }
 
  private:
   struct Listing;
@@ -150,8 +173,7 @@ class HostDirectories {
   // in `device` and `inode`, its whole look in `look` where given), or the walk's host error in
   // `error`, which the call must then meet as well.
   // Performance-critical: bench/file-work.sh (run as root on a root-owned site, the rule binds
-  // at every call of a run; a look-up of the name's kind in the listing at each took 0.6
-  // million user instructions).
+  // at every call of a run, so none looks the name's kind up in the listing).
   struct Route {
     At at;
     bool noFollow = false;
@@ -170,6 +192,8 @@ class HostDirectories {
   bool RefusedOnTheWay(const std::string& path, const At& at);
   void Added(const std::string& path, unsigned char kind);
   void Removed(const std::string& path);
+  // Drops the resolved directory where `path` is an entry of a directory on its way.
+  void ChangedOnTheWay(const std::string& path);
 
   // The listing of the directory `dir`, which is the name at `at` in `parent`.
   Listing* ListedBelow(Listing& parent, std::size_t at, const std::string& dir, std::string_view place);
@@ -177,12 +201,12 @@ class HostDirectories {
   std::unordered_map<std::string, std::unique_ptr<Listing>, PathHash, std::equal_to<>> listings_;
   // The listing that Cached found last, and its directory (the map's own key, which stays
   // where it is until Forget): a copy makes some ten calls in one directory, each looking its
-  // listing up by path. Performance-critical: bench/file-work.sh (0.14 million user
-  // instructions of a run without it, the bar being 4 million).
+  // listing up by path. Performance-critical: bench/file-work.sh.
   Listing* lastListing_ = nullptr;
   std::string_view lastDir_;
   std::unordered_set<std::string> created_;
   std::size_t open_ = 0;  // directories held open
+  std::optional<ResolvedDirectory> resolvedDirectory_;
 };
 
 }  // namespace dos

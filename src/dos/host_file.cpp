@@ -140,9 +140,10 @@ enum class Names { kFromListing, kFromHost };
 // Everything an open in `mode` refuses before the host open itself. A file to read is not
 // stat'ed first: the open refuses what it must, and KindOfOpen tells what is no plain file. A file to
 // write is looked at itself, not through a link.
-Opening CheckOpening(std::string_view dosName, OpenMode mode, const std::string& place,
+// The name is resolved by the caller, once for the whole open.
+Opening CheckOpening(ResolvedName resolved, OpenMode mode, const std::string& place,
                      IfMissing ifMissing = IfMissing::kFail, Names names = Names::kFromListing) {
-  Opening opening{Resolve(dosName, place)};
+  Opening opening{std::move(resolved)};
   const std::string& host = opening.resolved.host;
   if (names == Names::kFromHost) opening.resolved.found = true;
   if (mode == OpenMode::kRead) {
@@ -176,7 +177,7 @@ Opening CheckOpening(std::string_view dosName, OpenMode mode, const std::string&
 // looked at before it is emptied, so that no link put there meanwhile is written through.
 int OpenToWrite(std::string_view dosName, OpenMode mode, const std::string& place) {
   HostDirectories& directories = Directories();
-  Opening opening = CheckOpening(dosName, mode, place);
+  Opening opening = CheckOpening(Resolve(dosName, place), mode, place);
   const std::string& host = opening.resolved.host;
   const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | (mode == OpenMode::kAppend ? O_APPEND : 0);
   int fd = -1;
@@ -191,7 +192,8 @@ int OpenToWrite(std::string_view dosName, OpenMode mode, const std::string& plac
     create = opening.exists ? 0 : O_EXCL;
     fd = directories.Open(host, flags | create);
     if (fd >= 0 || errno != EEXIST || create == 0) break;
-    opening = CheckOpening(dosName, mode, place, IfMissing::kFail, Names::kFromHost);
+    // The name as it was resolved: the open that found a file there changed no listing.
+    opening = CheckOpening(std::move(opening.resolved), mode, place, IfMissing::kFail, Names::kFromHost);
   }
   if (fd < 0 && errno == ELOOP) Fail(kAccessError, place);  // a link put there meanwhile
   if (fd < 0) FailErrno(errno, host, place);
@@ -239,13 +241,21 @@ HostFile::~HostFile() {
 
 HostFile HostFile::Open(std::string_view dosName, OpenMode mode) {
   const std::string place = Place(kOpenOperations[static_cast<int>(mode)], dosName);
+  if (mode == OpenMode::kRead) return OpenReading(Resolve(dosName, place), place);
   HostFile file;
   file.place_ = place;
-  if (mode != OpenMode::kRead) {
-    file.fd_ = OpenToWrite(dosName, mode, place);
-    return file;
-  }
-  const Opening opening = CheckOpening(dosName, mode, place);
+  file.fd_ = OpenToWrite(dosName, mode, place);
+  return file;
+}
+
+HostFile HostFile::OpenForReading(ResolvedName name, std::string_view dosName) {
+  return OpenReading(std::move(name), Place(kOpenOperations[static_cast<int>(OpenMode::kRead)], dosName));
+}
+
+HostFile HostFile::OpenReading(ResolvedName name, const std::string& place) {
+  HostFile file;
+  file.place_ = place;
+  const Opening opening = CheckOpening(std::move(name), OpenMode::kRead, place);
   const ResolvedName& resolved = opening.resolved;
   file.fd_ = Directories().Open(resolved.host, O_RDONLY);
   if (file.fd_ < 0) FailErrno(errno, resolved.host, place);
@@ -253,9 +263,19 @@ HostFile HostFile::Open(std::string_view dosName, OpenMode mode) {
   return file;
 }
 
-std::optional<HostFile> HostFile::OpenIfPresent(std::string_view dosName, NotPlain notPlain) {
+std::optional<HostFile> HostFile::OpenIfPresent(std::string_view dosName, NotPlain notPlain, ResolvedName* resolved) {
   const std::string place = Place(kOpenOperations[static_cast<int>(OpenMode::kRead)], dosName);
-  const Opening opening = CheckOpening(dosName, OpenMode::kRead, place, IfMissing::kNone);
+  ResolvedName name = Resolve(dosName, place);
+  if (resolved != nullptr) *resolved = name;
+  return OpenReadingIfPresent(std::move(name), place, notPlain);
+}
+
+std::optional<HostFile> HostFile::OpenIfPresent(ResolvedName name, std::string_view dosName, NotPlain notPlain) {
+  return OpenReadingIfPresent(std::move(name), Place(kOpenOperations[static_cast<int>(OpenMode::kRead)], dosName), notPlain);
+}
+
+std::optional<HostFile> HostFile::OpenReadingIfPresent(ResolvedName name, const std::string& place, NotPlain notPlain) {
+  const Opening opening = CheckOpening(std::move(name), OpenMode::kRead, place, IfMissing::kNone);
   if (!opening.exists) return std::nullopt;
   HostFile file;
   file.place_ = place;
@@ -315,7 +335,11 @@ bool HostFile::Stat(struct stat& info) const { return fd_ >= 0 && fstat(fd_, &in
 
 bool CheckAppendable(std::string_view dosName) {
   const std::string place = Place(kOpenOperations[static_cast<int>(OpenMode::kAppend)], dosName);
-  return CheckOpening(dosName, OpenMode::kAppend, place).exists;
+  return CheckOpening(Resolve(dosName, place), OpenMode::kAppend, place).exists;
+}
+
+bool CheckAppendable(const ResolvedName& name, std::string_view dosName) {
+  return CheckOpening(name, OpenMode::kAppend, Place(kOpenOperations[static_cast<int>(OpenMode::kAppend)], dosName)).exists;
 }
 
 std::string HostFile::ReadAll(std::uint64_t knownSize) {
@@ -335,8 +359,8 @@ std::string HostFile::ReadAt(std::uint64_t offset, std::size_t count) {
     data.append(buffer, static_cast<std::size_t>(got));
     // As with ReadAll: less than was asked for is the end. The bytes go through the buffer,
     // not into a string of `count` bytes made first: a run reads its text files to a bound
-    // far above their size, and filling such a string took 2.2 million of a run's user
-    // instructions and a read more a file (bench/file-work.sh).
+    // far above their size, and filling such a string would cost more than reading them.
+    // Performance-critical: bench/file-work.sh.
     if (static_cast<std::size_t>(got) < asked) break;
   }
   return data;
@@ -356,9 +380,11 @@ void HostFile::Close() {
 
 bool FileExists(std::string_view dosName) { return StatFile(dosName).has_value(); }
 
-std::optional<FileDetails> StatFile(std::string_view dosName) {
+std::optional<FileDetails> StatFile(std::string_view dosName) { return StatFile(Resolve(dosName, Place("EXISTS", dosName))); }
+
+std::optional<FileDetails> StatFile(const ResolvedName& name) {
   struct stat info;
-  if (!StatResolved(Resolve(dosName, Place("EXISTS", dosName)), info) || !S_ISREG(info.st_mode)) return std::nullopt;
+  if (!StatResolved(name, info) || !S_ISREG(info.st_mode)) return std::nullopt;
   return FileDetails{static_cast<std::uint64_t>(info.st_size), info.st_mtim};
 }
 
@@ -378,8 +404,10 @@ bool IsDirectoryName(std::string_view dosName) {
   }
 }
 
-std::uint64_t FreeSpaceFor(std::string_view dosName) {
-  const std::string host = HostPath(dosName, Place("FREE SPACE", dosName));
+std::uint64_t FreeSpaceFor(std::string_view dosName) { return FreeSpaceFor(Resolve(dosName, Place("FREE SPACE", dosName))); }
+
+std::uint64_t FreeSpaceFor(const ResolvedName& name) {
+  const std::string& host = name.host;
   HostDirectories& directories = Directories();
   struct statvfs fileSystem;
   if (directories.StatFileSystem(host, fileSystem) != 0 &&

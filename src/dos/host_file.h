@@ -41,8 +41,10 @@ class HostFile {
   /// device at the name is refused alike.
   static HostFile Open(std::string_view dosName, OpenMode mode);
   /// Open(dosName, kRead), but a file that is not there (also one that goes while it
-  /// is opened) gives none instead of a failure; nothing is created.
-  static std::optional<HostFile> OpenIfPresent(std::string_view dosName, NotPlain notPlain = NotPlain::kRefused);
+  /// is opened) gives none instead of a failure; nothing is created. `resolved`, where given,
+  /// takes the name as it was resolved, for the caller's next operation on it.
+  static std::optional<HostFile> OpenIfPresent(std::string_view dosName, NotPlain notPlain = NotPlain::kRefused,
+                                               ResolvedName* resolved = nullptr);
   /// The check before a file that may be missing is read, which makes nothing: none when the
   /// file is not there (a link that names nothing among them); else the file open for reading.
   /// The check fails as the append open would, at "OPEN FOR APPEND name", but creates nothing:
@@ -52,6 +54,11 @@ class HostFile {
   static std::optional<HostFile> OpenChecked(std::string_view dosName);
   /// Open(kRead) of a name resolved already; failures name `place`.
   static HostFile OpenResolved(const ResolvedName& name, std::string_view place);
+  /// Open(dosName, kRead) and OpenIfPresent(dosName) of `dosName` resolved already as `name`, for
+  /// a caller that takes several looks at one name: it resolves it once for all of them.
+  static HostFile OpenForReading(ResolvedName name, std::string_view dosName);
+  static std::optional<HostFile> OpenIfPresent(ResolvedName name, std::string_view dosName,
+                                               NotPlain notPlain = NotPlain::kRefused);
 
   /// fstat of the open file; false when it cannot be had.
   bool Stat(struct stat& info) const;
@@ -66,6 +73,10 @@ class HostFile {
   void Close();
 
  private:
+  // The opens for reading behind Open and OpenIfPresent, of a name resolved; failures name `place`.
+  static HostFile OpenReading(ResolvedName name, const std::string& place);
+  static std::optional<HostFile> OpenReadingIfPresent(ResolvedName name, const std::string& place, NotPlain notPlain);
+
   int fd_ = -1;
   std::string place_;
 };
@@ -73,6 +84,8 @@ class HostFile {
 /// Fails exactly as Open(dosName, kAppend) would, but creates and opens nothing;
 /// true when the file exists.
 bool CheckAppendable(std::string_view dosName);
+/// CheckAppendable of `dosName` resolved already as `name`.
+bool CheckAppendable(const ResolvedName& name, std::string_view dosName);
 
 /// True when a plain file (not a directory, FIFO or device) of that name exists.
 bool FileExists(std::string_view dosName);
@@ -87,9 +100,11 @@ struct FileDetails {
 
 /// The size and date of a plain file; none when there is no such file.
 std::optional<FileDetails> StatFile(std::string_view dosName);
+std::optional<FileDetails> StatFile(const ResolvedName& name);
 
 /// The bytes that a file of that name may still take on its disk.
 std::uint64_t FreeSpaceFor(std::string_view dosName);
+std::uint64_t FreeSpaceFor(const ResolvedName& name);
 
 /// Deletes a file: it must exist and may not be read-only.
 void DeleteFile(std::string_view dosName);

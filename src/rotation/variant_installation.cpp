@@ -18,10 +18,12 @@ constexpr std::string_view kMissingFile = " Missing file: ";
 constexpr std::string_view kScreensKept = " - screens left as they were";
 constexpr std::string_view kScreenKept = " left as it was";
 
-// A copy's source: its name, and the file name alone as the report shows it.
+// A copy's source: its name, the file name alone as the report shows it, and the name resolved
+// where a look at the file just before resolved it.
 struct Source {
   std::string name;
   std::string shown;
+  std::optional<dos::ResolvedName> resolved;
 };
 
 // An empty variant left on disk is deleted, unless a node beside this one deleted it first.
@@ -29,15 +31,17 @@ Source AsciiSource(const RunContext& context, int entryNumber, const std::string
                    const std::string& shownVariant) {
   const AsciiSourceChoice choice = ChooseAsciiSource(context, entryNumber, variantName);
   if (choice.emptyVariant) DeleteIfPresent(variantName);
-  if (choice.source == variantName) return {choice.source, shownVariant};
-  return {choice.source, choice.source.substr(context.textPath.size())};
+  if (choice.source == variantName) return {choice.source, shownVariant, choice.resolvedVariant};
+  return {choice.source, choice.source.substr(context.textPath.size()), std::nullopt};
 }
 
 // Copies the source over one of the entry's screens; one whose source is missing stays as it
 // was, and a line of the report says which file it lacked.
 void CopyScreen(const Source& source, const std::string& target, const std::string& shownTarget,
                 std::vector<std::string>& keptLines) {
-  if (CopyFile(source.name, target) == CopyResult::kSourceMissing) keptLines.push_back(KeptScreenLine(source.shown, shownTarget));
+  const dos::ResolvedName* resolved = source.resolved ? &*source.resolved : nullptr;
+  if (CopyFile(source.name, target, resolved) == CopyResult::kSourceMissing)
+    keptLines.push_back(KeptScreenLine(source.shown, shownTarget));
 }
 
 }  // namespace
@@ -61,6 +65,7 @@ AsciiSourceChoice ChooseAsciiSource(const RunContext& context, int entryNumber, 
     probed->file.Close();
     if (!probed->empty) {
       choice.source = variantName;
+      choice.resolvedVariant = std::move(probed->resolved);
       return choice;
     }
     choice.emptyVariant = true;
@@ -83,7 +88,7 @@ EntryOutcome InstallVariant(const RunContext& context, int entryNumber, const st
     CopyScreen(AsciiSource(context, entryNumber, Concat({text, inputName, number, ".asc"}), Concat({inputName, number, ".ASC"})),
                Concat({text, outputName, ".asc"}), Concat({outputName, ".ASC"}), keptLines);
   if (found && context.avatarScreens)
-    CopyScreen({Concat({text, inputName, number, ".avt"}), Concat({inputName, number, ".AVT"})},
+    CopyScreen({Concat({text, inputName, number, ".avt"}), Concat({inputName, number, ".AVT"}), std::nullopt},
                Concat({text, outputName, ".avt"}), Concat({outputName, ".AVT"}), keptLines);
 
   ShowLine();

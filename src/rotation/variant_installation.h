@@ -1,7 +1,10 @@
 // The installation: the chosen variant copied over the output screens.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "dos/dos_name.h"
 
 #include "run/run_context.h"
 
@@ -33,6 +36,7 @@ std::string DefaultAsciiScreen(const RunContext& context, int entryNumber);
 struct AsciiSourceChoice {
   std::string source;
   bool emptyVariant = false;
+  std::optional<dos::ResolvedName> resolvedVariant;  // the variant as its probe resolved it, where it is the source
 };
 AsciiSourceChoice ChooseAsciiSource(const RunContext& context, int entryNumber, const std::string& variantName);
 

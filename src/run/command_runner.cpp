@@ -47,10 +47,15 @@ std::string CopyPlace(std::string_view source, std::string_view target) {
   return Concat({"COPY ", source, " ", target});
 }
 
-CopyResult CopyFile(std::string_view source, std::string_view target) {
-  const std::string line = Concat({"copy ", source, " ", target, ">nul"});
+CopyResult CopyFile(std::string_view source, std::string_view target, const dos::ResolvedName* resolvedSource) {
   const auto place = [&] { return CopyPlace(source, target); };
-  const dos::command::BuiltInResult result = Run(line, target);
+  // The built-in interpreter is handed the two names as they are, with no line to write and
+  // read back; another interpreter, and a line too long for any, take the line.
+  const bool fits = dos::command::CopyToNulLength(source, target) <= kMaxCommandLine;
+  const dos::command::BuiltInResult result =
+      fits && !dos::ComspecValue()
+          ? dos::command::RunCopyToNul(source, target, dos::command::CopyInto::kNameOnly, resolvedSource)
+          : Run(dos::command::CopyToNulLine(source, target), target);
   // The built-in copy knows how it went: whether the whole source is in place, or there was
   // none (also one gone since the census). Another program's copy, and a line the built-in one
   // refused, are judged by what they left on disk.
@@ -62,9 +67,11 @@ CopyResult CopyFile(std::string_view source, std::string_view target) {
     case Ending::kShown:
     case Ending::kRefused: break;
   }
-  if (!dos::FileExists(source)) return CopyResult::kSourceMissing;
-  if (dos::IsWholeCopy(source, target)) return CopyResult::kCopied;
-  dos::FailCopy(source, target, place());
+  // Each name resolved once, for all the looks that judge the copy.
+  const std::optional<dos::CopiedNames> names = dos::ResolveCopied(source, target);
+  if (!names) return CopyResult::kSourceMissing;
+  if (dos::IsWholeCopy(*names)) return CopyResult::kCopied;
+  dos::FailCopy(*names, place());
 }
 
 }  // namespace skorvel

@@ -135,6 +135,44 @@ TEST_F(CommandInterpreterTest, SecondRedirectionIntoOneFileReplacesOrAddsToTheFi
   }
 }
 
+// The built-in copy is handed CopyFile's names as they are only where its line would give them
+// back so: a name that the line splits (a blank) or cuts at a switch ("/") goes as the line,
+// which the copy reads as the line reads (too many names, an unknown switch, or a known one),
+// and a copy it refuses is judged by what it left ("General failure": nothing).
+TEST_F(CommandInterpreterTest, CopyFileNamesAreTakenAsItsLineReadsThem) {
+  struct Case {
+    const char* source;
+    const char* target;
+    bool copied;
+  };
+  const Case cases[] = {
+      {"LOGO1.ANS", "WELCOME.ANS", true},
+      {"TXT\\LOGO1.ANS", "WELCOME.ANS", true},
+      {"LOGO 1.ANS", "WELCOME.ANS", false},
+      {"LOGO1.ANS", "WEL COME.ANS", false},
+      {"TXT/LOGO1.ANS", "WELCOME.ANS", false},
+      {"LOGO1.ANS", "WELCOME.ANS/B", true},  // the line's /B, a switch the copy knows
+  };
+  drive.Write("LOGO1.ANS", "1");
+  drive.Write("LOGO 1.ANS", "1");
+  drive.Write("TXT/LOGO1.ANS", "1");
+  for (const Case& c : cases) {
+    const std::string label = std::string(c.source) + " onto " + c.target;
+    std::string failure = "none";
+    try {
+      EXPECT_EQ(CopyFile(c.source, c.target), CopyResult::kCopied) << label;
+    } catch (const dos::Failure& caught) {
+      failure = dos::MessageOf(caught.code);
+    }
+    EXPECT_EQ(failure, c.copied ? "none" : "General failure") << label;
+    EXPECT_EQ(drive.Exists("WELCOME.ANS"), c.copied) << label;
+    EXPECT_FALSE(drive.Exists("WEL COME.ANS")) << label;
+    if (drive.Exists("WELCOME.ANS")) {
+      ASSERT_EQ(unlink(drive.Path("WELCOME.ANS").c_str()), 0);
+    }
+  }
+}
+
 // A screen's copy (CopyFile) onto a directory, or a link to one, is refused by either
 // interpreter, and nothing lands inside; the same line given as a command copies into it, as
 // at the DOS prompt.

@@ -45,8 +45,9 @@ TextFile TextFile::OpenForReading(std::string_view name, ReadLimit limit) {
   return OverHostFile(dos::HostFile::Open(name, dos::OpenMode::kRead), limit, name);
 }
 
-std::optional<TextFile> TextFile::OpenIfPresent(std::string_view name, ReadLimit limit, dos::NotPlain notPlain) {
-  std::optional<dos::HostFile> host = dos::HostFile::OpenIfPresent(name, notPlain);
+std::optional<TextFile> TextFile::OpenIfPresent(std::string_view name, ReadLimit limit, dos::NotPlain notPlain,
+                                                dos::ResolvedName* resolved) {
+  std::optional<dos::HostFile> host = dos::HostFile::OpenIfPresent(name, notPlain, resolved);
   if (!host) return std::nullopt;
   return OverHostFile(std::move(*host), limit, name);
 }
@@ -133,16 +134,17 @@ void TextFile::Close() {
 
 ProbedFile FileProbe(std::string_view name, ReadLimit limit) {
   std::optional<TextFile> file = TextFile::OpenChecked(name, limit);
-  ProbedFile probed{file ? std::move(*file) : TextFile::OverBytes({}, name), false, file.has_value()};
+  ProbedFile probed{file ? std::move(*file) : TextFile::OverBytes({}, name), false, file.has_value(), {}};
   probed.empty = probed.file.AtEnd();
   return probed;
 }
 
 std::optional<ProbedFile> ProbeIfPresent(std::string_view name, ReadLimit limit) {
-  std::optional<TextFile> file = TextFile::OpenIfPresent(name, limit, dos::NotPlain::kMissing);
+  dos::ResolvedName resolved;
+  std::optional<TextFile> file = TextFile::OpenIfPresent(name, limit, dos::NotPlain::kMissing, &resolved);
   if (!file) return std::nullopt;
   const bool empty = file->AtEnd();
-  return ProbedFile{std::move(*file), empty, true};
+  return ProbedFile{std::move(*file), empty, true, std::move(resolved)};
 }
 
 void DeleteFile(std::string_view name) { dos::DeleteFile(name); }

@@ -39,7 +39,8 @@ class TextFile {
   /// None when not there; a file that is no plain file (a FIFO, a device) is refused, or with
   /// NotPlain::kMissing taken for one that is not there.
   static std::optional<TextFile> OpenIfPresent(std::string_view name, ReadLimit limit,
-                                               dos::NotPlain notPlain = dos::NotPlain::kRefused);
+                                               dos::NotPlain notPlain = dos::NotPlain::kRefused,
+                                               dos::ResolvedName* resolved = nullptr);
   /// FileProbe's open: none when not there; nothing is made (dos::HostFile::OpenChecked).
   static std::optional<TextFile> OpenChecked(std::string_view name, ReadLimit limit);
   /// Reading over bytes already in memory, with the same data rule; `name` names it in failures.
@@ -86,6 +87,7 @@ struct ProbedFile {
   TextFile file;  // open for reading
   bool empty = false;
   bool present = true;  // false: nothing of that name to read (nothing to delete either)
+  dos::ResolvedName resolved;  // the name as ProbeIfPresent resolved it, for the next operation on it
 };
 
 /// The check before reading an optional file, which makes nothing: a missing file

@@ -30,13 +30,17 @@ struct Source {
 
 // A name that is not there (also one gone since its directory was read) or that names a
 // directory is a source missing; of a name that cannot be resolved, or a file of another kind,
-// nothing is known but "File not found".
-Source OpenSource(std::string_view source) {
+// nothing is known but "File not found". A source the caller resolved is not resolved again.
+Source OpenSource(std::string_view source, const ResolvedName* resolved) {
   const std::string place = PlaceOf(messages::kCopyOperation, source);
   Source from;
-  Resolution resolution = TryResolve(source, place);
-  if (!resolution.name) return from;
-  from.name = std::move(*resolution.name);
+  if (resolved != nullptr) {
+    from.name = *resolved;
+  } else {
+    Resolution resolution = TryResolve(source, place);
+    if (!resolution.name) return from;
+    from.name = std::move(*resolution.name);
+  }
   from.notFound = Ending::kSourceMissing;
   if (!from.name.found) return from;
   try {
@@ -117,13 +121,17 @@ bool NamesFit(const CommandLine& line, CommandOutput& output) {
 BuiltInResult RunCopy(const CommandLine& line, CommandOutput& output) {
   // Copies are always binary and whole: the switches of MS-DOS 6 change nothing here but /A.
   if (!SwitchesKnown(line, {"B", "V", "Y", "-Y"}, output) || !NamesFit(line, output)) return BuiltInResult::Refused();
-  const std::string_view source = line.names[0];
-  Source from = OpenSource(source);
+  // Without a target the file comes into the current directory.
+  return CopyOne(line.names[0], line.names.size() == 2 ? line.names[1] : std::string_view("."), line.copyInto, output);
+}
+
+BuiltInResult CopyOne(std::string_view source, std::string_view target, CopyInto copyInto, CommandOutput& output,
+                      const ResolvedName* resolvedSource) {
+  Source from = OpenSource(source, resolvedSource);
   if (!from.file && !from.unreadable)
     return NotCopied(std::string(messages::kFileNotFoundNamed).append(source), from.notFound, output);
 
-  // Without a target the file comes into the current directory.
-  Target to = ResolveTarget(line.names.size() == 2 ? line.names[1] : std::string_view("."));
+  Target to = ResolveTarget(target);
   if (to.unresolved) return NotCopied(*to.unresolved, output);
   // A directory receives the file under its own name, where the caller lets it; a name in it
   // that cannot be resolved is told by the interpreter, as any failure of a command's own.
@@ -131,7 +139,7 @@ BuiltInResult RunCopy(const CommandLine& line, CommandOutput& output) {
   // of a directory does. The look is the one the target's resolve took: no other is needed.
   std::string intoDirectory;
   const bool isDirectory = to.info && S_ISDIR(to.info->st_mode);
-  if (isDirectory && line.copyInto == CopyInto::kNameOnly)
+  if (isDirectory && copyInto == CopyInto::kNameOnly)
     return NotCopied(Failure{kAccessError, PlaceOf(messages::kOpenForOutput, to.dosName)}, output);
   if (isDirectory) {
     intoDirectory = std::string(to.dosName) + '\\' + LastPart(from.name);

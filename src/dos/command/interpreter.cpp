@@ -109,6 +109,47 @@ BuiltInResult RunBuiltIn(std::string_view commandLine, CopyInto copyInto) {
   return result;
 }
 
+namespace {
+
+// A name that a command line gives back as it is: one argument, no switch, no redirection.
+bool StandsAlone(std::string_view name) {
+  return !name.empty() && name.find_first_of(" \t/<>|") == std::string_view::npos;
+}
+
+}  // namespace
+
+namespace {
+
+constexpr std::string_view kCopy = "copy ", kToNul = ">nul";
+
+}  // namespace
+
+std::size_t CopyToNulLength(std::string_view source, std::string_view target) {
+  return kCopy.size() + source.size() + 1 + target.size() + kToNul.size();
+}
+
+std::string CopyToNulLine(std::string_view source, std::string_view target) {
+  std::string line;
+  line.reserve(CopyToNulLength(source, target));
+  line.append(kCopy).append(source).append(1, ' ').append(target).append(kToNul);
+  return line;
+}
+
+BuiltInResult RunCopyToNul(std::string_view source, std::string_view target, CopyInto copyInto,
+                           const ResolvedName* resolvedSource) {
+  if (!StandsAlone(source) || !StandsAlone(target)) return RunBuiltIn(CopyToNulLine(source, target), copyInto);
+  // As RunBuiltIn runs the line: its output discarded, a failure of its own told and given back.
+  CommandOutput output = CommandOutput::Discarded();
+  try {
+    const BuiltInResult result = CopyOne(source, target, copyInto, output, resolvedSource);
+    output.Finish();
+    return result;
+  } catch (const Failure& failure) {
+    ShowError(MessageOf(failure.code));
+    return BuiltInResult::Failed(failure);
+  }
+}
+
 bool WritesFiles(std::string_view commandLine) {
   const CommandLine line = ParseCommandLine(commandLine);
   const CommandEntry* command = line.refused ? nullptr : FindCommand(line.word);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "dos/command/command_line.h"
+#include "dos/dos_name.h"
 #include "dos/failure.h"
 
 namespace dos::command {
@@ -33,6 +34,20 @@ struct BuiltInResult {
 /// output was redirected to is removed, so that no part of it is read as the whole.
 /// `copyInto` says where a copy may put its file.
 BuiltInResult RunBuiltIn(std::string_view commandLine, CopyInto copyInto = CopyInto::kDirectoryToo);
+
+/// RunBuiltIn("copy " + source + " " + target + ">nul", copyInto) for a caller that holds the two
+/// names apart: no line is written and read back, and `resolvedSource`, where given, is the source
+/// as the caller resolved it (its look at the file just before), taken in place of a resolve of
+/// the copy's own. Names that such a line would not give back as they are (an empty one, or one
+/// with a blank, tab, "/", "<", ">" or "|") are run as the line: the result is the line's either way.
+/// Performance-critical: bench/file-work.sh (every copy of a run).
+BuiltInResult RunCopyToNul(std::string_view source, std::string_view target, CopyInto copyInto,
+                           const ResolvedName* resolvedSource = nullptr);
+
+/// The line RunCopyToNul stands for: "copy " + source + " " + target + ">nul"; and its length,
+/// asked without making it.
+std::string CopyToNulLine(std::string_view source, std::string_view target);
+std::size_t CopyToNulLength(std::string_view source, std::string_view target);
 
 /// True where the line would make, replace or add to a file: a copy, or an output redirected to
 /// a file other than the null device.
