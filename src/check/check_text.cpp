@@ -20,6 +20,7 @@ constexpr std::string_view kLocationLabel = " Location     : ";
 constexpr std::string_view kTextLabel = " Text files   : ";
 constexpr std::string_view kChoiceLabel = " Choice       : ";
 constexpr std::string_view kVariantsLabel = "   Variants   : ";
+constexpr std::string_view kCreditsLabel = "   Credits    : ";
 constexpr std::string_view kMissingLabel = "   Missing    : ";
 constexpr std::string_view kNowLabel = "   Now        : ";
 constexpr std::string_view kNextLabel = "   Next run   : ";
@@ -56,6 +57,10 @@ void EntryLines(std::string& text, const EntryCheck& entry) {
   for (const Variant& variant : entry.variants) variants.push_back(variant.name + (variant.chosen ? "" : " (never shown)"));
   Line(text, kVariantsLabel, (variants.empty() ? std::string("none") : Joined(variants)) + "; the census counts " +
                                  Number(entry.count));
+  std::vector<std::string> credits;
+  for (const Variant& variant : entry.variants)
+    if (!variant.credits.empty()) credits.push_back(variant.name + " " + WithControlsShown(variant.credits));
+  if (!credits.empty()) Line(text, kCreditsLabel, Joined(credits, "; "));
   if (entry.count == 0) return;
   Line(text, kMissingLabel, entry.missingNumbers.empty() ? "none" : Joined(entry.missingNumbers));
   std::vector<std::string> now;

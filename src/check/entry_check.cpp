@@ -15,6 +15,7 @@
 #include "run/command_runner.h"
 #include "site/cause_lines.h"
 #include "text/number_text.h"
+#include "text/sauce_record.h"
 #include "text/text.h"
 
 namespace skorvel::check {
@@ -87,15 +88,26 @@ int IndexOf(const EntryCheck& entry, const std::string& name) {
 void ListVariants(EntryCheck& entry, const std::vector<std::string>& listed, DistinctLines& problems) {
   const int chosenUpTo = entry.rotation ? entry.count : std::min(entry.count, kClockDigits);
   for (int number = 1; number <= chosenUpTo; ++number)
-    entry.variants.push_back(Variant{entry.inputName + NumberText(static_cast<float>(number)), true});
+    entry.variants.push_back(Variant{entry.inputName + NumberText(static_cast<float>(number)), true, {}});
   for (const std::string& line : listed) {
     const std::string name = ListedName(line, entry.inputName.size());
     if (IndexOf(entry, BaseOf(name)) >= 0) continue;
-    entry.variants.push_back(Variant{BaseOf(name), false});
+    entry.variants.push_back(Variant{BaseOf(name), false, {}});
     const std::string range = "1 to " + NumberText(static_cast<float>(chosenUpTo));
     problems.Add(EntryLabel(entry.position) + name + " is never shown: the " +
                  (entry.rotation ? "rotation takes " + range + " (one number per counted file)"
                                  : "clock draws " + range));
+  }
+}
+
+// Each design's credits from the SAUCE record of its ANSI file, where it has one.
+void ReadCredits(EntryCheck& entry) {
+  const ScreenFormat& ansi = entry.formats.front();
+  for (std::size_t i = 0; i < entry.variants.size(); ++i) {
+    if (ansi.variantFiles[i].empty()) continue;
+    const std::optional<std::string> bytes = BytesOf(ansi.variantFiles[i]);
+    if (!bytes) continue;
+    if (const std::optional<SauceRecord> sauce = SplitDesign(*bytes).sauce) entry.variants[i].credits = CreditsOf(*sauce);
   }
 }
 
@@ -298,6 +310,7 @@ EntryCheck CheckEntry(const RunContext& context, int position, DistinctLines& pr
     }
 
   entry.formats.push_back(MakeFormat(context, entry, kAnsi));
+  ReadCredits(entry);
   if (context.asciiScreens) entry.formats.push_back(MakeFormat(context, entry, kAscii));
   if (context.avatarScreens) entry.formats.push_back(MakeFormat(context, entry, kAvatar));
   TellMissingSources(context, entry, problems);

@@ -22,6 +22,7 @@ enum class Holding {
 struct Variant {
   std::string name;      // input name + number, as the listing spells it (LOGO1)
   bool chosen = false;   // a number the choice can give (1 to the count, 1 to 9 by the clock)
+  std::string credits;   // the SAUCE title, author and group of its ANSI file, where it has them
 };
 
 /// One format of an entry's screen that a run installs: .ans always, .asc and .avt by their options.

@@ -3,7 +3,7 @@
 
 #include "convert/ansi_screen.h"
 #include "convert/avatar_screen.h"
-#include "convert/sauce_record.h"
+#include "text/sauce_record.h"
 
 namespace skorvel::convert {
 

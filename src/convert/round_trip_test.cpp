@@ -7,7 +7,7 @@
 #include "convert/ascii_screen.h"
 #include "convert/avatar_reader.h"
 #include "convert/design_formats.h"
-#include "convert/sauce_record.h"
+#include "text/sauce_record.h"
 #include "support/ansi_corpus.h"
 #include "support/screen_rows.h"
 

@@ -9,7 +9,7 @@
 #include "check/site_files.h"
 #include "convert/ansi_writer.h"
 #include "convert/avatar_reader.h"
-#include "convert/sauce_record.h"
+#include "text/sauce_record.h"
 #include "dos/host_path.h"
 #include "gallery/page_text.h"
 #include "gallery/screen_picture.h"
@@ -90,14 +90,6 @@ struct StandIn {
   std::string note;  // after the name in the caption
 };
 
-// The design's own credits from its SAUCE record: "Title" by Author / Group.
-std::string SauceLine(const convert::SauceRecord& sauce) {
-  std::string line = sauce.title.empty() ? "untitled" : "\"" + sauce.title + "\"";
-  if (!sauce.author.empty()) line += " by " + sauce.author;
-  if (!sauce.group.empty()) line += " / " + sauce.group;
-  return line;
-}
-
 // One format of one variant (or of the default screen): the picture, the text, or "missing".
 std::string Figure(const ScreenFormat& format, const std::string& file, bool live, const std::string& missingNote,
                    Room& room, const StandIn& standIn = {}) {
@@ -111,14 +103,14 @@ std::string Figure(const ScreenFormat& format, const std::string& file, bool liv
   if (room.left == 0) return html + ">" + FullFigure(name) + "</figure>";
   // Avatar, which libansilove cannot read, goes through SKORVEL's own reader and its ANSI.
   const std::string bytes = check::BytesOf(file).value_or("");
-  const convert::DesignBytes design = convert::SplitDesign(bytes);
+  const DesignBytes design = SplitDesign(bytes);
   const bool ice = design.sauce && design.sauce->iceColours;
   const bool avatar = format.extension == ".avt";
   const std::optional<Picture> picture =
       avatar ? DrawAnsiText(convert::AnsiOfScreen(convert::ReadAvatarScreen(design.body)), ice)
              : DrawScreen(check::HostPathOf(file), ice);
   if (avatar) caption += " (Avatar, drawn through SKORVEL's reader)";
-  if (design.sauce) caption += "<br>" + HtmlText(SauceLine(*design.sauce));
+  if (design.sauce) caption += "<br>" + HtmlText(CreditsOf(*design.sauce));
   std::string shown;
   if (picture) {
     shown = Attribute("data-width", Number(picture->width)) + Attribute("data-height", Number(picture->height)) +

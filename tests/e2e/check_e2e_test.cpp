@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "support/ansi_corpus.h"
 #include "support/drive_snapshot.h"
 #include "support/rotation_site.h"
 #include "support/site_fixture.h"
@@ -162,6 +163,8 @@ const std::vector<CheckCase>& Cases() {
        "ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABC\\LOGO*.ans>x1.LAX",
        "SKORVEL",
        {"BYE*.ans>x1.LAX\" is over"}},
+      {"a design's SAUCE credits", [](CheckSite& s) { s.Write("RA/TXT/LOGO2.ans", s.Read("RA/TXT/LOGO2.ans") + SauceOf("Harbour \x1b[2JLight", false)); },
+       Nothing, {"   Credits    : LOGO2 \"Harbour ^[[2JLight\" by Test Artist / SKORVEL", "Problems: none"}, 0},
       {"gap in the numbers", [](CheckSite& s) { s.Write("RA/TXT/LOGO4.ans", VariantBytes("LOGO4.ans")); std::filesystem::remove(s.Path("RA/TXT/LOGO3.ans")); },
        Nothing,
        {"entry 1: LOGO3.ANS is missing (the census counts 3 files)", "entry 1: LOGO4.ans is never shown",

@@ -12,7 +12,7 @@
 #include "convert/ansi_screen.h"
 #include "convert/ascii_screen.h"
 #include "convert/avatar_reader.h"
-#include "convert/sauce_record.h"
+#include "text/sauce_record.h"
 #include "support/drive_snapshot.h"
 #include "support/program.h"
 #include "support/screen_rows.h"
@@ -132,9 +132,9 @@ TEST(Convert, MadeFilesDrawTheScreenOfTheAnsiFile) {
   ASSERT_EQ(site.Convert({"#2"}).status, 0);
   for (const std::string design : {"HEADLN1", "BYE3"}) {
     const std::string ansi = site.Read("RA/TXT/" + design + ".ans");
-    const convert::Screen screen = convert::ReadAnsiScreen(convert::SplitDesign(ansi).text);
+    const convert::Screen screen = convert::ReadAnsiScreen(skorvel::SplitDesign(ansi).text);
     const std::string avatar = site.Read("RA/TXT/" + design + ".AVT");
-    EXPECT_EQ(ScreenRows(convert::ReadAvatarScreen(convert::SplitDesign(avatar).body)), ScreenRows(screen)) << design;
+    EXPECT_EQ(ScreenRows(convert::ReadAvatarScreen(skorvel::SplitDesign(avatar).body)), ScreenRows(screen)) << design;
     EXPECT_EQ(site.Read("RA/TXT/" + design + ".ASC"), convert::AsciiScreen(screen)) << design;
     EXPECT_LT(avatar.size(), ansi.size()) << design;
   }
@@ -192,27 +192,27 @@ TEST(Convert, KeepsTheSauceRecordAndItsFields) {
                        std::string(14, ' ') + "Group" + std::string(15, ' ') + "20270102" + std::string(4, '\0') +
                        "\x01\x01" + std::string("\x50\x00\x01\x00", 4) + std::string(4, '\0') + '\0' + '\x01' +
                        std::string(22, '\0');
-  ASSERT_EQ(record.size(), convert::kSauceSize);
+  ASSERT_EQ(record.size(), skorvel::kSauceSize);
   art.Write("ICE.ANS", "\x1b[5;41mA\x1b[0m\x1a" + record);
   ASSERT_EQ(RunProgram(ConvertBinary(), {{"ICE.ANS"}, ArtEnv(art), art.Root(), ""}).status, 0);
-  for (const auto& [name, type] : {std::pair{"ICE.ASC", convert::kSauceAscii}, {"ICE.AVT", convert::kSauceAvatar}}) {
+  for (const auto& [name, type] : {std::pair{"ICE.ASC", skorvel::kSauceAscii}, {"ICE.AVT", skorvel::kSauceAvatar}}) {
     const std::string bytes = art.Read(name);
-    const convert::DesignBytes design = convert::SplitDesign(bytes);
+    const skorvel::DesignBytes design = skorvel::SplitDesign(bytes);
     ASSERT_TRUE(design.sauce) << name;
     EXPECT_EQ(design.sauce->title, "Harbour Light");
     EXPECT_EQ(design.sauce->author, "Artist");
     EXPECT_TRUE(design.sauce->iceColours);
     EXPECT_EQ(design.sauce->bytes[95], type);
-    EXPECT_EQ(bytes.size(), design.text.size() + 1 + convert::kSauceSize);
+    EXPECT_EQ(bytes.size(), design.text.size() + 1 + skorvel::kSauceSize);
   }
-  EXPECT_EQ(convert::SplitDesign(art.Read("ICE.AVT")).text, "\x16\x01\x47\x16\x02" "A\x16\x01\x07");
+  EXPECT_EQ(skorvel::SplitDesign(art.Read("ICE.AVT")).text, "\x16\x01\x47\x16\x02" "A\x16\x01\x07");
 }
 
 TEST(Convert, SaysWhereTheSauceGivesAWiderDesign) {
   TempDrive art;
   std::string record = "SAUCE00" + std::string(35 + 20 + 20, ' ') + "20270102" + std::string(4, '\0') + "\x01\x01" +
                        std::string("\xa0\x00\x01\x00", 4) + std::string(6, '\0') + std::string(22, '\0');
-  ASSERT_EQ(record.size(), convert::kSauceSize);
+  ASSERT_EQ(record.size(), skorvel::kSauceSize);
   art.Write("WIDE.ANS", "wide\x1a" + record);
   const ProgramResult result = RunProgram(ConvertBinary(), {{"WIDE.ANS"}, ArtEnv(art), art.Root(), ""});
   EXPECT_EQ(result.status, 0);

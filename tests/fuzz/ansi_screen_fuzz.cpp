@@ -8,7 +8,7 @@
 #include "convert/ascii_screen.h"
 #include "convert/avatar_reader.h"
 #include "convert/avatar_screen.h"
-#include "convert/sauce_record.h"
+#include "text/sauce_record.h"
 #include "fuzz_support.h"
 
 using skorvel::fuzz::Require;
@@ -16,7 +16,7 @@ namespace convert = skorvel::convert;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string file(reinterpret_cast<const char*>(data), size);
-  const convert::DesignBytes design = convert::SplitDesign(file);
+  const skorvel::DesignBytes design = skorvel::SplitDesign(file);
   Require(design.text.size() <= design.body.size() && design.body.size() <= file.size(), "the parts lie in the file");
   const convert::Screen screen = convert::ReadAnsiScreen(design.text);
   Require(screen.Rows() >= 0 && screen.Rows() <= convert::kMaxRows, "the rows stay in their bound");

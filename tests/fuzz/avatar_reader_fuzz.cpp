@@ -8,7 +8,7 @@
 #include "convert/ansi_screen.h"
 #include "convert/avatar_reader.h"
 #include "convert/avatar_screen.h"
-#include "convert/sauce_record.h"
+#include "text/sauce_record.h"
 #include "fuzz_support.h"
 
 using skorvel::fuzz::Require;
@@ -16,7 +16,7 @@ namespace convert = skorvel::convert;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string file(reinterpret_cast<const char*>(data), size);
-  const convert::Screen screen = convert::ReadAvatarScreen(convert::SplitDesign(file).body);
+  const convert::Screen screen = convert::ReadAvatarScreen(skorvel::SplitDesign(file).body);
   Require(screen.Rows() >= 0 && screen.Rows() <= convert::kMaxRows, "the rows stay in their bound");
   const convert::Screen again = convert::ReadAvatarScreen(convert::AvatarScreen(screen));
   Require(again.Rows() <= screen.Rows(), "the screen written again draws no row more");

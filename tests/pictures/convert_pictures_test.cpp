@@ -11,7 +11,7 @@
 #include "convert/ansi_writer.h"
 #include "convert/avatar_reader.h"
 #include "convert/design_formats.h"
-#include "convert/sauce_record.h"
+#include "text/sauce_record.h"
 #include "gallery/screen_picture.h"
 #include "support/ansi_corpus.h"
 
@@ -65,17 +65,17 @@ TEST(ConvertPictures, TheAvatarFileDrawsTheAnsiFilesPictureAndTheAsciiFileItsPic
   for (const CorpusDesign& design : AnsiCorpus()) {
     SCOPED_TRACE(design.name);
     const convert::DesignFormats formats = convert::FormatsOfAnsi(design.bytes, convert::AsciiGlyphs::kCodePage437);
-    const convert::Screen avatar = convert::ReadAvatarScreen(convert::SplitDesign(formats.avatar).body);
+    const convert::Screen avatar = convert::ReadAvatarScreen(skorvel::SplitDesign(formats.avatar).body);
     const std::string written = convert::AnsiOfScreen(avatar);
     // Drawn as the file asks: with iCE colours (its SAUCE says so) each blink bit is a bright
     // background, which the picture shows; without them it blinks, which no picture shows.
-    const std::optional<convert::SauceRecord> sauce = convert::SplitDesign(design.bytes).sauce;
+    const std::optional<skorvel::SauceRecord> sauce = skorvel::SplitDesign(design.bytes).sauce;
     const bool ice = sauce && sauce->iceColours;
     const std::optional<Pixels> original = Drawn(design.bytes, ice);
     ASSERT_TRUE(original);
     ASSERT_GT(original->height, 0);
     EXPECT_TRUE(Drawn(written, ice) == original) << "the ANSI of the .avt draws another picture";
-    const std::string_view text = convert::SplitDesign(design.bytes).text;
+    const std::string_view text = skorvel::SplitDesign(design.bytes).text;
     const std::optional<Pixels> plain = Drawn(WithoutColours(text), false);
     ASSERT_TRUE(plain);
     EXPECT_TRUE(Drawn(formats.ascii, false) == plain) << "the .asc draws another picture than the ANSI without colours";

@@ -1,9 +1,9 @@
 // The SAUCE trailer: found only where it is, its fields read, written anew for a new file.
-#include "convert/sauce_record.h"
+#include "text/sauce_record.h"
 
 #include <gtest/gtest.h>
 
-namespace skorvel::convert {
+namespace skorvel {
 namespace {
 
 std::string Record(unsigned char flags, unsigned char comments = 0, unsigned char dataType = 1) {
@@ -77,4 +77,4 @@ TEST(SauceRecord, TheTrailerOfANewFileTellsItsOwnSizeTypeAndRows) {
 }
 
 }  // namespace
-}  // namespace skorvel::convert
+}  // namespace skorvel

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace skorvel::convert {
+namespace skorvel {
 
 inline constexpr std::size_t kSauceSize = 128;
 
@@ -31,6 +31,10 @@ struct DesignBytes {
 };
 DesignBytes SplitDesign(std::string_view file);
 
+/// The design's credits as a caption shows them: "Title" by Author / Group (untitled where the
+/// record gives no title; the author and the group where given).
+std::string CreditsOf(const SauceRecord& sauce);
+
 /// The record for a file made from the design: the same fields, with the size of the new text,
 /// its data and file type (character: 1; ASCII 0, ANSI 1, Avatar 5) and its number of rows; the
 /// Ctrl-Z, the comment block and the record, to put after the text.
@@ -40,4 +44,4 @@ inline constexpr int kSauceAscii = 0;
 inline constexpr int kSauceAnsi = 1;
 inline constexpr int kSauceAvatar = 5;
 
-}  // namespace skorvel::convert
+}  // namespace skorvel

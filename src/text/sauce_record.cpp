@@ -1,7 +1,7 @@
 // The SAUCE record read and written at its fixed offsets, little-endian numbers.
-#include "convert/sauce_record.h"
+#include "text/sauce_record.h"
 
-namespace skorvel::convert {
+namespace skorvel {
 namespace {
 
 constexpr char kEndOfText = '\x1a';
@@ -70,4 +70,11 @@ std::string SauceTrailer(const SauceRecord& sauce, std::size_t textSize, int fil
   return std::string(1, kEndOfText) + sauce.comments + record;
 }
 
-}  // namespace skorvel::convert
+std::string CreditsOf(const SauceRecord& sauce) {
+  std::string line = sauce.title.empty() ? "untitled" : "\"" + sauce.title + "\"";
+  if (!sauce.author.empty()) line += " by " + sauce.author;
+  if (!sauce.group.empty()) line += " / " + sauce.group;
+  return line;
+}
+
+}  // namespace skorvel
