@@ -94,5 +94,7 @@ int main(int argc, char** argv) {
       end = {RunEnd::Kind::kEarlyEnd, skorvel::UnknownOptionText(options.unknown)};
   }
   AddLogLine(std::getenv("SKORVEL_LOG"), rights, context, end);
+  // To a descriptor the starting program holds open, never a name: also root's run may write it.
+  dos::WriteRunOutcome(skorvel::RunOutcomeOf(context, end));
   return skorvel::ExitStatus(end.kind, std::getenv("SKORVEL_EXIT_STATUS"));
 }
