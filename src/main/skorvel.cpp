@@ -19,6 +19,7 @@
 #include "run/failure_report.h"
 #include "site/bbs_config_reader.h"
 #include "site/bbs_rights.h"
+#include "site/program_start.h"
 #include "site/cause_lines.h"
 #include "site/environment_capture.h"
 
@@ -32,9 +33,11 @@ RunEnd Reported(const dos::Failure& failure, const std::string& cause = {}) {
 }
 
 // The run of the DOS command line that starts at argv[first]; every report is shown by its end.
-RunEnd Run(skorvel::RunContext& context, int argc, char** argv, int first) {
-  const std::string drivesError = dos::InstallDrivesFromEnvironment();
-  if (!drivesError.empty()) return {RunEnd::Kind::kEarlyEnd, drivesError};
+RunEnd Run(skorvel::RunContext& context, const std::string& drivesError, int argc, char** argv, int first) {
+  if (!drivesError.empty()) {
+    dos::ShowDriveSetupError(drivesError);
+    return {RunEnd::Kind::kEarlyEnd, drivesError};
+  }
   RunEnd end;
   try {
     // argv shifted so that the command line's first argument is argument 1, as CommandTail reads it.
@@ -73,10 +76,11 @@ void AddLogLine(const char* log, const dos::BbsRights& rights, const skorvel::Ru
 int main(int argc, char** argv) {
   // Before an option is read or a file opened: whatever a word of the command line makes the
   // program do, it does as the BBS's owner.
-  const dos::BbsRights rights = skorvel::TakeOnBbsRightsFirst();
+  const skorvel::ProgramStart start = skorvel::StartProgram();
+  const dos::BbsRights& rights = start.rights;
   // skorvel --check [#N]: what a run would do, and what stands in its way; nothing is changed.
   if (argc > 1 && std::string_view(argv[1]) == "--check")
-    return skorvel::check::RunCheck(dos::CommandTail(argc - 1, argv + 1), rights);
+    return skorvel::check::RunCheck(dos::CommandTail(argc - 1, argv + 1), start);
   const skorvel::ProgramOptions options = skorvel::ReadProgramOptions(argc, argv);
   skorvel::RunContext context;
   RunEnd end{RunEnd::Kind::kAnswered, {}};
@@ -87,7 +91,9 @@ int main(int argc, char** argv) {
       const std::optional<std::string> bbs = dos::EnvironmentValue(skorvel::kBbsVariable);
       context.noFileWork = bbs && !bbs->empty() ? rights.line : std::string(skorvel::kRaUnset);
     }
-    end = rights.kind == dos::BbsRights::Kind::kRefused ? Refused(rights) : Run(context, argc, argv, options.firstOperand);
+    end = rights.kind == dos::BbsRights::Kind::kRefused ? Refused(rights)
+                                                                 : Run(context, start.drivesError, argc, argv,
+                                                                       options.firstOperand);
   } else {
     skorvel::AnswerRequest(skorvel::Program::kSkorvel, options, SKORVEL_VERSION);
     if (options.request == skorvel::OptionRequest::kUnknown)
