@@ -25,8 +25,6 @@ constexpr std::string_view kNowLabel = "   Now        : ";
 constexpr std::string_view kNextLabel = "   Next run   : ";
 constexpr std::string_view kKept = "left as it is";
 
-std::string Number(int value) { return NumberText(static_cast<float>(value)); }
-
 void Line(std::string& text, std::string_view label, const std::string& value) {
   text.append(label).append(value).append("\n");
 }
@@ -50,12 +48,12 @@ std::string HoldingText(const EntryCheck& entry, const ScreenFormat& format) {
 }
 
 void EntryLines(std::string& text, const EntryCheck& entry) {
-  text += "\n Entry " + Number(entry.position) + ": " + WithControlsShown(entry.inputName) + " -> " +
+  text += "\n Entry " + NumberText(entry.position) + ": " + WithControlsShown(entry.inputName) + " -> " +
           WithControlsShown(entry.outputName) + "\n";
   std::vector<std::string> variants;
   for (const Variant& variant : entry.variants) variants.push_back(variant.name + (variant.chosen ? "" : " (never shown)"));
   Line(text, kVariantsLabel, (variants.empty() ? std::string("none") : Joined(variants)) + "; the census counts " +
-                                 Number(entry.count));
+                                 NumberText(entry.count));
   if (entry.count == 0) return;
   Line(text, kMissingLabel, entry.missingNumbers.empty() ? "none" : Joined(entry.missingNumbers));
   std::vector<std::string> now;
@@ -63,7 +61,7 @@ void EntryLines(std::string& text, const EntryCheck& entry) {
   Line(text, kNowLabel, Joined(now, "; "));
   if (!entry.rotation) {
     Line(text, kNextLabel, "a draw by the clock among " + entry.inputName + "1 to " + entry.inputName +
-                               Number(entry.drawnUpTo));
+                               NumberText(entry.drawnUpTo));
     return;
   }
   std::vector<std::string> next;
@@ -77,7 +75,7 @@ void EntryLines(std::string& text, const EntryCheck& entry) {
 void ListLines(std::string& text, std::string_view heading, const std::vector<std::string>& lines) {
   text += "\n ";
   text += heading;
-  text += lines.empty() ? ": none\n" : " (" + Number(static_cast<int>(lines.size())) + "):\n";
+  text += lines.empty() ? ": none\n" : " (" + NumberText(static_cast<int>(lines.size())) + "):\n";
   for (const std::string& line : lines) text += "   " + line + "\n";
 }
 
@@ -93,7 +91,7 @@ std::string CheckText(const SiteCheck& check) {
   if (check.started) {
     Line(text, kStateLabel,
          check.stateFile + (check.stateNumbers < 0 ? ", not there yet"
-                                                   : ", " + Number(check.stateNumbers) + " numbers"));
+                                                   : ", " + NumberText(check.stateNumbers) + " numbers"));
     Line(text, kSiteLabel, context.siteInfo.systemName);
     Line(text, kSysopLabel, context.siteInfo.sysopName);
     Line(text, kLocationLabel, context.siteInfo.location);
@@ -106,7 +104,7 @@ std::string CheckText(const SiteCheck& check) {
   ListLines(text, "Problems", check.problems);
   if (!check.notes.empty()) ListLines(text, "Notes", check.notes);
   const int status = ExitStatus(check);
-  text += "\n Exit status " + Number(status) +
+  text += "\n Exit status " + NumberText(status) +
           (status == 2 ? ": a run could not start" : status == 1 ? ": a run meets the problems above" : ": all is well") +
           "\n";
   return text;

@@ -47,12 +47,6 @@ std::string Shortened(const std::string& name) {
   return base + "~1." + dos::UpperLetters(last.substr(dot + 1, 3));
 }
 
-void TellLongName(const std::string& name, Lines& problems) {
-  if (!LongerThanDosName(name)) return;
-  problems.Add(LastPart(name) + " is longer than 8 + 3: a DOS emulator shows it as " + Shortened(name) +
-               ", and a BBS inside it does not find it by this name");
-}
-
 void TellLongCopy(const std::string& source, const std::string& target, Lines& problems) {
   const std::size_t length = 5 + source.size() + 1 + target.size() + 4;  // "copy " ... " " ... ">nul"
   if (length > kMaxCommandLine)
@@ -257,6 +251,12 @@ void FindNext(const RunContext& context, EntryCheck& entry, Lines& problems) {
 }
 
 }  // namespace
+
+void TellLongName(const std::string& name, Lines& problems) {
+  if (!LongerThanDosName(name)) return;
+  problems.Add(LastPart(name) + " is longer than 8 + 3: a DOS emulator shows it as " + Shortened(name) +
+               ", and a program inside it does not find it by this name");
+}
 
 EntryCheck CheckEntry(const RunContext& context, int position, Lines& problems) {
   const ScreenEntry& configured = context.entries[static_cast<std::size_t>(position - 1)];

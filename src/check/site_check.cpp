@@ -36,8 +36,6 @@ TextFile Listing(std::string_view command) {
   return TextFile::OverBytes(dos::command::ListInMemory(command), command);
 }
 
-std::string Number(int value) { return NumberText(static_cast<float>(value)); }
-
 // A control-file line as the report quotes it: control characters (a tab) as blanks, cut short.
 std::string Quoted(const std::string& line) {
   std::string text = line.substr(0, kQuotedRoom);
@@ -125,7 +123,7 @@ class SiteReading {
     }
     // More than one may hold a caller's upload: a run takes none of them.
     if (fitting.size() > 1) {
-      problems_.Add("the search of drive " + drive + " finds " + Number(static_cast<int>(fitting.size())) +
+      problems_.Add("the search of drive " + drive + " finds " + NumberText(static_cast<int>(fitting.size())) +
                     " control files that fit, " + Joined(fitting) + ": a run takes none and ends with \"" +
                     SeveralControlFiles(context_, drive) + "\"; keep one, in " +
                     (context_.programDir.empty() ? "a directory that SKORVEL names" : context_.programDir) +
@@ -166,7 +164,7 @@ class SiteReading {
     const std::string at = context_.controlFileName + " line ";
     const int ignored = ReadControlLines(context_, file, [&](const std::string& line, ControlLine kind) {
       ++number;
-      const std::string where = at + Number(number) + " " + Quoted(line);
+      const std::string where = at + NumberText(number) + " " + Quoted(line);
       switch (kind) {
         case ControlLine::kNothing:
           if (!Trim(line).empty()) problems_.Add(where + " means nothing: no comment (;), option or name begins so");
@@ -182,8 +180,8 @@ class SiteReading {
         }
         case ControlLine::kInputName:
           if (pendingLine != 0)
-            problems_.Add(at + Number(pendingLine) + ": INPUT NAME " + pendingName + " is replaced by line " +
-                          Number(number) + " before any OUTPUT NAME");
+            problems_.Add(at + NumberText(pendingLine) + ": INPUT NAME " + pendingName + " is replaced by line " +
+                          NumberText(number) + " before any OUTPUT NAME");
           pendingLine = number;
           pendingName = TrimLeft(line.substr(10));
           break;
@@ -197,10 +195,10 @@ class SiteReading {
     });
     file.Close();
     if (pendingLine != 0)
-      problems_.Add(at + Number(pendingLine) + ": INPUT NAME " + pendingName + " has no OUTPUT NAME after it and is " +
+      problems_.Add(at + NumberText(pendingLine) + ": INPUT NAME " + pendingName + " has no OUTPUT NAME after it and is " +
                     "dropped");
     if (ignored > 0)
-      problems_.Add(context_.controlFileName + " holds " + Number(static_cast<int>(context_.entries.size()) + ignored) +
+      problems_.Add(context_.controlFileName + " holds " + NumberText(static_cast<int>(context_.entries.size()) + ignored) +
                     " entries: a run uses the first 30");
     if (context_.nodeMode) GiveNodeCharacter(context_);
     try {
@@ -210,7 +208,7 @@ class SiteReading {
       context_.failureCause.clear();
     }
     TellOutputNamesRefused();
-    TellLongName(context_.controlFileName);
+    TellLongName(context_.controlFileName, problems_);
   }
 
   // The output names a run refuses before it changes anything: variants of this node's input
@@ -226,14 +224,14 @@ class SiteReading {
     }
     const std::string refused = ": a run ends before it changes anything";
     for (const VariantOutput& pair : OutputNamesOfVariants(context_, others))
-      problems_.Add("OUTPUT NAME " + pair.outputName + " (entry " + Number(static_cast<int>(pair.outputIndex) + 1) +
+      problems_.Add("OUTPUT NAME " + pair.outputName + " (entry " + NumberText(static_cast<int>(pair.outputIndex) + 1) +
                     ") is a variant of INPUT NAME " + pair.inputName + " (entry " +
-                    Number(static_cast<int>(pair.inputIndex) + 1) +
+                    NumberText(static_cast<int>(pair.inputIndex) + 1) +
                     (pair.controlFile.empty() ? "" : " of " + pair.controlFile) + ")" + refused);
     for (const DefaultScreenOutput& output : OutputNamesOfDefaultScreens(context_))
-      problems_.Add("OUTPUT NAME " + output.outputName + " (entry " + Number(static_cast<int>(output.outputIndex) + 1) +
-                    ") would write the default ASCII screen DEF" + Number(output.entryNumber) + ".ASC of entry " +
-                    Number(output.entryNumber) + " (ASC Y)" + refused);
+      problems_.Add("OUTPUT NAME " + output.outputName + " (entry " + NumberText(static_cast<int>(output.outputIndex) + 1) +
+                    ") would write the default ASCII screen DEF" + NumberText(output.entryNumber) + ".ASC of entry " +
+                    NumberText(output.entryNumber) + " (ASC Y)" + refused);
   }
 
   // What a run that fails at RA's or SKORVEL's files shows of the variable below its report.
@@ -292,7 +290,7 @@ class SiteReading {
   void ReadState() {
     context_.stateFileName = InProgramDir(context_, context_.stateFileName);
     check_.stateFile = context_.stateFileName;
-    TellLongName(check_.stateFile);
+    TellLongName(check_.stateFile, problems_);
     const int entries = static_cast<int>(context_.entries.size());
     // Without entries a run neither reads nor writes the state file: its numbers wait for them.
     if (entries == 0) {
@@ -320,8 +318,8 @@ class SiteReading {
       return;
     }
     if (check_.stateNumbers > 0 && check_.stateNumbers != entries)
-      problems_.Add(check_.stateFile + " holds " + Number(check_.stateNumbers) + " numbers for " +
-                    Number(entries) + " entries: each number belongs to the entry at its place, " +
+      problems_.Add(check_.stateFile + " holds " + NumberText(check_.stateNumbers) + " numbers for " +
+                    NumberText(entries) + " entries: each number belongs to the entry at its place, " +
                     "so entries added, removed or moved since take another entry's rotation");
     try {
       dos::CheckReplaceable(check_.stateFile);
@@ -382,11 +380,6 @@ class SiteReading {
         problems_.Add(seen + " and " + hidden + " in " + directory + " differ only in letter case: DOS sees only " +
                       seen);
     }
-  }
-
-  void TellLongName(const std::string& name) {
-    if (LongerThanDosName(name))
-      problems_.Add(LastPart(name) + " is longer than 8 + 3: a DOS emulator shows it shortened");
   }
 
   SiteCheck& check_;

@@ -8,29 +8,15 @@
 #include <string>
 
 #include "dos/failure.h"
+#include "dos/file_bytes.h"
 #include "dos/host_file.h"
 
 namespace dos {
-namespace {
-
-// One file open at a time: each is read whole, on to the size its stat gives (a file system may
-// give a file in pieces), and closed before the other is opened. None where it cannot be had.
-std::optional<std::string> BytesOf(std::string_view dosName) {
-  std::optional<HostFile> file = HostFile::OpenIfPresent(dosName);
-  struct stat info;
-  if (!file || !file->Stat(info)) return std::nullopt;
-  std::string bytes = file->ReadAll(static_cast<std::uint64_t>(info.st_size));
-  if (bytes.size() != static_cast<std::uint64_t>(info.st_size)) return std::nullopt;
-  return bytes;
-}
-
-}  // namespace
-
 bool IsWholeCopy(std::string_view source, std::string_view target) {
   try {
     if (!FileExists(target)) return false;
-    const std::optional<std::string> from = BytesOf(source);
-    return from && BytesOf(target) == from;
+    const std::optional<std::string> from = FileBytes(source);
+    return from && FileBytes(target) == from;
   } catch (const Failure&) {
     // What cannot be read was not put in place whole; FailCopy tells why.
     return false;

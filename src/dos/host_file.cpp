@@ -112,12 +112,7 @@ mode_t CreationMask() {
   return mask;
 }
 
-std::string Place(std::string_view operation, std::string_view dosName) {
-  std::string place(operation);
-  place += ' ';
-  place += dosName;
-  return place;
-}
+constexpr auto& Place = PlaceOf;
 
 // A replacement whose temporary file another run took away is written again, a few times at most.
 constexpr int kWriteAttempts = 3;

@@ -11,22 +11,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include "dos/write_all.h"
 #include "serve/exchange_names.h"
 #include "serve/request.h"
 
 namespace skorvel::serve {
 namespace {
-
-bool WriteAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    done += static_cast<std::size_t>(written);
-  }
-  return true;
-}
 
 // The errors of a rename whose target is a directory, or a file where the source is one.
 bool IsInTheWay(int error) { return error == EISDIR || error == ENOTDIR || error == ENOTEMPTY || error == EEXIST; }
@@ -196,11 +186,11 @@ bool ExchangeDirectory::Replace(const std::string& name, const std::string& work
   unlinkat(fd_, work.c_str(), 0);
   const int file = openat(fd_, work.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (file < 0) return false;
-  const bool written = WriteAll(file, bytes);
-  const int saved = errno;
+  const int writeError = dos::WriteAll(file, bytes);
+  const bool written = writeError == 0;
   if (close(file) != 0 || !written) {
     unlinkat(fd_, work.c_str(), 0);
-    errno = written ? errno : saved;
+    errno = written ? errno : writeError;
     return false;
   }
   bool placed = renameat(fd_, work.c_str(), fd_, name.c_str()) == 0;

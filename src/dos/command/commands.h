@@ -20,7 +20,4 @@ BuiltInResult RunCopy(const CommandLine& line, CommandOutput& output);
 bool SwitchesKnown(const CommandLine& line, std::initializer_list<std::string_view> allowed,
                    CommandOutput& output);
 
-/// Where a command's failure is told: the operation, a blank and the name it was given.
-std::string PlaceOf(std::string_view operation, std::string_view name);
-
 }  // namespace dos::command
