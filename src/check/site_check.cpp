@@ -110,19 +110,18 @@ class SiteReading {
     TextFile listing = Listing(SearchCommand(drive));
     // An empty file where a run looks first is gone by the time its search lists the drive.
     const std::string firstHost = HostPathOf(first);
-    std::vector<std::string> fitting;
-    while (!listing.AtEnd()) {
-      std::string path = FittingPath(context_, listing.ReadLine());
-      if (!path.empty() && HostPathOf(path) != firstHost) fitting.push_back(std::move(path));
-    }
-    if (fitting.empty()) {
+    const ControlFileDecision decision =
+        DecideControlFile(context_, listing, [&](const std::string& path) { return HostPathOf(path) == firstHost; });
+    const std::vector<std::string>& fitting = decision.fitting;
+    using Kind = ControlFileDecision::Kind;
+    if (decision.kind == Kind::kNoneFits) {
       problems_.Add("no control file: " + first + " is not there, and the search of drive " + drive +
                     " finds none that fits (it finds only skorvel.CTL, skorvel1.CTL and skorvel2.CTL): a run ends " +
                     "with \"SKORVEL.CTL FILE MISSING\"" + DrivesHint());
       return std::nullopt;
     }
     // More than one may hold a caller's upload: a run takes none of them.
-    if (fitting.size() > 1) {
+    if (decision.kind == Kind::kSeveralFit) {
       problems_.Add("the search of drive " + drive + " finds " + NumberText(static_cast<int>(fitting.size())) +
                     " control files that fit, " + Joined(fitting) + ": a run takes none and ends with \"" +
                     SeveralControlFiles(context_, drive) + "\"; keep one, in " +
@@ -131,7 +130,7 @@ class SiteReading {
       return std::nullopt;
     }
     // One found elsewhere on the drive that is empty stays there, and a run ends as with none.
-    const std::string& path = fitting.front();
+    const std::string& path = decision.Taken();
     std::optional<TextFile> file = TextFile::OpenIfPresent(path, kControlFileLimit);
     if (!file || file->AtEnd()) {
       problems_.Add("the search of drive " + drive + " finds only " + path + ", which is " +
