@@ -283,7 +283,7 @@ EntryCheck CheckEntry(const RunContext& context, int position, Lines& problems) 
   if (entry.count == 0) {
     const std::string shown = WithControlsShown(entry.inputName);
     problems.Add(label + "no variant " + shown + "1.ANS, " + shown + "2.ANS, ... in " +
-                 context.textPath + ": a run ends here with \"NO FILES!!!\"");
+                 context.textPath + ": a run ends here with \"" + std::string(kNoFiles) + "\"");
     return entry;
   }
   ListVariants(entry, listed, problems);

@@ -50,7 +50,7 @@ class SiteReading {
 
   void Read(std::string_view commandTail) {
     if (!SetNodeFiles(context_, commandTail)) {
-      problems_.Add("the command line names no node: a run shows \"Command line error\"; give #1, #2, ...");
+      problems_.Add("the command line names no node: a run shows \"" + std::string(kCommandLineError) + "\"; give #1, #2, ...");
       return;
     }
     TakeEnvironment();
@@ -117,7 +117,7 @@ class SiteReading {
     if (decision.kind == Kind::kNoneFits) {
       problems_.Add("no control file: " + first + " is not there, and the search of drive " + drive +
                     " finds none that fits (it finds only skorvel.CTL, skorvel1.CTL and skorvel2.CTL): a run ends " +
-                    "with \"SKORVEL.CTL FILE MISSING\"" + DrivesHint());
+                    "with \"" + std::string(kControlFileMissing) + "\"" + DrivesHint());
       return std::nullopt;
     }
     // More than one may hold a caller's upload: a run takes none of them.
@@ -134,7 +134,7 @@ class SiteReading {
     std::optional<TextFile> file = TextFile::OpenIfPresent(path, kControlFileLimit);
     if (!file || file->AtEnd()) {
       problems_.Add("the search of drive " + drive + " finds only " + path + ", which is " +
-                    (file ? "empty" : "not there") + ": a run leaves it and ends with \"SKORVEL.CTL FILE MISSING\"");
+                    (file ? "empty" : "not there") + ": a run leaves it and ends with \"" + std::string(kControlFileMissing) + "\"");
       return std::nullopt;
     }
     check_.controlFound = "by the search of drive " + drive + ", as " + first + " is " +
@@ -252,7 +252,7 @@ class SiteReading {
 
   bool ReadConfiguration() {
     if (context_.bbsDirectory.empty()) {
-      problems_.Add("RA is not set: a run ends with \"RA enviroment not set in AUTOEXEC.BAT file\"; set it to the " +
+      problems_.Add("RA is not set: a run ends with \"" + std::string(kRaUnset) + "\"; set it to the " +
                     std::string("BBS directory, such as C:\\RA"));
       return false;
     }
@@ -264,7 +264,7 @@ class SiteReading {
       if (!probe || probe->AtEnd()) {
         const std::string host = HostPathOf(configName);
         problems_.Add(configName + (host.empty() ? "" : " (" + host + ")") + (probe ? " is empty" : " is not there") +
-                      ": a run ends with \"CONFIG.RA file missing!!!\"" +
+                      ": a run ends with \"" + std::string(kConfigMissing) + "\"" +
                       RaHint());
         return false;
       }

@@ -71,7 +71,8 @@ struct Room {
 };
 
 std::string FullFigure(const std::string& name) {
-  return "<div class=\"full\">" + HtmlText(name) + " is not shown: the page holds " + NumberText(static_cast<int>(kPageRoom >> 20)) +
+  return "<div class=\"full\">" + HtmlText(name) + " is not shown: the page holds " +
+         NumberText(static_cast<int>(kPageRoom >> 20)) +
          " MB of pictures already (skorvel --check tells every variant)</div>";
 }
 

@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::string_view kDriveFile = "drv";
 constexpr std::string_view kListingFile = "where.ctl";
-constexpr std::string_view kMissingMessage = "SKORVEL.CTL FILE MISSING";
 constexpr int kPathColumn = 9;  // the attribute columns take 1 to 8
 constexpr std::string_view kEveryNodePattern = "skorvel?.ctl";  // "?" also stands for no character
 constexpr std::string_view kBaseName = "SKORVEL";
@@ -151,11 +150,11 @@ void EndControlFileMissing(std::string_view lookedFor) {
   // Without SKORVEL_DRIVES the drive searched is the whole host, and a file looked for lies below /.
   if (const std::string cause = UnsetDrivesCause(); !cause.empty()) ShowLine(CauseLine(cause));
   LocateCursor(5, 2);
-  ShowLine(kMissingMessage);
+  ShowLine(kControlFileMissing);
   Beep();
   ShowLine();
   ShowLine();
-  throw EarlyEnd{std::string(kMissingMessage)};
+  throw EarlyEnd{std::string(kControlFileMissing)};
 }
 
 std::string SearchControlFile(RunContext& context) {

@@ -11,6 +11,9 @@
 
 namespace skorvel {
 
+/// The message that ends a run without a control file.
+inline constexpr std::string_view kControlFileMissing = "SKORVEL.CTL FILE MISSING";
+
 /// Lists every skorvel*.ctl of the current drive with attrib and takes the one that
 /// fits the node: the control file name becomes its path and ProgramDir is emptied.
 /// Ends the run with "SKORVEL.CTL FILE MISSING" when none fits, and with a message
