@@ -105,8 +105,8 @@ class HostDirectories {
   /// Creates a temporary file (O_EXCL, no link followed) that stands only until RenameOver
   /// puts it over its target or Unlink removes it. It is not added to the listing: within
   /// one replacement only the target changes what the directory holds.
-  /// Performance-critical: bench/file-work.sh (90 replacements in a directory of 830 names;
-  /// adding and removing each name would move the whole listing twice).
+  /// Performance-critical: bench/file-work.sh (a run replaces many names in one large
+  /// directory; adding and removing each name would move the whole listing twice).
   int CreateTemporary(const std::string& path, unsigned mode);
   /// unlink(2) of a file; it leaves the listing, and the created files, when it is gone
   /// (also when it was gone already).
@@ -150,8 +150,7 @@ class HostDirectories {
   // in `device` and `inode`, its whole look in `look` where given), or the walk's host error in
   // `error`, which the call must then meet as well.
   // Performance-critical: bench/file-work.sh (run as root on a root-owned site, the rule binds
-  // at every call of a run; a look-up of the name's kind in the listing at each took 0.6
-  // million user instructions).
+  // at every call of a run, and a look-up of the name's kind in the listing at each is costly).
   struct Route {
     At at;
     bool noFollow = false;
@@ -177,8 +176,7 @@ class HostDirectories {
   std::unordered_map<std::string, std::unique_ptr<Listing>, PathHash, std::equal_to<>> listings_;
   // The listing that Cached found last, and its directory (the map's own key, which stays
   // where it is until Forget): a copy makes some ten calls in one directory, each looking its
-  // listing up by path. Performance-critical: bench/file-work.sh (0.14 million user
-  // instructions of a run without it, the bar being 4 million).
+  // listing up by path. Performance-critical: bench/file-work.sh.
   Listing* lastListing_ = nullptr;
   std::string_view lastDir_;
   std::unordered_set<std::string> created_;

@@ -327,8 +327,8 @@ std::string HostFile::ReadAt(std::uint64_t offset, std::size_t count) {
     data.append(buffer, static_cast<std::size_t>(got));
     // As with ReadAll: less than was asked for is the end. The bytes go through the buffer,
     // not into a string of `count` bytes made first: a run reads its text files to a bound
-    // far above their size, and filling such a string took 2.2 million of a run's user
-    // instructions and a read more a file (bench/file-work.sh).
+    // far above their size, and filling such a string, and a read more a file, cost more
+    // than the rest of the read. Performance-critical: bench/file-work.sh.
     if (static_cast<std::size_t>(got) < asked) break;
   }
   return data;

@@ -138,14 +138,8 @@ std::optional<ExchangeDirectory::Taken> ExchangeDirectory::Take(const std::strin
     read.empty = true;
     return read;
   }
-  bool renamed = renameat(fd_, request.c_str(), fd_, taken.c_str()) == 0;
-  if (!renamed && IsInTheWay(errno)) {
-    // A directory at the taken name (rename cannot replace one with a file, nor a full one at
-    // all) would keep every later request of the node from being taken: cleared, then again.
-    Clear(taken);
-    renamed = renameat(fd_, request.c_str(), fd_, taken.c_str()) == 0;
-  }
-  if (!renamed) {
+  // A directory at the taken name would keep every later request of the node from being taken.
+  if (!RenameOver(request, taken)) {
     if (errno == ENOENT) return std::nullopt;
     read.refusal = request + " cannot be taken: " + std::strerror(errno);
     read.stuck = true;
@@ -182,6 +176,14 @@ bool ExchangeDirectory::MarkWatched(const std::string& text) const {
   return Replace(kServiceFileName, ServiceFileWorkName(), text);
 }
 
+bool ExchangeDirectory::RenameOver(const std::string& from, const std::string& to) const {
+  if (renameat(fd_, from.c_str(), fd_, to.c_str()) == 0) return true;
+  // rename cannot replace a directory with a file, nor a full one at all.
+  if (!IsInTheWay(errno)) return false;
+  Clear(to);
+  return renameat(fd_, from.c_str(), fd_, to.c_str()) == 0;
+}
+
 bool ExchangeDirectory::Replace(const std::string& name, const std::string& work, const std::string& bytes) const {
   unlinkat(fd_, work.c_str(), 0);
   const int file = openat(fd_, work.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -193,13 +195,8 @@ bool ExchangeDirectory::Replace(const std::string& name, const std::string& work
     errno = written ? errno : writeError;
     return false;
   }
-  bool placed = renameat(fd_, work.c_str(), fd_, name.c_str()) == 0;
-  if (!placed && IsInTheWay(errno)) {
-    // A directory at the name is none of the service's files: cleared, so the node is answered.
-    Clear(name);
-    placed = renameat(fd_, work.c_str(), fd_, name.c_str()) == 0;
-  }
-  if (!placed) {
+  // A directory at the name is none of the service's files: cleared, so the node is answered.
+  if (!RenameOver(work, name)) {
     const int renameError = errno;
     unlinkat(fd_, work.c_str(), 0);
     errno = renameError;
