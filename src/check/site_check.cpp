@@ -116,7 +116,7 @@ class SiteReading {
     using Kind = ControlFileDecision::Kind;
     if (decision.kind == Kind::kNoneFits) {
       problems_.Add("no control file: " + first + " is not there, and the search of drive " + drive +
-                    " finds none that fits (it finds only skorvel.CTL, skorvel1.CTL and skorvel2.CTL): a run ends " +
+                    " finds none that fits (it finds only " + std::string(kSearchFinds) + "): a run ends " +
                     "with \"" + std::string(kControlFileMissing) + "\"" + DrivesHint());
       return std::nullopt;
     }

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "dos/file_kind.h"
 #include "dos/write_all.h"
 #include "serve/exchange_names.h"
 #include "serve/request.h"
@@ -23,12 +24,8 @@ bool IsInTheWay(int error) { return error == EISDIR || error == ENOTDIR || error
 
 // What stands at a name, for a line that says it.
 std::string KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a directory";
-  if (S_ISLNK(mode)) return "a symbolic link";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISSOCK(mode)) return "a socket";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  return "no plain file";
+  const std::string_view kind = dos::KindOfFile(mode);
+  return kind.empty() ? "no plain file" : std::string(kind);
 }
 
 }  // namespace

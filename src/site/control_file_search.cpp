@@ -135,7 +135,7 @@ std::string LookedForLine(const RunContext& context, const std::string& first, c
   const std::string where = " Looked for " + (programDir.empty() ? name + " in the working directory" : first);
   if (!found.empty()) return where + ", then on drive " + drive + ", where " + found + " is " + std::string(foundState);
   if (!SearchFindsNode(context))
-    return where + "; the search of drive " + drive + " finds only skorvel.CTL, skorvel1.CTL and skorvel2.CTL";
+    return where + "; the search of drive " + drive + " finds only " + std::string(kSearchFinds);
   return where + ", then for " + name + " on all of drive " + drive;
 }
 

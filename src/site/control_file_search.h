@@ -11,6 +11,9 @@
 
 namespace skorvel {
 
+/// The only control files the drive-wide search can find: those without a node, of node 1 and of node 2.
+inline constexpr std::string_view kSearchFinds = "skorvel.CTL, skorvel1.CTL and skorvel2.CTL";
+
 /// The message that ends a run without a control file.
 inline constexpr std::string_view kControlFileMissing = "SKORVEL.CTL FILE MISSING";
 
