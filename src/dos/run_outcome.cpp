@@ -1,6 +1,8 @@
 // Length-prefixed fields: the reader never guesses where a name or a message ends.
 #include "dos/run_outcome.h"
 
+#include <fcntl.h>
+
 #include <charconv>
 
 #include "dos/environment_value.h"
@@ -84,15 +86,27 @@ std::optional<RunOutcome> ReadRunOutcome(std::string_view record) {
   return std::nullopt;  // no end: the run stopped before it wrote its record whole
 }
 
-void WriteRunOutcome(const RunOutcome& outcome) {
+namespace {
+
+// The descriptor the variable names; -1 for none, and for the console's (0 to 2), where a record
+// would stand in the report.
+int RunOutcomeDescriptor() {
   const std::optional<std::string> value = EnvironmentValue(kRunOutcomeVariable);
-  if (!value) return;
+  if (!value) return -1;
   int fd = -1;
   const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), fd);
-  // 0 to 2 are the console's: a record there would stand in the report.
-  if (error != std::errc() || end != value->data() + value->size() || fd <= 2) return;
+  return error != std::errc() || end != value->data() + value->size() || fd <= 2 ? -1 : fd;
+}
+
+}  // namespace
+
+void KeepRunOutcomeFromChildren() {
+  if (const int fd = RunOutcomeDescriptor(); fd >= 0) fcntl(fd, F_SETFD, FD_CLOEXEC);
+}
+
+void WriteRunOutcome(const RunOutcome& outcome) {
   // One write, as the log's line: a record is whole or missing, and its reader says so.
-  WriteAll(fd, RunOutcomeRecord(outcome));
+  if (const int fd = RunOutcomeDescriptor(); fd >= 0) WriteAll(fd, RunOutcomeRecord(outcome));
 }
 
 }  // namespace dos

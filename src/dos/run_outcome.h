@@ -33,8 +33,12 @@ std::string RunOutcomeRecord(const RunOutcome& outcome);
 /// The record read back; nothing for bytes that are no whole record (a run that died first).
 std::optional<RunOutcome> ReadRunOutcome(std::string_view record);
 
-/// Writes the record to the descriptor kRunOutcomeVariable names, when it names one; a run
-/// started by hand has none, and writes nothing.
+/// Marks the descriptor kRunOutcomeVariable names close-on-exec, so that no program the run
+/// starts (a command interpreter) inherits it and writes into the record. Called at the start.
+void KeepRunOutcomeFromChildren();
+
+/// Writes the record to the descriptor kRunOutcomeVariable names, when it names one beyond the
+/// console's (0 to 2); a run started by hand has none, and writes nothing.
 void WriteRunOutcome(const RunOutcome& outcome);
 
 }  // namespace dos

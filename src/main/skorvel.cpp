@@ -10,6 +10,7 @@
 #include "dos/command_tail.h"
 #include "dos/drives.h"
 #include "dos/environment_value.h"
+#include "dos/run_outcome.h"
 #include "dos/terminal.h"
 #include "driver/program_options.h"
 #include "driver/run_driver.h"
@@ -76,6 +77,7 @@ void AddLogLine(const char* log, const dos::BbsRights& rights, const skorvel::Ru
 int main(int argc, char** argv) {
   // Before an option is read or a file opened: whatever a word of the command line makes the
   // program do, it does as the BBS's owner.
+  dos::KeepRunOutcomeFromChildren();
   const skorvel::ProgramStart start = skorvel::StartProgram();
   const dos::BbsRights& rights = start.rights;
   // skorvel --check [#N]: what a run would do, and what stands in its way; nothing is changed.
