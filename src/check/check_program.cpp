@@ -7,7 +7,6 @@
 #include "check/check_text.h"
 #include "check/site_check.h"
 #include "dos/code_page.h"
-#include "dos/drives.h"
 #include "dos/failure.h"
 #include "dos/terminal.h"
 
@@ -35,13 +34,12 @@ void Show(const std::string& text) {
 
 }  // namespace
 
-int RunCheck(std::string_view commandTail, const dos::BbsRights& rights) {
-  const dos::DriveSetup setup = dos::SetUpDrivesFromEnvironment();
-  if (!setup.error.empty()) {
-    Show(setup.error + "\n");
+int RunCheck(std::string_view commandTail, const ProgramStart& start) {
+  if (!start.drivesError.empty()) {
+    Show(start.drivesError + "\n");
     return kCouldNotStart;
   }
-  dos::InstallDrives(setup.map);
+  const dos::BbsRights& rights = start.rights;
   // Started as root, the check reads with the rights a run would have (taken on before the
   // program read its options): it sees what a run would see, and a link to a file only root may
   // read tells it nothing. A change of user that the host refused leaves a root the BBS did not

@@ -3,14 +3,14 @@
 
 #include <string_view>
 
-#include "dos/process_rights.h"
+#include "site/program_start.h"
 
 namespace skorvel::check {
 
-/// Sets up the drives, checks the site for the command tail after --check (such as "#2"),
-/// shows the report on the standard output and gives the exit status (ExitStatus; 2 for a
-/// drive setup that fails). `rights` are those the program took on at its start: the check
-/// reads with them; root without the BBS's owner reads as root, since the check writes nothing.
-int RunCheck(std::string_view commandTail, const dos::BbsRights& rights);
+/// Checks the site for the command tail after --check (such as "#2") on the drives the
+/// program's start set up, shows the report on the standard output and gives the exit status
+/// (ExitStatus; 2 for a drive setup that failed). The check reads with the rights taken on at
+/// the start; root without the BBS's owner reads as root, since the check writes nothing.
+int RunCheck(std::string_view commandTail, const ProgramStart& start);
 
 }  // namespace skorvel::check

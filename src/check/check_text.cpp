@@ -26,8 +26,6 @@ constexpr std::string_view kNowLabel = "   Now        : ";
 constexpr std::string_view kNextLabel = "   Next run   : ";
 constexpr std::string_view kKept = "left as it is";
 
-std::string Number(int value) { return NumberText(static_cast<float>(value)); }
-
 void Line(std::string& text, std::string_view label, const std::string& value) {
   text.append(label).append(value).append("\n");
 }
@@ -51,12 +49,12 @@ std::string HoldingText(const EntryCheck& entry, const ScreenFormat& format) {
 }
 
 void EntryLines(std::string& text, const EntryCheck& entry) {
-  text += "\n Entry " + Number(entry.position) + ": " + WithControlsShown(entry.inputName) + " -> " +
+  text += "\n Entry " + NumberText(entry.position) + ": " + WithControlsShown(entry.inputName) + " -> " +
           WithControlsShown(entry.outputName) + "\n";
   std::vector<std::string> variants;
   for (const Variant& variant : entry.variants) variants.push_back(variant.name + (variant.chosen ? "" : " (never shown)"));
   Line(text, kVariantsLabel, (variants.empty() ? std::string("none") : Joined(variants)) + "; the census counts " +
-                                 Number(entry.count));
+                                 NumberText(entry.count));
   std::vector<std::string> credits;
   for (const Variant& variant : entry.variants)
     if (!variant.credits.empty()) credits.push_back(variant.name + " " + WithControlsShown(variant.credits));
@@ -68,7 +66,7 @@ void EntryLines(std::string& text, const EntryCheck& entry) {
   Line(text, kNowLabel, Joined(now, "; "));
   if (!entry.rotation) {
     Line(text, kNextLabel, "a draw by the clock among " + entry.inputName + "1 to " + entry.inputName +
-                               Number(entry.drawnUpTo));
+                               NumberText(entry.drawnUpTo));
     return;
   }
   std::vector<std::string> next;
@@ -82,7 +80,7 @@ void EntryLines(std::string& text, const EntryCheck& entry) {
 void ListLines(std::string& text, std::string_view heading, const std::vector<std::string>& lines) {
   text += "\n ";
   text += heading;
-  text += lines.empty() ? ": none\n" : " (" + Number(static_cast<int>(lines.size())) + "):\n";
+  text += lines.empty() ? ": none\n" : " (" + NumberText(static_cast<int>(lines.size())) + "):\n";
   for (const std::string& line : lines) text += "   " + line + "\n";
 }
 
@@ -98,7 +96,7 @@ std::string CheckText(const SiteCheck& check) {
   if (check.started) {
     Line(text, kStateLabel,
          check.stateFile + (check.stateNumbers < 0 ? ", not there yet"
-                                                   : ", " + Number(check.stateNumbers) + " numbers"));
+                                                   : ", " + NumberText(check.stateNumbers) + " numbers"));
     // CONFIG.RA's fields are outside text: a line end or an escape in one is shown, never acted on,
     // so that no field adds a line to the report or steers the terminal.
     Line(text, kSiteLabel, WithControlsShown(context.siteInfo.systemName));
@@ -113,7 +111,7 @@ std::string CheckText(const SiteCheck& check) {
   ListLines(text, "Problems", check.problems);
   if (!check.notes.empty()) ListLines(text, "Notes", check.notes);
   const int status = ExitStatus(check);
-  text += "\n Exit status " + Number(status) +
+  text += "\n Exit status " + NumberText(status) +
           (status == 2 ? ": a run could not start" : status == 1 ? ": a run meets the problems above" : ": all is well") +
           "\n";
   return text;

@@ -48,12 +48,6 @@ std::string Shortened(const std::string& name) {
   return base + "~1." + dos::UpperLetters(last.substr(dot + 1, 3));
 }
 
-void TellLongName(const std::string& name, DistinctLines& problems) {
-  if (!LongerThanDosName(name)) return;
-  problems.Add(LastPart(name) + " is longer than 8 + 3: a DOS emulator shows it as " + Shortened(name) +
-               ", and a BBS inside it does not find it by this name");
-}
-
 void TellLongCopy(const std::string& source, const std::string& target, DistinctLines& problems) {
   const std::size_t length = 5 + source.size() + 1 + target.size() + 4;  // "copy " ... " " ... ">nul"
   if (length > kMaxCommandLine)
@@ -270,6 +264,12 @@ void FindNext(const RunContext& context, EntryCheck& entry, DistinctLines& probl
 
 }  // namespace
 
+void TellLongName(const std::string& name, DistinctLines& problems) {
+  if (!LongerThanDosName(name)) return;
+  problems.Add(LastPart(name) + " is longer than 8 + 3: a DOS emulator shows it as " + Shortened(name) +
+               ", and a program inside it does not find it by this name");
+}
+
 EntryCheck CheckEntry(const RunContext& context, int position, DistinctLines& problems) {
   const ScreenEntry& configured = context.entries[static_cast<std::size_t>(position - 1)];
   EntryCheck entry;
@@ -297,7 +297,7 @@ EntryCheck CheckEntry(const RunContext& context, int position, DistinctLines& pr
   if (entry.count == 0) {
     const std::string shown = WithControlsShown(entry.inputName);
     problems.Add(label + "no variant " + shown + "1.ANS, " + shown + "2.ANS, ... in " +
-                 context.textPath + ": a run ends here with \"NO FILES!!!\"");
+                 context.textPath + ": a run ends here with \"" + std::string(kNoFiles) + "\"");
     return entry;
   }
   ListVariants(entry, listed, problems);

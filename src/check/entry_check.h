@@ -10,4 +10,7 @@ namespace skorvel::check {
 /// every problem a run would meet with it goes to `problems`.
 EntryCheck CheckEntry(const RunContext& context, int position, DistinctLines& problems);
 
+/// The problem of a file whose last part is longer than 8 + 3: how a DOS emulator shows it.
+void TellLongName(const std::string& name, DistinctLines& problems);
+
 }  // namespace skorvel::check

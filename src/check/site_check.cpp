@@ -36,8 +36,6 @@ TextFile Listing(std::string_view command) {
   return TextFile::OverBytes(dos::command::ListInMemory(command), command);
 }
 
-std::string Number(int value) { return NumberText(static_cast<float>(value)); }
-
 // A control-file line as the report quotes it: control characters (a tab) as blanks, cut short.
 std::string Quoted(const std::string& line) {
   std::string text = line.substr(0, kQuotedRoom);
@@ -52,7 +50,7 @@ class SiteReading {
 
   void Read(std::string_view commandTail) {
     if (!SetNodeFiles(context_, commandTail)) {
-      problems_.Add("the command line names no node: a run shows \"Command line error\"; give #1, #2, ...");
+      problems_.Add("the command line names no node: a run shows \"" + std::string(kCommandLineError) + "\"; give #1, #2, ...");
       return;
     }
     TakeEnvironment();
@@ -112,20 +110,19 @@ class SiteReading {
     TextFile listing = Listing(SearchCommand(drive));
     // An empty file where a run looks first is gone by the time its search lists the drive.
     const std::string firstHost = HostPathOf(first);
-    std::vector<std::string> fitting;
-    while (!listing.AtEnd()) {
-      std::string path = FittingPath(context_, listing.ReadLine());
-      if (!path.empty() && HostPathOf(path) != firstHost) fitting.push_back(std::move(path));
-    }
-    if (fitting.empty()) {
+    const ControlFileDecision decision =
+        DecideControlFile(context_, listing, [&](const std::string& path) { return HostPathOf(path) == firstHost; });
+    const std::vector<std::string>& fitting = decision.fitting;
+    using Kind = ControlFileDecision::Kind;
+    if (decision.kind == Kind::kNoneFits) {
       problems_.Add("no control file: " + first + " is not there, and the search of drive " + drive +
-                    " finds none that fits (it finds only skorvel.CTL, skorvel1.CTL and skorvel2.CTL): a run ends " +
-                    "with \"SKORVEL.CTL FILE MISSING\"" + DrivesHint());
+                    " finds none that fits (it finds only " + std::string(kSearchFinds) + "): a run ends " +
+                    "with \"" + std::string(kControlFileMissing) + "\"" + DrivesHint());
       return std::nullopt;
     }
     // More than one may hold a caller's upload: a run takes none of them.
-    if (fitting.size() > 1) {
-      problems_.Add("the search of drive " + drive + " finds " + Number(static_cast<int>(fitting.size())) +
+    if (decision.kind == Kind::kSeveralFit) {
+      problems_.Add("the search of drive " + drive + " finds " + NumberText(static_cast<int>(fitting.size())) +
                     " control files that fit, " + Joined(fitting) + ": a run takes none and ends with \"" +
                     SeveralControlFiles(context_, drive) + "\"; keep one, in " +
                     (context_.programDir.empty() ? "a directory that SKORVEL names" : context_.programDir) +
@@ -133,11 +130,11 @@ class SiteReading {
       return std::nullopt;
     }
     // One found elsewhere on the drive that is empty stays there, and a run ends as with none.
-    const std::string& path = fitting.front();
+    const std::string& path = decision.Taken();
     std::optional<TextFile> file = TextFile::OpenIfPresent(path, kControlFileLimit);
     if (!file || file->AtEnd()) {
       problems_.Add("the search of drive " + drive + " finds only " + path + ", which is " +
-                    (file ? "empty" : "not there") + ": a run leaves it and ends with \"SKORVEL.CTL FILE MISSING\"");
+                    (file ? "empty" : "not there") + ": a run leaves it and ends with \"" + std::string(kControlFileMissing) + "\"");
       return std::nullopt;
     }
     check_.controlFound = "by the search of drive " + drive + ", as " + first + " is " +
@@ -166,7 +163,7 @@ class SiteReading {
     const std::string at = context_.controlFileName + " line ";
     const int ignored = ReadControlLines(context_, file, [&](const std::string& line, ControlLine kind) {
       ++number;
-      const std::string where = at + Number(number) + " " + Quoted(line);
+      const std::string where = at + NumberText(number) + " " + Quoted(line);
       switch (kind) {
         case ControlLine::kNothing:
           if (!Trim(line).empty()) problems_.Add(where + " means nothing: no comment (;), option or name begins so");
@@ -182,8 +179,8 @@ class SiteReading {
         }
         case ControlLine::kInputName:
           if (pendingLine != 0)
-            problems_.Add(at + Number(pendingLine) + ": INPUT NAME " + pendingName + " is replaced by line " +
-                          Number(number) + " before any OUTPUT NAME");
+            problems_.Add(at + NumberText(pendingLine) + ": INPUT NAME " + pendingName + " is replaced by line " +
+                          NumberText(number) + " before any OUTPUT NAME");
           pendingLine = number;
           pendingName = TrimLeft(line.substr(10));
           break;
@@ -197,10 +194,10 @@ class SiteReading {
     });
     file.Close();
     if (pendingLine != 0)
-      problems_.Add(at + Number(pendingLine) + ": INPUT NAME " + pendingName + " has no OUTPUT NAME after it and is " +
+      problems_.Add(at + NumberText(pendingLine) + ": INPUT NAME " + pendingName + " has no OUTPUT NAME after it and is " +
                     "dropped");
     if (ignored > 0)
-      problems_.Add(context_.controlFileName + " holds " + Number(static_cast<int>(context_.entries.size()) + ignored) +
+      problems_.Add(context_.controlFileName + " holds " + NumberText(static_cast<int>(context_.entries.size()) + ignored) +
                     " entries: a run uses the first 30");
     if (context_.nodeMode) GiveNodeCharacter(context_);
     try {
@@ -210,7 +207,7 @@ class SiteReading {
       context_.failureCause.clear();
     }
     TellOutputNamesRefused();
-    TellLongName(context_.controlFileName);
+    TellLongName(context_.controlFileName, problems_);
   }
 
   // The output names a run refuses before it changes anything: variants of this node's input
@@ -226,14 +223,14 @@ class SiteReading {
     }
     const std::string refused = ": a run ends before it changes anything";
     for (const VariantOutput& pair : OutputNamesOfVariants(context_, others))
-      problems_.Add("OUTPUT NAME " + pair.outputName + " (entry " + Number(static_cast<int>(pair.outputIndex) + 1) +
+      problems_.Add("OUTPUT NAME " + pair.outputName + " (entry " + NumberText(static_cast<int>(pair.outputIndex) + 1) +
                     ") is a variant of INPUT NAME " + pair.inputName + " (entry " +
-                    Number(static_cast<int>(pair.inputIndex) + 1) +
+                    NumberText(static_cast<int>(pair.inputIndex) + 1) +
                     (pair.controlFile.empty() ? "" : " of " + pair.controlFile) + ")" + refused);
     for (const DefaultScreenOutput& output : OutputNamesOfDefaultScreens(context_))
-      problems_.Add("OUTPUT NAME " + output.outputName + " (entry " + Number(static_cast<int>(output.outputIndex) + 1) +
-                    ") would write the default ASCII screen DEF" + Number(output.entryNumber) + ".ASC of entry " +
-                    Number(output.entryNumber) + " (ASC Y)" + refused);
+      problems_.Add("OUTPUT NAME " + output.outputName + " (entry " + NumberText(static_cast<int>(output.outputIndex) + 1) +
+                    ") would write the default ASCII screen DEF" + NumberText(output.entryNumber) + ".ASC of entry " +
+                    NumberText(output.entryNumber) + " (ASC Y)" + refused);
   }
 
   // What a run that fails at RA's or SKORVEL's files shows of the variable below its report.
@@ -255,7 +252,7 @@ class SiteReading {
 
   bool ReadConfiguration() {
     if (context_.bbsDirectory.empty()) {
-      problems_.Add("RA is not set: a run ends with \"RA enviroment not set in AUTOEXEC.BAT file\"; set it to the " +
+      problems_.Add("RA is not set: a run ends with \"" + std::string(kRaUnset) + "\"; set it to the " +
                     std::string("BBS directory, such as C:\\RA"));
       return false;
     }
@@ -267,7 +264,7 @@ class SiteReading {
       if (!probe || probe->AtEnd()) {
         const std::string host = HostPathOf(configName);
         problems_.Add(configName + (host.empty() ? "" : " (" + host + ")") + (probe ? " is empty" : " is not there") +
-                      ": a run ends with \"CONFIG.RA file missing!!!\"" +
+                      ": a run ends with \"" + std::string(kConfigMissing) + "\"" +
                       RaHint());
         return false;
       }
@@ -292,7 +289,7 @@ class SiteReading {
   void ReadState() {
     context_.stateFileName = InProgramDir(context_, context_.stateFileName);
     check_.stateFile = context_.stateFileName;
-    TellLongName(check_.stateFile);
+    TellLongName(check_.stateFile, problems_);
     const int entries = static_cast<int>(context_.entries.size());
     // Without entries a run neither reads nor writes the state file: its numbers wait for them.
     if (entries == 0) {
@@ -320,8 +317,8 @@ class SiteReading {
       return;
     }
     if (check_.stateNumbers > 0 && check_.stateNumbers != entries)
-      problems_.Add(check_.stateFile + " holds " + Number(check_.stateNumbers) + " numbers for " +
-                    Number(entries) + " entries: each number belongs to the entry at its place, " +
+      problems_.Add(check_.stateFile + " holds " + NumberText(check_.stateNumbers) + " numbers for " +
+                    NumberText(entries) + " entries: each number belongs to the entry at its place, " +
                     "so entries added, removed or moved since take another entry's rotation");
     try {
       dos::CheckReplaceable(check_.stateFile);
@@ -382,11 +379,6 @@ class SiteReading {
         problems_.Add(seen + " and " + hidden + " in " + directory + " differ only in letter case: DOS sees only " +
                       seen);
     }
-  }
-
-  void TellLongName(const std::string& name) {
-    if (LongerThanDosName(name))
-      problems_.Add(LastPart(name) + " is longer than 8 + 3: a DOS emulator shows it shortened");
   }
 
   SiteCheck& check_;

@@ -5,6 +5,7 @@
 #include "dos/drives.h"
 #include "dos/failure.h"
 #include "dos/host_directories.h"
+#include "dos/file_bytes.h"
 #include "dos/host_file.h"
 #include "dos/host_path.h"
 #include "dos/letter_case.h"
@@ -28,11 +29,7 @@ std::string HostPathOf(std::string_view dosName) {
 
 std::optional<std::string> BytesOf(std::string_view dosName) {
   try {
-    std::optional<dos::HostFile> file = dos::HostFile::OpenIfPresent(dosName);
-    if (!file) return std::nullopt;
-    std::string bytes = file->ReadAll();
-    file->Close();
-    return bytes;
+    return dos::FileBytes(dosName);
   } catch (const dos::Failure&) {
     return std::nullopt;
   }

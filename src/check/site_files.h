@@ -11,8 +11,8 @@ namespace skorvel::check {
 /// The host path of a DOS name; empty when the name cannot be resolved.
 std::string HostPathOf(std::string_view dosName);
 
-/// The whole bytes of a file (not a directory) of that DOS name; none when it is not there
-/// or cannot be read.
+/// dos::FileBytes, the run's read of a file whole to the size its stat gives: none also when
+/// the name cannot be resolved or the file cannot be read.
 std::optional<std::string> BytesOf(std::string_view dosName);
 
 /// True when a file (not a directory) of that DOS name is there.

@@ -17,7 +17,7 @@
 #include "dos/failure.h"
 #include "dos/terminal.h"
 #include "run/program_options.h"
-#include "site/bbs_rights.h"
+#include "site/program_start.h"
 #include "site/environment_capture.h"
 
 namespace skorvel::convert {
@@ -140,15 +140,18 @@ int Convert(const Arguments& arguments) {
 int RunConvert(int argc, const char* const* argv) {
   // Before an option is read or a file opened, as every program: started as root, the BBS's
   // owner and group, or no file written at all.
-  const dos::BbsRights rights = TakeOnBbsRightsFirst();
+  const ProgramStart start = StartProgram();
+  const dos::BbsRights& rights = start.rights;
   const Arguments arguments = ReadArguments(argc, argv);
   if (arguments.request != OptionRequest::kRun) {
     AnswerRequest(Program::kSkorvelConvert, ProgramOptions{arguments.request, arguments.unknown, 1},
                   SKORVEL_VERSION);
     return arguments.request == OptionRequest::kUnknown ? kNotStarted : kDone;
   }
-  const std::string drivesError = dos::InstallDrivesFromEnvironment();
-  if (!drivesError.empty()) return kNotStarted;
+  if (!start.drivesError.empty()) {
+    dos::ShowDriveSetupError(start.drivesError);
+    return kNotStarted;
+  }
   if (rights.WritesNothing()) {
     // RA unset: setting it is the mend, also for one file given by its host name.
     const std::optional<std::string> bbs = dos::EnvironmentValue(kBbsVariable);

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "dos/file_kind.h"
 #include "dos/root_only_directory.h"
 
 namespace dos {
@@ -19,10 +20,8 @@ namespace {
 // Why a file of this kind is no log, or empty for a regular file of one name.
 std::string Refusal(const struct stat& look) {
   if (S_ISLNK(look.st_mode)) return "it is a symbolic link, which is not followed";
-  if (S_ISFIFO(look.st_mode)) return "it is a FIFO, not a regular file";
-  if (S_ISDIR(look.st_mode)) return "it is a directory, not a regular file";
-  if (S_ISCHR(look.st_mode) || S_ISBLK(look.st_mode)) return "it is a device, not a regular file";
-  if (S_ISSOCK(look.st_mode)) return "it is a socket, not a regular file";
+  if (const std::string_view kind = KindOfFile(look.st_mode); !kind.empty())
+    return "it is " + std::string(kind) + ", not a regular file";
   if (!S_ISREG(look.st_mode)) return "it is no regular file";
   if (look.st_nlink > 1)
     return "it has " + std::to_string(look.st_nlink) + " names (hard links), and is written only under one";

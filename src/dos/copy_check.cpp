@@ -8,24 +8,10 @@
 #include <string>
 
 #include "dos/failure.h"
+#include "dos/file_bytes.h"
 #include "dos/host_file.h"
 
 namespace dos {
-namespace {
-
-// One file open at a time: each is read whole, on to the size its stat gives (a file system may
-// give a file in pieces), and closed before the other is opened. None where it cannot be had.
-std::optional<std::string> BytesOf(const ResolvedName& name, std::string_view dosName) {
-  std::optional<HostFile> file = HostFile::OpenIfPresent(name, dosName);
-  struct stat info;
-  if (!file || !file->Stat(info)) return std::nullopt;
-  std::string bytes = file->ReadAll(static_cast<std::uint64_t>(info.st_size));
-  if (bytes.size() != static_cast<std::uint64_t>(info.st_size)) return std::nullopt;
-  return bytes;
-}
-
-}  // namespace
-
 std::optional<CopiedNames> ResolveCopied(std::string_view source, std::string_view target) {
   const std::string_view exists = "EXISTS ";
   std::string place(exists);
@@ -40,8 +26,8 @@ bool IsWholeCopy(const CopiedNames& names) {
   const ResolvedName& target = *names.targetName.name;
   try {
     if (!StatFile(target)) return false;
-    const std::optional<std::string> from = BytesOf(names.sourceName, names.source);
-    return from && BytesOf(target, names.target) == from;
+    const std::optional<std::string> from = FileBytes(names.sourceName, names.source);
+    return from && FileBytes(target, names.target) == from;
   } catch (const Failure&) {
     // What cannot be read was not put in place whole; FailCopy tells why.
     return false;

@@ -68,9 +68,9 @@ char DriveLetter(int drive) { return static_cast<char>('A' + drive); }
 
 namespace {
 
-// SetUpDrives with the working directory in its real, absolute form `cwd` (empty when it is
-// none), `given` as it was named.
-DriveSetup PlaceDrives(const char* drivesValue, const std::string& cwd, const std::string& given) {
+// The drives' directories of `drivesValue` in their real form; `cwd` the real working
+// directory, empty when there is none.
+DriveSetup ReadRoots(const char* drivesValue, const std::string& cwd) {
   DriveSetup setup;
   DriveMap& map = setup.map;
   const std::string value = drivesValue == nullptr ? "" : drivesValue;
@@ -111,7 +111,15 @@ DriveSetup PlaceDrives(const char* drivesValue, const std::string& cwd, const st
       map.roots[drive] = real;
     }
   }
+  return setup;
+}
 
+// SetUpDrives with the working directory in its real, absolute form `cwd` (empty when it is
+// none), `given` as it was named.
+DriveSetup PlaceDrives(const char* drivesValue, const std::string& cwd, const std::string& given) {
+  DriveSetup setup = ReadRoots(drivesValue, cwd);
+  if (!setup.error.empty()) return setup;
+  DriveMap& map = setup.map;
   int best = -1;
   for (int drive = 0; drive < kDriveCount; ++drive) {
     const std::string& root = map.roots[drive];
@@ -142,15 +150,19 @@ DriveSetup SetUpDrivesFromEnvironment() {
   return PlaceDrives(std::getenv("SKORVEL_DRIVES"), real, real);
 }
 
-std::string InstallDrivesFromEnvironment() {
-  DriveSetup setup = SetUpDrivesFromEnvironment();
-  if (!setup.error.empty()) {
-    WriteStandardOutput(setup.error + "\r\n");
-    FlushStandardOutput();
-    return setup.error;
-  }
-  InstallDrives(std::move(setup.map));
-  return {};
+DriveSetup SetUpDriveRoots(const char* drivesValue) {
+  DriveSetup setup = ReadRoots(drivesValue, {});
+  for (int drive = 0; drive < kDriveCount; ++drive)
+    if (!setup.map.roots[drive].empty()) {
+      setup.map.current = drive;
+      break;
+    }
+  return setup;
+}
+
+void ShowDriveSetupError(const std::string& error) {
+  WriteStandardOutput(error + "\r\n");
+  FlushStandardOutput();
 }
 
 const DriveMap& Drives() { return installed; }

@@ -28,9 +28,12 @@ DriveSetup SetUpDrives(const char* drivesValue, const std::string& hostWorkingDi
 /// The same, from the process's own environment and working directory.
 DriveSetup SetUpDrivesFromEnvironment();
 
-/// Sets up and installs the drives from the environment; on a malformed setup
-/// shows its one line on the standard output and returns it (empty when installed).
-std::string InstallDrivesFromEnvironment();
+/// Reads SKORVEL_DRIVES alone, for a program with no working directory on the drives (the
+/// service): the current drive is the first one mapped, at its root.
+DriveSetup SetUpDriveRoots(const char* drivesValue);
+
+/// Shows the one line of a drive setup that failed on the standard output, as a DOS line.
+void ShowDriveSetupError(const std::string& error);
 
 /// The map every DOS name of this process is resolved through.
 const DriveMap& Drives();

@@ -43,6 +43,21 @@ TEST(Drives, MapsLettersInAnyCase) {
   EXPECT_EQ(SetUpDrives(("C=" + c.Root()).c_str(), c.Root()).map.currentDir, "");
 }
 
+// The service's map: the drives alone, wherever its own working directory is; a bad value
+// fails as it fails a run.
+TEST(Drives, RootsAloneNeedNoWorkingDirectory) {
+  TempDrive d, e;
+  const DriveSetup setup = SetUpDriveRoots(("E=" + e.Root() + ";d=" + d.Root()).c_str());
+  ASSERT_EQ(setup.error, "");
+  EXPECT_EQ(setup.map.roots[3], d.Root());
+  EXPECT_EQ(setup.map.roots[4], e.Root());
+  EXPECT_EQ(setup.map.current, 3) << "the first drive mapped";
+  EXPECT_EQ(setup.map.currentDir, "");
+  EXPECT_EQ(SetUpDriveRoots(nullptr).map.roots[2], "/");
+  EXPECT_EQ(SetUpDriveRoots(("C=" + d.Path("NONE")).c_str()).error,
+            "SKORVEL_DRIVES: the directory \"" + d.Path("NONE") + "\" of drive C: is not an existing directory");
+}
+
 TEST(Drives, TheLongestRootHoldingTheWorkingDirectoryWins) {
   TempDrive c;
   c.MakeDir("FILES/UPLOAD");

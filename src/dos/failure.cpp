@@ -58,4 +58,12 @@ FailureCode CodeForErrno(int error) {
   }
 }
 
+std::string PlaceOf(std::string_view operation, std::string_view name) {
+  std::string place;
+  // One allocation: each of a run's copies takes three places (bench/file-work.sh counts them).
+  place.reserve(operation.size() + 1 + name.size());
+  place.append(operation).append(1, ' ').append(name);
+  return place;
+}
+
 }  // namespace dos

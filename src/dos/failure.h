@@ -27,6 +27,9 @@ enum FailureCode : unsigned char {
 /// The message of a code, as the failure report and the interpreter show it.
 std::string_view MessageOf(FailureCode code);
 
+/// The place a failure names: the operation and the name, "OPEN FOR INPUT C:\RA\CONFIG.RA".
+std::string PlaceOf(std::string_view operation, std::string_view name);
+
 /// Thrown by every primitive that cannot do its job; caught once, in the
 /// program's entry point, which reports it and ends the run.
 struct Failure {

@@ -25,7 +25,7 @@ namespace dos {
 // each name the listing of the directory it names, once a name was spelled through it: the
 // parts of a name resolved go from listing to listing without a lookup by path.
 // Performance-critical: bench/file-work.sh (names resolve one after another through the same
-// few directories, and a lookup by path at each part would cost more than the spelling).
+// few directories, and a lookup by path at each part is costly).
 struct HostDirectories::Listing : OrderedNames {
   struct stat self {};
   int fd = -1;

@@ -105,9 +105,8 @@ class HostDirectories {
   /// Creates a temporary file (O_EXCL, no link followed) that stands only until RenameOver
   /// puts it over its target or Unlink removes it. It is not added to the listing: within
   /// one replacement only the target changes what the directory holds.
-  /// Performance-critical: bench/file-work.sh (every screen of a run is replaced in a text
-  /// directory of hundreds of names; adding and removing each name would move the whole
-  /// listing twice).
+  /// Performance-critical: bench/file-work.sh (a run replaces many names in one large
+  /// directory; adding and removing each name would move the whole listing twice).
   int CreateTemporary(const std::string& path, unsigned mode);
   /// unlink(2) of a file; it leaves the listing, and the created files, when it is gone
   /// (also when it was gone already).
@@ -173,7 +172,7 @@ class HostDirectories {
   // in `device` and `inode`, its whole look in `look` where given), or the walk's host error in
   // `error`, which the call must then meet as well.
   // Performance-critical: bench/file-work.sh (run as root on a root-owned site, the rule binds
-  // at every call of a run, so none looks the name's kind up in the listing).
+  // at every call of a run, and a look-up of the name's kind in the listing at each is costly).
   struct Route {
     At at;
     bool noFollow = false;

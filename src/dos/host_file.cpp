@@ -112,12 +112,7 @@ mode_t CreationMask() {
   return mask;
 }
 
-std::string Place(std::string_view operation, std::string_view dosName) {
-  std::string place(operation);
-  place += ' ';
-  place += dosName;
-  return place;
-}
+constexpr auto& Place = PlaceOf;
 
 // A replacement whose temporary file another run took away is written again, a few times at most.
 constexpr int kWriteAttempts = 3;
@@ -359,8 +354,8 @@ std::string HostFile::ReadAt(std::uint64_t offset, std::size_t count) {
     data.append(buffer, static_cast<std::size_t>(got));
     // As with ReadAll: less than was asked for is the end. The bytes go through the buffer,
     // not into a string of `count` bytes made first: a run reads its text files to a bound
-    // far above their size, and filling such a string would cost more than reading them.
-    // Performance-critical: bench/file-work.sh.
+    // far above their size, and filling such a string, and a read more a file, cost more
+    // than the rest of the read. Performance-critical: bench/file-work.sh.
     if (static_cast<std::size_t>(got) < asked) break;
   }
   return data;

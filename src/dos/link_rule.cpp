@@ -62,7 +62,7 @@ void Climb(std::string& current) {
 // drives are set up from real paths (realpath, or the real working directory below them), so
 // the parts above a drive's directory are the site's own choice and hold no link to judge.
 // Performance-critical: bench/file-work.sh (a run as root on a root-owned site walks the
-// directories it reads; from the host's root each walk took four calls, from the drive's one).
+// directories it reads, and each walk from the host's root takes more calls than from the drive's).
 std::size_t DriveRootLength(const std::string& path) {
   std::size_t longest = 0;
   for (const std::string& root : Drives().roots) {

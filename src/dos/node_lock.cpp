@@ -121,8 +121,8 @@ int NodeLock::OpenLockFile(const std::string& dir) {
 NodeLock::NodeLock(std::string_view controlFile, std::chrono::milliseconds bound)
     : lockFile_(std::string(kNodeLockFileName)) {
   const Clock::time_point deadline = Clock::now() + bound;
-  // Performance-critical: bench/file-work.sh (10 calls of a run: two listings read before the lock
-  // and again after it). The name as written needs no listing, so that where the host has it so
+  // Performance-critical: bench/file-work.sh (two listings read before the lock and again after
+  // it). The name as written needs no listing, so that where the host has it so
   // the lock comes before the run's first listing and none must be read again. Every run of the
   // node writes the name alike, so they all look at the same directory; only where the host
   // spells it otherwise is it resolved through the listings.

@@ -30,7 +30,7 @@ bool HasLowerCaseLetter(std::string_view text) {
 // The host directory that the DOS name names, looked at; false where there is none. Each look
 // goes through the run's directories, so that a root process follows only the links the link
 // rule lets it: a RA that another account made a link to root's directory names none.
-// Performance-critical: bench/file-work.sh (a run as root: 5 calls of a run). A name in
+// Performance-critical: bench/file-work.sh (a run as root). A name in
 // capitals that the host has so spelt is what Resolve finds, and needs no listing, which the
 // node's lock would have the run read again.
 bool LookAtDirectory(const std::string& dosName, struct stat& look) {

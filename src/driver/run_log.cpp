@@ -53,6 +53,29 @@ std::string RunLogLine(std::string_view time, const RunContext& context, const R
   return line + '\n';
 }
 
+dos::RunOutcome RunOutcomeOf(const RunContext& context, const RunEnd& end) {
+  dos::RunOutcome outcome;
+  for (const EntryOutcome& entry : context.walked)
+    outcome.entries.push_back({entry.variant + ".ANS", entry.installed, entry.missingSources});
+  outcome.site = context.siteInfo.systemName;
+  switch (end.kind) {
+    case RunEnd::Kind::kWholeJob:
+      outcome.end = dos::RunOutcome::End::kDone;
+      break;
+    case RunEnd::Kind::kFailure:
+      outcome.end = dos::RunOutcome::End::kFailure;
+      break;
+    case RunEnd::Kind::kEarlyEnd:
+      outcome.end = dos::RunOutcome::End::kEarlyEnd;
+      break;
+    case RunEnd::Kind::kAnswered:
+      outcome.end = dos::RunOutcome::End::kAnswered;
+      break;
+  }
+  outcome.endText = end.text;
+  return outcome;
+}
+
 void AppendToRunLog(const std::string& logPath, const RunContext& context, const RunEnd& end) {
   const std::string error = dos::AppendLine(logPath, RunLogLine(dos::LocalTimestamp(), context, end));
   if (!error.empty()) dos::WriteStandardError("skorvel: SKORVEL_LOG: cannot add to " + logPath + ": " + error + "\n");

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "dos/run_outcome.h"
 #include "driver/run_end.h"
 #include "run/run_context.h"
 
@@ -16,6 +17,9 @@ namespace skorvel {
 /// ("WELCOME2=LOGO3", or "WELCOME2 kept, LOGO3.ANS missing"), and the end ("done",
 /// "failure: " and the report's line, "early end: " and the message).
 std::string RunLogLine(std::string_view time, const RunContext& context, const RunEnd& end);
+
+/// The record of the run for the program that started it: the same entries and end as its line.
+dos::RunOutcome RunOutcomeOf(const RunContext& context, const RunEnd& end);
 
 /// Adds the run's line, stamped with the local time, to the host file `logPath` in one write.
 /// A log that cannot be written is said on the error output and changes nothing else.

@@ -40,8 +40,6 @@ constexpr std::string_view kStyle =
     ".mark{display:inline-block;padding:1px 6px;margin-right:4px;border-radius:3px;color:#000}"
     ".mark.live{background:#4c4}.mark.next{background:#fc4}.mark.never{background:#aaa}";
 
-std::string Number(int value) { return NumberText(static_cast<float>(value)); }
-
 std::string Attribute(std::string_view name, std::string_view value) {
   return " " + std::string(name) + "=\"" + HtmlText(value) + "\"";
 }
@@ -58,7 +56,7 @@ std::string MissingFigure(const std::string& name, const std::string& note) {
 // the site holds.
 std::string CutNote(bool cut) {
   if (!cut) return {};
-  return "<br><span class=\"cut\">cut: only its first " + Number(kMostRows) +
+  return "<br><span class=\"cut\">cut: only its first " + NumberText(kMostRows) +
          " rows are shown; the screen goes on below</span>";
 }
 
@@ -73,7 +71,8 @@ struct Room {
 };
 
 std::string FullFigure(const std::string& name) {
-  return "<div class=\"full\">" + HtmlText(name) + " is not shown: the page holds " + Number(kPageRoom >> 20) +
+  return "<div class=\"full\">" + HtmlText(name) + " is not shown: the page holds " +
+         NumberText(static_cast<int>(kPageRoom >> 20)) +
          " MB of pictures already (skorvel --check tells every variant)</div>";
 }
 
@@ -113,9 +112,9 @@ std::string Figure(const ScreenFormat& format, const std::string& file, bool liv
   if (design.sauce) caption += "<br>" + HtmlText(CreditsOf(*design.sauce));
   std::string shown;
   if (picture) {
-    shown = Attribute("data-width", Number(picture->width)) + Attribute("data-height", Number(picture->height)) +
-            "><img" + Attribute("alt", name) + Attribute("width", Number(picture->width)) +
-            Attribute("height", Number(picture->height)) + " src=\"data:image/png;base64," + Base64(picture->png) +
+    shown = Attribute("data-width", NumberText(picture->width)) + Attribute("data-height", NumberText(picture->height)) +
+            "><img" + Attribute("alt", name) + Attribute("width", NumberText(picture->width)) +
+            Attribute("height", NumberText(picture->height)) + " src=\"data:image/png;base64," + Base64(picture->png) +
             "\"><figcaption>" + caption + CutNote(picture->cut) + "</figcaption>";
   } else if (avatar) {
     const ScreenText text = AvatarText(bytes, kMostRows);
@@ -206,9 +205,9 @@ std::string NowText(const EntryCheck& entry, const ScreenFormat& format) {
 // Appended to the page in place: a row may hold most of the page's pictures, and a copy of it
 // would double the memory the page takes.
 void AppendEntryRow(std::string& html, const EntryCheck& entry, Room& room) {
-  html += "<section class=\"entry\"" + Attribute("data-position", Number(entry.position)) +
+  html += "<section class=\"entry\"" + Attribute("data-position", NumberText(entry.position)) +
                      Attribute("data-input", entry.inputName) + Attribute("data-output", entry.outputName) + "><div class=\"head\">" +
-                     Number(entry.position) + ". " + HtmlText(entry.inputName) + " &rarr; " +
+                     NumberText(entry.position) + ". " + HtmlText(entry.inputName) + " &rarr; " +
                      HtmlText(entry.outputName);
   for (const ScreenFormat& format : entry.formats) html += "<br>" + HtmlText(NowText(entry, format));
   if (entry.count == 0) html += "<br>no variants: a run ends here";

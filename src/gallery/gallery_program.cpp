@@ -11,7 +11,7 @@
 #include "run/program_options.h"
 #include "gallery/gallery_page.h"
 #include "gallery/page_file.h"
-#include "site/bbs_rights.h"
+#include "site/program_start.h"
 
 namespace skorvel::gallery {
 namespace {
@@ -27,7 +27,8 @@ int RunGallery(int argc, const char* const* argv) {
   // Started as root, the gallery reads the designs and writes its page with the BBS's rights, as
   // a run does its file work, and takes them on before it reads an argument: a variant that
   // links to a file only root may read is not drawn, and the page is the BBS user's.
-  const dos::BbsRights rights = TakeOnBbsRightsFirst();
+  const ProgramStart start = StartProgram();
+  const dos::BbsRights& rights = start.rights;
   // --help, -h and --version as every program of SKORVEL takes them, before any look at a site:
   // never taken for the page's name, and no search of the host for a control file.
   const ProgramOptions options = ReadProgramOptions(argc, argv);
@@ -44,12 +45,10 @@ int RunGallery(int argc, const char* const* argv) {
     return kNotWritten;
   }
   const std::string file = argv[argc - 1];
-  const dos::DriveSetup setup = dos::SetUpDrivesFromEnvironment();
-  if (!setup.error.empty()) {
-    std::fprintf(stderr, "%s\n", setup.error.c_str());
+  if (!start.drivesError.empty()) {
+    std::fprintf(stderr, "%s\n", start.drivesError.c_str());
     return kNotWritten;
   }
-  dos::InstallDrives(setup.map);
   // Root without them would draw what only root may read, into a page made at a name that
   // another account may have chosen: no page.
   if (rights.WritesNothing()) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "dos/failure.h"
+#include "dos/file_kind.h"
 #include "dos/host_file.h"
 #include "dos/host_path.h"
 
@@ -26,11 +27,7 @@ std::string KindAt(const std::string& path) {
   struct stat info;
   if (lstat(path.c_str(), &info) != 0) return {};
   if (S_ISLNK(info.st_mode)) return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? "a link to a directory" : "";
-  if (S_ISDIR(info.st_mode)) return "a directory";
-  if (S_ISFIFO(info.st_mode)) return "a FIFO";
-  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device";
-  if (S_ISSOCK(info.st_mode)) return "a socket";
-  return {};
+  return std::string(dos::KindOfFile(info.st_mode));
 }
 
 // Another account may change this directory's names: it owns it, or a group or everyone may

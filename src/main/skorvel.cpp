@@ -10,6 +10,7 @@
 #include "dos/command_tail.h"
 #include "dos/drives.h"
 #include "dos/environment_value.h"
+#include "dos/run_outcome.h"
 #include "dos/terminal.h"
 #include "driver/run_driver.h"
 #include "driver/run_end.h"
@@ -18,6 +19,7 @@
 #include "run/program_options.h"
 #include "site/bbs_config_reader.h"
 #include "site/bbs_rights.h"
+#include "site/program_start.h"
 #include "site/cause_lines.h"
 #include "site/environment_capture.h"
 #include "text/console.h"
@@ -32,9 +34,11 @@ RunEnd Reported(const dos::Failure& failure, const std::string& cause = {}) {
 }
 
 // The run of the DOS command line that starts at argv[first]; every report is shown by its end.
-RunEnd Run(skorvel::RunContext& context, int argc, char** argv, int first) {
-  const std::string drivesError = dos::InstallDrivesFromEnvironment();
-  if (!drivesError.empty()) return {RunEnd::Kind::kEarlyEnd, drivesError};
+RunEnd Run(skorvel::RunContext& context, const std::string& drivesError, int argc, char** argv, int first) {
+  if (!drivesError.empty()) {
+    dos::ShowDriveSetupError(drivesError);
+    return {RunEnd::Kind::kEarlyEnd, drivesError};
+  }
   RunEnd end;
   try {
     // argv shifted so that the command line's first argument is argument 1, as CommandTail reads it.
@@ -73,10 +77,12 @@ void AddLogLine(const char* log, const dos::BbsRights& rights, const skorvel::Ru
 int main(int argc, char** argv) {
   // Before an option is read or a file opened: whatever a word of the command line makes the
   // program do, it does as the BBS's owner.
-  const dos::BbsRights rights = skorvel::TakeOnBbsRightsFirst();
+  dos::KeepRunOutcomeFromChildren();
+  const skorvel::ProgramStart start = skorvel::StartProgram();
+  const dos::BbsRights& rights = start.rights;
   // skorvel --check [#N]: what a run would do, and what stands in its way; nothing is changed.
   if (argc > 1 && std::string_view(argv[1]) == "--check")
-    return skorvel::check::RunCheck(dos::CommandTail(argc - 1, argv + 1), rights);
+    return skorvel::check::RunCheck(dos::CommandTail(argc - 1, argv + 1), start);
   const skorvel::ProgramOptions options = skorvel::ReadProgramOptions(argc, argv);
   skorvel::RunContext context;
   RunEnd end{RunEnd::Kind::kAnswered, {}};
@@ -87,12 +93,16 @@ int main(int argc, char** argv) {
       const std::optional<std::string> bbs = dos::EnvironmentValue(skorvel::kBbsVariable);
       context.noFileWork = bbs && !bbs->empty() ? rights.line : std::string(skorvel::kRaUnset);
     }
-    end = rights.kind == dos::BbsRights::Kind::kRefused ? Refused(rights) : Run(context, argc, argv, options.firstOperand);
+    end = rights.kind == dos::BbsRights::Kind::kRefused ? Refused(rights)
+                                                                 : Run(context, start.drivesError, argc, argv,
+                                                                       options.firstOperand);
   } else {
     skorvel::AnswerRequest(skorvel::Program::kSkorvel, options, SKORVEL_VERSION);
     if (options.request == skorvel::OptionRequest::kUnknown)
       end = {RunEnd::Kind::kEarlyEnd, skorvel::UnknownOptionText(options.unknown)};
   }
   AddLogLine(std::getenv("SKORVEL_LOG"), rights, context, end);
+  // To a descriptor the starting program holds open, never a name: also root's run may write it.
+  dos::WriteRunOutcome(skorvel::RunOutcomeOf(context, end));
   return skorvel::ExitStatus(end.kind, std::getenv("SKORVEL_EXIT_STATUS"));
 }

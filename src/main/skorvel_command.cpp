@@ -14,7 +14,7 @@
 #include "run/program_options.h"
 #include "driver/run_end.h"
 #include "run/command_runner.h"
-#include "site/bbs_rights.h"
+#include "site/program_start.h"
 
 namespace {
 
@@ -23,8 +23,12 @@ using skorvel::RunEnd;
 constexpr std::string_view kUsage = "Usage: skorvel-command /C LINE";
 
 // Every way the line can go: what DOS showed is the same whatever the status says.
-RunEnd::Kind RunLine(const dos::BbsRights& rights, int argc, char** argv, int slashC) {
-  if (!dos::InstallDrivesFromEnvironment().empty()) return RunEnd::Kind::kEarlyEnd;
+RunEnd::Kind RunLine(const skorvel::ProgramStart& start, int argc, char** argv, int slashC) {
+  if (!start.drivesError.empty()) {
+    dos::ShowDriveSetupError(start.drivesError);
+    return RunEnd::Kind::kEarlyEnd;
+  }
+  const dos::BbsRights& rights = start.rights;
   const std::string line = dos::JoinedArguments(argc, argv, slashC + 1);
   // The same limit as a run's, so that a line tried here runs the same way in a run.
   if (line.size() > skorvel::kMaxCommandLine) {
@@ -60,7 +64,7 @@ RunEnd::Kind RunLine(const dos::BbsRights& rights, int argc, char** argv, int sl
 // The words after /C are the command line, joined by single blanks as a DOS command tail is.
 int main(int argc, char** argv) {
   // Started as root, the files a command makes are the BBS's user's, as those a run makes.
-  const dos::BbsRights rights = skorvel::TakeOnBbsRightsFirst();
+  const skorvel::ProgramStart start = skorvel::StartProgram();
   const char* exitStatus = std::getenv("SKORVEL_EXIT_STATUS");
   const skorvel::ProgramOptions options = skorvel::ReadProgramOptions(argc, argv);
   if (options.request != skorvel::OptionRequest::kRun) {
@@ -73,7 +77,7 @@ int main(int argc, char** argv) {
     dos::command::ShowError(kUsage);
     return skorvel::ExitStatus(RunEnd::Kind::kEarlyEnd, exitStatus);
   }
-  const RunEnd::Kind end = RunLine(rights, argc, argv, slashC);
+  const RunEnd::Kind end = RunLine(start, argc, argv, slashC);
   dos::FlushStandardOutput();
   return skorvel::ExitStatus(end, exitStatus);
 }

@@ -12,7 +12,6 @@
 namespace skorvel {
 namespace {
 
-constexpr std::string_view kNoFiles = "  NO FILES!!!";
 
 }  // namespace
 
@@ -47,8 +46,8 @@ int TakeCensus(const RunContext& context, const std::string& inputName) {
   if (count == 0) {
     ClearScreen();
     ShowLine();
-    Show(kNoFiles);
-    throw EarlyEnd{Trim(kNoFiles) + " (input name " + inputName + ")"};
+    Show("  " + std::string(kNoFiles));
+    throw EarlyEnd{std::string(kNoFiles) + " (input name " + inputName + ")"};
   }
   // The old output screens stay until the copies replace them, each in one step: a
   // caller who connects meanwhile is shown the old screen, never none.

@@ -11,6 +11,9 @@
 
 namespace skorvel {
 
+/// The message that ends a run whose entry has no variant; the run shows it two columns in.
+inline constexpr std::string_view kNoFiles = "NO FILES!!!";
+
 /// Lists TextPath + input name + "*.ans" with DIR and counts the variants; ends
 /// the run with "  NO FILES!!!" when there are none. Returns the variant count.
 int TakeCensus(const RunContext& context, const std::string& inputName);

@@ -38,10 +38,11 @@ Source AsciiSource(const RunContext& context, int entryNumber, const std::string
 // Copies the source over one of the entry's screens; one whose source is missing stays as it
 // was, and a line of the report says which file it lacked.
 void CopyScreen(const Source& source, const std::string& target, const std::string& shownTarget,
-                std::vector<std::string>& keptLines) {
+                std::vector<std::string>& keptLines, EntryOutcome& outcome) {
   const dos::ResolvedName* resolved = source.resolved ? &*source.resolved : nullptr;
-  if (CopyFile(source.name, target, resolved) == CopyResult::kSourceMissing)
-    keptLines.push_back(KeptScreenLine(source.shown, shownTarget));
+  if (CopyFile(source.name, target, resolved) != CopyResult::kSourceMissing) return;
+  keptLines.push_back(KeptScreenLine(source.shown, shownTarget));
+  outcome.missingSources.push_back(source.shown);
 }
 
 }  // namespace
@@ -83,21 +84,22 @@ EntryOutcome InstallVariant(const RunContext& context, int entryNumber, const st
   // recorded all the same.
   const bool found =
       CopyFile(Concat({text, inputName, number, ".ans"}), Concat({text, outputName, ".ans"})) == CopyResult::kCopied;
+  const std::string variantName = Concat({inputName, number});
+  EntryOutcome outcome{outputName, variantName, found, {}};
   std::vector<std::string> keptLines;  // the ASCII and Avatar screens whose source is missing
   if (found && context.asciiScreens)
     CopyScreen(AsciiSource(context, entryNumber, Concat({text, inputName, number, ".asc"}), Concat({inputName, number, ".ASC"})),
-               Concat({text, outputName, ".asc"}), Concat({outputName, ".ASC"}), keptLines);
+               Concat({text, outputName, ".asc"}), Concat({outputName, ".ASC"}), keptLines, outcome);
   if (found && context.avatarScreens)
     CopyScreen({Concat({text, inputName, number, ".avt"}), Concat({inputName, number, ".AVT"}), std::nullopt},
-               Concat({text, outputName, ".avt"}), Concat({outputName, ".AVT"}), keptLines);
+               Concat({text, outputName, ".avt"}), Concat({outputName, ".AVT"}), keptLines, outcome);
 
   ShowLine();
-  const std::string variantName = Concat({inputName, number});
   ShowLine(found ? Concat({kUsingFile, variantName, ".ANS"}) : MissingVariantLine(variantName));
   for (const std::string& line : keptLines) ShowLine(line);
   ShowLine();
   ShowLine();
-  return EntryOutcome{outputName, variantName, found};
+  return outcome;
 }
 
 }  // namespace skorvel

@@ -13,7 +13,6 @@ constexpr std::string_view kVersionLabel = "Version ";
 constexpr std::string_view kVersion = SKORVEL_VERSION;  // the project's version in CMakeLists.txt
 constexpr std::string_view kVersionInformation =
     "Installs one design of each display screen per run, per node.";
-constexpr std::string_view kUsageError = "Command line error";
 constexpr std::string_view kUsageLine1 = " Format :-  SKORVEL #1 for node 1";
 constexpr std::string_view kUsageLine2 = "            SKORVEL #2 for node 2 etc.";
 
@@ -38,13 +37,13 @@ void ShowBanner() {
 [[noreturn]] void ShowUsageError() {
   ClearScreen();
   LocateCursor(2, 2);
-  Show(kUsageError);
+  Show(kCommandLineError);
   ShowLine();
   ShowLine();
   ShowLine(kUsageLine1);
   ShowLine(kUsageLine2);
   LocateCursor(8, 1);
-  throw EarlyEnd{std::string(kUsageError)};
+  throw EarlyEnd{std::string(kCommandLineError)};
 }
 
 }  // namespace

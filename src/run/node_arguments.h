@@ -7,6 +7,9 @@
 
 namespace skorvel {
 
+/// The message of a command line that names no node, which ends the run.
+inline constexpr std::string_view kCommandLineError = "Command line error";
+
 /// Shows the banner, then answers "/V" or a command line without a node
 /// character by ending the run, or sets node mode, NodeSuffix and the names of
 /// the control, state and scratch files. `commandTail` arrives upper-cased.

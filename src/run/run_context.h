@@ -22,6 +22,7 @@ struct EntryOutcome {
   std::string screen;   // the output name, such as WELCOME2
   std::string variant;  // the input name and number, such as LOGO3
   bool installed = false;  // false: the variant's ANSI file was missing and the screens were left
+  std::vector<std::string> missingSources;  // the ASCII and Avatar files it lacked, "LOGO3.AVT"
 };
 
 struct SiteInfo {

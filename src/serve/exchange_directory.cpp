@@ -11,34 +11,21 @@
 #include <cerrno>
 #include <cstring>
 
+#include "dos/file_kind.h"
+#include "dos/write_all.h"
 #include "serve/exchange_names.h"
 #include "serve/request.h"
 
 namespace skorvel::serve {
 namespace {
 
-bool WriteAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    done += static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
 // The errors of a rename whose target is a directory, or a file where the source is one.
 bool IsInTheWay(int error) { return error == EISDIR || error == ENOTDIR || error == ENOTEMPTY || error == EEXIST; }
 
 // What stands at a name, for a line that says it.
 std::string KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a directory";
-  if (S_ISLNK(mode)) return "a symbolic link";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISSOCK(mode)) return "a socket";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  return "no plain file";
+  const std::string_view kind = dos::KindOfFile(mode);
+  return kind.empty() ? "no plain file" : std::string(kind);
 }
 
 }  // namespace
@@ -148,14 +135,8 @@ std::optional<ExchangeDirectory::Taken> ExchangeDirectory::Take(const std::strin
     read.empty = true;
     return read;
   }
-  bool renamed = renameat(fd_, request.c_str(), fd_, taken.c_str()) == 0;
-  if (!renamed && IsInTheWay(errno)) {
-    // A directory at the taken name (rename cannot replace one with a file, nor a full one at
-    // all) would keep every later request of the node from being taken: cleared, then again.
-    Clear(taken);
-    renamed = renameat(fd_, request.c_str(), fd_, taken.c_str()) == 0;
-  }
-  if (!renamed) {
+  // A directory at the taken name would keep every later request of the node from being taken.
+  if (!RenameOver(request, taken)) {
     if (errno == ENOENT) return std::nullopt;
     read.refusal = request + " cannot be taken: " + std::strerror(errno);
     read.stuck = true;
@@ -192,24 +173,27 @@ bool ExchangeDirectory::MarkWatched(const std::string& text) const {
   return Replace(kServiceFileName, ServiceFileWorkName(), text);
 }
 
+bool ExchangeDirectory::RenameOver(const std::string& from, const std::string& to) const {
+  if (renameat(fd_, from.c_str(), fd_, to.c_str()) == 0) return true;
+  // rename cannot replace a directory with a file, nor a full one at all.
+  if (!IsInTheWay(errno)) return false;
+  Clear(to);
+  return renameat(fd_, from.c_str(), fd_, to.c_str()) == 0;
+}
+
 bool ExchangeDirectory::Replace(const std::string& name, const std::string& work, const std::string& bytes) const {
   unlinkat(fd_, work.c_str(), 0);
   const int file = openat(fd_, work.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (file < 0) return false;
-  const bool written = WriteAll(file, bytes);
-  const int saved = errno;
+  const int writeError = dos::WriteAll(file, bytes);
+  const bool written = writeError == 0;
   if (close(file) != 0 || !written) {
     unlinkat(fd_, work.c_str(), 0);
-    errno = written ? errno : saved;
+    errno = written ? errno : writeError;
     return false;
   }
-  bool placed = renameat(fd_, work.c_str(), fd_, name.c_str()) == 0;
-  if (!placed && IsInTheWay(errno)) {
-    // A directory at the name is none of the service's files: cleared, so the node is answered.
-    Clear(name);
-    placed = renameat(fd_, work.c_str(), fd_, name.c_str()) == 0;
-  }
-  if (!placed) {
+  // A directory at the name is none of the service's files: cleared, so the node is answered.
+  if (!RenameOver(work, name)) {
     const int renameError = errno;
     unlinkat(fd_, work.c_str(), 0);
     errno = renameError;

@@ -79,6 +79,9 @@ class ExchangeDirectory {
   std::string Clear(const std::string& name) const;
   // Writes `bytes` to `work`, then renames it over `name`.
   bool Replace(const std::string& name, const std::string& work, const std::string& bytes) const;
+  /// renameat of `from` to `to` in the directory; where a directory (or anything rename cannot
+  /// replace) stands at `to`, it is cleared and the rename tried once more. False with errno set.
+  bool RenameOver(const std::string& from, const std::string& to) const;
   std::string ReadHead(const std::string& name, std::size_t size) const;  // at most `size` bytes of a file
 
   int fd_ = -1;

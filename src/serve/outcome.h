@@ -1,4 +1,4 @@
-// What the log line says of a run: the screens it installed, or the line its report ended with.
+// What the log line says of a run: the screens it installed, or how it ended.
 #pragma once
 
 #include <string>
@@ -6,10 +6,11 @@
 
 namespace skorvel::serve {
 
-/// "installed LOGO2.ANS HEADLN2.ANS" for a run that installed those variants ("LOGO3.ANS
-/// missing" among them for a variant without its file); the report's last line when the run
-/// ended otherwise (the failure report's message, "SKORVEL.CTL FILE MISSING"), after the
-/// screens it installed first. The report is the run's console output, lines ending in CR LF.
-std::string OutcomeOf(std::string_view report);
+/// From the record the run wrote for the service (dos::RunOutcomeRecord): "installed LOGO2.ANS
+/// HEADLN2.ANS" for a run that installed those variants ("LOGO3.ANS missing" among them for a
+/// variant without its file, "HEADLN2.AVT missing" for a screen it left); the failure's line or
+/// the early end's message when the run ended otherwise ("SKORVEL.CTL FILE MISSING"), after the
+/// screens it installed first; "no report" when the run left no whole record.
+std::string OutcomeOf(std::string_view record);
 
 }  // namespace skorvel::serve

@@ -4,9 +4,12 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "dos/run_outcome.h"
 
 namespace skorvel::serve {
 namespace {
@@ -21,7 +24,7 @@ std::vector<char*> Pointers(const std::vector<std::string>& texts) {
 }  // namespace
 
 StartedRun StartRun(const std::string& program, const std::vector<std::string>& args,
-                    const std::vector<std::string>& environment, int cwd) {
+                    const std::vector<std::string>& environment, int cwd, int outcome) {
   StartedRun started;
   int pipeEnds[2];
   if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
@@ -33,6 +36,7 @@ StartedRun StartRun(const std::string& program, const std::vector<std::string>& 
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, outcome, kOutcomeDescriptor);
   posix_spawn_file_actions_addfchdir_np(&actions, cwd);
 
   // The service blocks the signals it reads through its signalfd; a run gets them back.
@@ -48,7 +52,9 @@ StartedRun StartRun(const std::string& program, const std::vector<std::string>& 
   std::vector<std::string> argv = {program};
   argv.insert(argv.end(), args.begin(), args.end());
   const std::vector<char*> argPointers = Pointers(argv);
-  const std::vector<char*> envPointers = Pointers(environment);
+  std::vector<std::string> runEnvironment = environment;
+  runEnvironment.push_back(std::string(dos::kRunOutcomeVariable) + "=" + std::to_string(kOutcomeDescriptor));
+  const std::vector<char*> envPointers = Pointers(runEnvironment);
   const int result = posix_spawn(&started.pid, program.c_str(), &actions, &attributes, argPointers.data(),
                                  envPointers.data());
   posix_spawnattr_destroy(&attributes);
@@ -62,6 +68,22 @@ StartedRun StartRun(const std::string& program, const std::vector<std::string>& 
   }
   started.output = pipeEnds[0];
   return started;
+}
+
+int MakeOutcomeFile() { return memfd_create("skorvel-outcome", MFD_CLOEXEC); }
+
+std::string ReadOutcomeFile(int outcome, std::size_t limit) {
+  std::string record(limit, '\0');
+  std::size_t got = 0;
+  while (got < limit) {
+    const ssize_t read = pread(outcome, record.data() + got, limit - got, static_cast<off_t>(got));
+    if (read < 0 && errno == EINTR) continue;
+    if (read <= 0) break;
+    got += static_cast<std::size_t>(read);
+  }
+  close(outcome);
+  record.resize(got);
+  return record;
 }
 
 }  // namespace skorvel::serve

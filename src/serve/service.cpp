@@ -70,6 +70,7 @@ struct Run {
   StartedRun started;
   Request request;
   std::string report;
+  int outcome = -1;  // the file in memory the run writes its outcome record to
   bool outputEnded = false;
   bool reaped = false;
   Clock::time_point start = Clock::now();
@@ -223,7 +224,7 @@ class Service {
       const std::string took = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
       // The log line first: whoever reads the answer finds the run in the log already.
       Log(NodeLabel(node) + " \"" + Trimmed(run.request.tail) + "\" in " + run.request.directory + ": " +
-          OutcomeOf(run.report) + " (" + took + " ms)");
+          OutcomeOf(ReadOutcomeFile(run.outcome, kMaxReport)) + " (" + took + " ms)");
       SendAnswer(node, run.request.number, kAnsweredMark, run.report);
       runs_.erase(node);
       Want(node);  // a request that came during the run
@@ -309,9 +310,12 @@ class Service {
     // One argument: the run joins its arguments into the tail again, blanks inside kept.
     if (const std::string tail = Trimmed(read.request.tail); !tail.empty()) args.push_back(tail);
     Run run;
-    run.started = StartRun(settings_.program, args, settings_.runEnvironment, cwd->Descriptor());
+    run.outcome = MakeOutcomeFile();
+    if (run.outcome < 0) run.started.error = errno;
+    else run.started = StartRun(settings_.program, args, settings_.runEnvironment, cwd->Descriptor(), run.outcome);
     run.request = read.request;
     if (run.started.pid < 0) {
+      if (run.outcome >= 0) close(run.outcome);
       Refuse(node, number, std::string(kCannotStartBefore) + settings_.program + ": " + std::strerror(run.started.error));
       Want(node);
       return;

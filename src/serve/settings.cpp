@@ -32,16 +32,9 @@ SettingsOrError ReadSettings(const Variables& variables, std::string program) {
                  "such as SKORVEL='C:\\SKORVEL'";
     return read;
   }
-  // SetUpDrives places a working directory on a drive; the service has none of its own (a unit
-  // starts in /), so it sets up the map a second time from the root of a drive the first found.
-  const dos::DriveSetup first = dos::SetUpDrives(drives, "/");
-  std::string someRoot = "/";
-  for (const std::string& root : first.map.roots)
-    if (!root.empty()) {
-      someRoot = root;
-      break;
-    }
-  dos::DriveSetup setup = dos::SetUpDrives(drives, someRoot);
+  // The service has no working directory on the drives (a unit starts in /): only full DOS
+  // names are resolved on its map.
+  dos::DriveSetup setup = dos::SetUpDriveRoots(drives);
   if (!setup.error.empty()) {
     read.error = setup.error;
     return read;

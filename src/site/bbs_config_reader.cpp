@@ -18,7 +18,6 @@
 namespace skorvel {
 namespace {
 
-constexpr std::string_view kConfigMissing = " CONFIG.RA file missing!!!";
 constexpr std::string_view kRunningOn = " Running on  : ";
 constexpr std::string_view kSysop = " Sysop       : ";
 constexpr std::string_view kLocation = " Location    : ";
@@ -58,9 +57,9 @@ class ConfigBytes {
   ClearScreen();
   const dos::Resolution resolved = dos::TryResolve(configName, "EXISTS");
   ShowLine(resolved.name ? " Looked for " + configName + ", on the host " + resolved.name->host : "");
-  ShowLine(kConfigMissing);
+  ShowLine(" " + std::string(kConfigMissing));
   ShowLine();
-  throw EarlyEnd{Trim(kConfigMissing)};
+  throw EarlyEnd{std::string(kConfigMissing)};
 }
 
 // A directory without a drive takes the drive (the first two characters) of the BBS directory.

@@ -10,6 +10,8 @@
 namespace skorvel {
 
 /// The run's end where RA is not set.
+/// The message that ends a run whose CONFIG.RA is missing or empty; the run shows it one column in.
+inline constexpr std::string_view kConfigMissing = "CONFIG.RA file missing!!!";
 inline constexpr std::string_view kRaUnset = "RA enviroment not set in AUTOEXEC.BAT file";
 
 /// Ends the run as it ends where RA is not set: the screen cleared, the message on row 5.

@@ -1,5 +1,5 @@
-// The drives first, since RA is a DOS name; then RA's owner. The program sets the drives up again
-// with the rights it then has, and shows their line where they fail.
+// The drives first, since RA is a DOS name; then RA's owner. StartProgram sets the drives up
+// again with the rights then held; each program shows their line where it needs them.
 #include "site/bbs_rights.h"
 
 #include <unistd.h>

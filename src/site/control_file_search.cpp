@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::string_view kDriveFile = "drv";
 constexpr std::string_view kListingFile = "where.ctl";
-constexpr std::string_view kMissingMessage = "SKORVEL.CTL FILE MISSING";
 constexpr int kPathColumn = 9;  // the attribute columns take 1 to 8
 constexpr std::string_view kEveryNodePattern = "skorvel?.ctl";  // "?" also stands for no character
 constexpr std::string_view kBaseName = "SKORVEL";
@@ -39,14 +38,11 @@ std::string CurrentDrive() {
   return drive;
 }
 
-// The paths of every file on the drive that fits the node, in the listing's order.
-std::vector<std::string> FittingPaths(const RunContext& context, const std::string& drive) {
-  std::vector<std::string> paths;
-  ReadCommandOutput(SearchCommand(drive), kListingFile, [&](TextFile& listing) {
-    while (!listing.AtEnd())
-      if (std::string path = FittingPath(context, listing.ReadLine()); !path.empty()) paths.push_back(std::move(path));
-  });
-  return paths;
+ControlFileDecision SearchDrive(const RunContext& context, const std::string& drive) {
+  ControlFileDecision decision;
+  ReadCommandOutput(SearchCommand(drive), kListingFile,
+                    [&](TextFile& listing) { decision = DecideControlFile(context, listing); });
+  return decision;
 }
 
 // Two control files that fit: either may be a caller's upload (a file area is on the same
@@ -83,6 +79,18 @@ bool NamesAControlFile(std::string_view upperLine) {
 }
 
 }  // namespace
+
+ControlFileDecision DecideControlFile(const RunContext& context, TextFile& listing,
+                                      const std::function<bool(const std::string&)>& leftOut) {
+  ControlFileDecision decision;
+  while (!listing.AtEnd()) {
+    std::string path = FittingPath(context, listing.ReadLine());
+    if (!path.empty() && !(leftOut && leftOut(path))) decision.fitting.push_back(std::move(path));
+  }
+  using Kind = ControlFileDecision::Kind;
+  decision.kind = decision.fitting.empty() ? Kind::kNoneFits : decision.fitting.size() > 1 ? Kind::kSeveralFit : Kind::kTaken;
+  return decision;
+}
 
 std::string DriveOfListing(TextFile& cdListing) { return LeftPart(cdListing.ReadLine(), 2); }
 
@@ -127,7 +135,7 @@ std::string LookedForLine(const RunContext& context, const std::string& first, c
   const std::string where = " Looked for " + (programDir.empty() ? name + " in the working directory" : first);
   if (!found.empty()) return where + ", then on drive " + drive + ", where " + found + " is " + std::string(foundState);
   if (!SearchFindsNode(context))
-    return where + "; the search of drive " + drive + " finds only skorvel.CTL, skorvel1.CTL and skorvel2.CTL";
+    return where + "; the search of drive " + drive + " finds only " + std::string(kSearchFinds);
   return where + ", then for " + name + " on all of drive " + drive;
 }
 
@@ -142,19 +150,21 @@ void EndControlFileMissing(std::string_view lookedFor) {
   // Without SKORVEL_DRIVES the drive searched is the whole host, and a file looked for lies below /.
   if (const std::string cause = UnsetDrivesCause(); !cause.empty()) ShowLine(CauseLine(cause));
   LocateCursor(5, 2);
-  ShowLine(kMissingMessage);
+  ShowLine(kControlFileMissing);
   Beep();
   ShowLine();
   ShowLine();
-  throw EarlyEnd{std::string(kMissingMessage)};
+  throw EarlyEnd{std::string(kControlFileMissing)};
 }
 
 std::string SearchControlFile(RunContext& context) {
   const std::string drive = CurrentDrive();
-  std::vector<std::string> paths = FittingPaths(context, drive);
-  if (paths.empty()) EndControlFileMissing(LookedForLine(context, context.controlFileName, context.programDir, drive));
-  if (paths.size() > 1) EndOnSeveral(context, drive, paths);
-  context.controlFileName = std::move(paths.front());
+  ControlFileDecision decision = SearchDrive(context, drive);
+  using Kind = ControlFileDecision::Kind;
+  if (decision.kind == Kind::kNoneFits)
+    EndControlFileMissing(LookedForLine(context, context.controlFileName, context.programDir, drive));
+  if (decision.kind == Kind::kSeveralFit) EndOnSeveral(context, drive, decision.fitting);
+  context.controlFileName = decision.Taken();
   context.programDir.clear();
   return drive;
 }

@@ -1,6 +1,7 @@
 // The control file searched for on the whole current drive, when it is not where it belongs.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,12 +11,31 @@
 
 namespace skorvel {
 
+/// The only control files the drive-wide search can find: those without a node, of node 1 and of node 2.
+inline constexpr std::string_view kSearchFinds = "skorvel.CTL, skorvel1.CTL and skorvel2.CTL";
+
+/// The message that ends a run without a control file.
+inline constexpr std::string_view kControlFileMissing = "SKORVEL.CTL FILE MISSING";
+
 /// Lists every skorvel*.ctl of the current drive with attrib and takes the one that
 /// fits the node: the control file name becomes its path and ProgramDir is emptied.
 /// Ends the run with "SKORVEL.CTL FILE MISSING" when none fits, and with a message
 /// that names each and says to keep one in ProgramDir when more than one fits.
 /// Returns the drive searched, "C:".
 std::string SearchControlFile(RunContext& context);
+
+/// What the drive-wide search decides from its listing: every path that fits the node, in the
+/// listing's order; the run takes one only when it is the one that fits, none of several (either
+/// may be a caller's upload). `leftOut` passes over a listed path that the run would have
+/// deleted before it listed the drive (skorvel --check deletes nothing).
+struct ControlFileDecision {
+  enum class Kind { kNoneFits, kSeveralFit, kTaken };
+  Kind kind = Kind::kNoneFits;
+  std::vector<std::string> fitting;
+  const std::string& Taken() const { return fitting.front(); }  // kTaken only
+};
+ControlFileDecision DecideControlFile(const RunContext& context, TextFile& listing,
+                                      const std::function<bool(const std::string&)>& leftOut = {});
 
 /// Where a run looked for its control file, for the line before "SKORVEL.CTL FILE MISSING":
 /// `first` the name it looked for first (in ProgramDir, or alone for the working directory),

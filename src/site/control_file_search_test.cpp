@@ -42,5 +42,41 @@ TEST(FittingPath, Lines) {
   }
 }
 
+// The decision the run and the check share: one file that fits is taken, several are refused,
+// and a file the run would have deleted first is passed over.
+TEST(DecideControlFile, TakesTheOneThatFitsAndRefusesSeveral) {
+  using Kind = ControlFileDecision::Kind;
+  struct Listing {
+    const char* label;
+    std::string lines;
+    std::string leftOut;  // a path passed over, as the check passes over the one a run deletes
+    Kind kind;
+    std::vector<std::string> fitting;
+  };
+  const std::string one = "     A  C:\\BBS\\SKORVEL2.CTL\r\n";
+  const std::string other = "     A  C:\\FILES\\skorvel2.ctl\r\n";
+  const std::string misfit = "     A  C:\\BBS\\SKORVEL1.CTL\r\n";
+  const Listing listings[] = {
+      {"nothing listed", "", "", Kind::kNoneFits, {}},
+      {"another node's only", misfit, "", Kind::kNoneFits, {}},
+      {"one", misfit + one, "", Kind::kTaken, {"C:\\BBS\\SKORVEL2.CTL"}},
+      {"two, in the listing's order", other + misfit + one, "", Kind::kSeveralFit,
+       {"C:\\FILES\\skorvel2.ctl", "C:\\BBS\\SKORVEL2.CTL"}},
+      {"two, one passed over", one + other, "C:\\BBS\\SKORVEL2.CTL", Kind::kTaken, {"C:\\FILES\\skorvel2.ctl"}},
+      {"the only one passed over", one, "C:\\BBS\\SKORVEL2.CTL", Kind::kNoneFits, {}},
+  };
+  for (const Listing& l : listings) {
+    SCOPED_TRACE(l.label);
+    RunContext context;
+    context.nodeMode = true;
+    context.nodeSuffix = "2";
+    TextFile listing = TextFile::OverBytes(l.lines, "attrib");
+    const ControlFileDecision decision =
+        DecideControlFile(context, listing, [&](const std::string& path) { return path == l.leftOut; });
+    EXPECT_EQ(decision.kind, l.kind);
+    EXPECT_EQ(decision.fitting, l.fitting);
+  }
+}
+
 }  // namespace
 }  // namespace skorvel

@@ -72,9 +72,9 @@ class TextFile {
 
   dos::HostFile file_;
   // The end of the ordinary bytes from next_ on: the first CR, LF or NUL there, or the end.
-  // Performance-critical: bench/file-work.sh (the census reads some 450 listing lines a run; a
-  // loop over their bytes took 0.1 million user instructions, memchr a third of that). The CR
-  // found is kept, so that a file without CRs is searched for one once.
+  // Performance-critical: bench/file-work.sh (the census reads hundreds of listing lines a run,
+  // and memchr finds their ends faster than a loop over their bytes). The CR found is kept, so
+  // that a file without CRs is searched for one once.
   std::size_t OrdinaryEnd();
 
   std::string data_;

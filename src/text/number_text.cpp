@@ -127,4 +127,6 @@ std::string NumberText(float value) {
          digits.substr(static_cast<std::size_t>(exponent + 1));
 }
 
+std::string NumberText(int value) { return NumberText(static_cast<float>(value)); }
+
 }  // namespace skorvel

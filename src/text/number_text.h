@@ -10,4 +10,7 @@ namespace skorvel {
 /// no 0 before the point (.05), no trailing zeros, "-" for negatives, no leading blank.
 std::string NumberText(float value);
 
+/// A count or position written as its number is: NumberText of the same value.
+std::string NumberText(int value);
+
 }  // namespace skorvel

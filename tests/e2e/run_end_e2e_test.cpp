@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "dos/run_outcome.h"
 #include "support/program.h"
 #include "support/rotation_site.h"
 #include "support/run_log_lines.h"
@@ -167,6 +168,32 @@ TEST(RunEndsLog, UnwritableLogIsSaidOnTheErrorOutput) {
                             "\r\n");
   EXPECT_EQ(result.err, "skorvel: SKORVEL_LOG: cannot add to " + site.Path("no/such/dir/skorvel.log") +
                             ": No such file or directory\n");
+}
+
+// The record for the program that started the run goes to the descriptor SKORVEL_OUTCOME_FD
+// names, never to the console's: the report stays what a sysop reads.
+TEST(RunEndsRecord, GoesToTheDescriptorNamedBeyondTheConsole) {
+  const std::string report =
+      RunHeader() + EntryReport("LOGO", "WELCOME2", "LOGO1") + EntryReport("BYE", "GOODBYE2", "BYE1") + "\r\n";
+  for (const char* console : {"0", "1", "2"}) {
+    TwoScreenSite site;
+    site.SetEnv("SKORVEL_OUTCOME_FD", console);
+    const ProgramResult result = site.Run({"#2"});
+    EXPECT_EQ(result.out, report) << console;
+    EXPECT_EQ(result.err, "") << console;
+  }
+  TwoScreenSite site;
+  site.SetEnv("SKORVEL_OUTCOME_FD", "3");
+  const std::string record = site.Path("record");
+  const ProgramResult result = site.RunUnder({"/bin/sh", "-c", "exec \"$@\" 3>\"$0\"", record}, {"#2"});
+  EXPECT_EQ(result.out, report) << result.err;
+  const std::optional<dos::RunOutcome> read = dos::ReadRunOutcome(site.Read("record"));
+  ASSERT_TRUE(read) << site.Read("record");
+  ASSERT_EQ(read->entries.size(), 2u);
+  EXPECT_EQ(read->entries[0].variant, "LOGO1.ANS");
+  EXPECT_EQ(read->entries[1].variant, "BYE1.ANS");
+  EXPECT_TRUE(read->entries[0].installed && read->entries[1].installed);
+  EXPECT_EQ(read->end, dos::RunOutcome::End::kDone);
 }
 
 }  // namespace

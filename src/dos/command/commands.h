@@ -26,7 +26,4 @@ BuiltInResult CopyOne(std::string_view source, std::string_view target, CopyInto
 bool SwitchesKnown(const CommandLine& line, std::initializer_list<std::string_view> allowed,
                    CommandOutput& output);
 
-/// Where a command's failure is told: the operation, a blank and the name it was given.
-std::string PlaceOf(std::string_view operation, std::string_view name);
-
 }  // namespace dos::command

@@ -26,11 +26,11 @@ struct Listed {
   time_t modified = 0;
 };
 
-// Performance-critical: bench/file-work.sh. The entry lines are hot. Every census lists its variants through dir, one per screen
-// entry of a run: with snprintf, std::to_string and a time conversion per line, and a string
-// per column, bench/file-work.sh counted about 1.1 million more user instructions in a run
-// (3.8 million then, the bar 4 million). So each line is written into one string, its digits
-// by hand into small buffers, and a date is converted once. Benchmark any change here.
+// Performance-critical: bench/file-work.sh. The entry lines are hot: every census lists its
+// variants through dir, one per screen entry of a run, and snprintf, std::to_string, a time
+// conversion per line and a string per column cost more than the rest of the listing. So each
+// line is written into one string, its digits by hand into small buffers, and a date is
+// converted once. Benchmark any change here.
 
 // The number right-aligned in `width` columns, its thousands set apart by commas where
 // `separated` (12,345,678). Written from the last digit back into a buffer, appended at once.

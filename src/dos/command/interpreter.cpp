@@ -64,14 +64,6 @@ bool SwitchesKnown(const CommandLine& line, std::initializer_list<std::string_vi
   return true;
 }
 
-std::string PlaceOf(std::string_view operation, std::string_view name) {
-  std::string place;
-  // One allocation: each of a run's copies takes three places (bench/file-work.sh counts them).
-  place.reserve(operation.size() + 1 + name.size());
-  place.append(operation).append(1, ' ').append(name);
-  return place;
-}
-
 BuiltInResult RunBuiltIn(std::string_view commandLine, CopyInto copyInto) {
   CommandLine line = ParseCommandLine(commandLine);
   line.copyInto = copyInto;
