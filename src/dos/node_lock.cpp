@@ -13,6 +13,7 @@
 #include "dos/drives.h"
 #include "dos/failure.h"
 #include "dos/host_directories.h"
+#include "dos/root_only_directory.h"
 
 namespace dos {
 namespace {
@@ -35,7 +36,7 @@ bool IsOwnLockFile(const struct stat& info) {
 // True when no account but root may add a name to the directory (or take one away).
 bool OnlyRootMayWrite(int directory) {
   struct stat info;
-  return fstat(directory, &info) == 0 && info.st_uid == 0 && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+  return fstat(directory, &info) == 0 && OnlyRootWrites(info);
 }
 
 // What stands at the lock file's name: the descriptor, open for writing, of the run's own lock

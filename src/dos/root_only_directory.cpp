@@ -34,10 +34,6 @@ std::string OwnerAndMode(const struct stat& look) {
   return text;
 }
 
-bool OnlyRootWrites(const struct stat& look) {
-  return look.st_uid == 0 && (look.st_mode & S_IWOTH) == 0 && ((look.st_mode & S_IWGRP) == 0 || look.st_gid == 0);
-}
-
 bool RootsSticky(const struct stat& look) { return look.st_uid == 0 && (look.st_mode & S_ISVTX) != 0; }
 
 // The walk's open directories, the last one the current: ".." goes back one without asking the
@@ -90,6 +86,10 @@ std::string Below(const std::string& directory, const std::string& name) {
 }
 
 }  // namespace
+
+bool OnlyRootWrites(const struct stat& look) {
+  return look.st_uid == 0 && (look.st_mode & S_IWOTH) == 0 && ((look.st_mode & S_IWGRP) == 0 || look.st_gid == 0);
+}
 
 RootOnlyDirectory OpenRootOnlyDirectory(const std::string& hostPath) {
   RootOnlyDirectory result;

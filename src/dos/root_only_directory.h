@@ -1,6 +1,8 @@
 // The directory of a host file that a process keeping root's rights may create or append to.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 
 namespace dos {
@@ -18,5 +20,9 @@ struct RootOnlyDirectory {
 };
 
 RootOnlyDirectory OpenRootOnlyDirectory(const std::string& hostPath);
+
+/// True for a directory whose names no account but root may change: root's, and writable by no
+/// group but root's, nor by others.
+bool OnlyRootWrites(const struct stat& look);
 
 }  // namespace dos

@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include "dos/file_kind.h"
 #include "dos/host_file.h"
 #include "dos/host_path.h"
+#include "dos/root_only_directory.h"
 
 namespace skorvel::gallery {
 namespace {
@@ -30,46 +30,19 @@ std::string KindAt(const std::string& path) {
   return std::string(dos::KindOfFile(info.st_mode));
 }
 
-// Another account may change this directory's names: it owns it, or a group or everyone may
-// write it. A sticky directory (such as /tmp) above the page's own lets no one else rename or
-// remove root's entries in it, so only the page's own directory must be shut to them.
-bool OthersMayChange(const struct stat& info, bool pageDirectory) {
-  if (info.st_uid != 0) return true;
-  const bool shut = pageDirectory || (info.st_mode & S_ISVTX) == 0;
-  if ((info.st_mode & S_IWOTH) != 0 && shut) return true;
-  return (info.st_mode & S_IWGRP) != 0 && info.st_gid != 0 && shut;
-}
-
-// For a process that is still root: the first directory on the way to the page that another
-// account could change, so that it could have chosen what stands at the page's name or at a
-// directory on the way (a link among them); empty when there is none. The real path is looked
-// at: where every directory of it is root's alone, no one else can change it between this look
-// and the write.
-std::string DirectoryOthersMayChange(const std::string& path) {
-  const std::string directory(dos::HostDirectoryOf(path));
-  char* real = realpath(directory.c_str(), nullptr);
-  if (real == nullptr) return {};  // the write fails on it, and says so
-  std::string walked = real;
-  std::free(real);
-  bool pageDirectory = true;
-  for (std::string at = walked;; at = std::string(dos::HostDirectoryOf(at))) {
-    struct stat info;
-    if (lstat(at.c_str(), &info) != 0 || OthersMayChange(info, pageDirectory)) return at;
-    if (at == "/") return {};
-    pageDirectory = false;
-  }
-}
-
 }  // namespace
 
 std::string WritePageFile(const std::string& file, std::string_view page) {
   const std::string path = AbsolutePath(file);
+  // A process that is still root writes only where no other account could have chosen what
+  // stands at the page's name or on the way to it (the log's rule); a way that is not there
+  // fails at the write, which says so.
   if (geteuid() == 0) {
-    const std::string open = DirectoryOthersMayChange(path);
-    if (!open.empty())
+    const dos::RootOnlyDirectory way = dos::OpenRootOnlyDirectory(path);
+    if (way.fd >= 0) ::close(way.fd);
+    if (way.fd < 0 && !way.hostError)
       return "skorvel-gallery: " + file + " not written: this run keeps root's rights (the BBS belongs to root), and " +
-             "another account may change " + open + "; write the page where only root may, or give the BBS to " +
-             "its own user (chown -R)";
+             way.refusal + "; write the page where only root may, or give the BBS to its own user (chown -R)";
   }
   try {
     dos::ReplaceHostFile(path, page, "WRITE " + path);
