@@ -31,8 +31,6 @@
 namespace skorvel::testing {
 namespace {
 
-constexpr uid_t kBbsUser = 12345;
-constexpr gid_t kBbsGroup = 23456;
 constexpr const char* kSecret = "root's secret, not a screen\r\n";
 constexpr const char* kVictim = "a file outside the drive\r\n";
 

@@ -15,8 +15,6 @@
 namespace skorvel::testing {
 namespace {
 
-constexpr uid_t kBbsUser = 12345;
-constexpr gid_t kBbsGroup = 23456;
 constexpr std::string_view kSecret = "root's secret, not a screen\r\n";
 
 struct Owner {

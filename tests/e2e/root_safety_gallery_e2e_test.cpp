@@ -27,8 +27,6 @@
 namespace skorvel::testing {
 namespace {
 
-constexpr uid_t kBbsUser = 12345;
-constexpr gid_t kBbsGroup = 23456;
 constexpr const char* kVictim = "a file outside the drive\r\n";
 constexpr const char* kPage = "www/node2.html";
 

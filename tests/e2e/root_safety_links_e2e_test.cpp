@@ -30,8 +30,6 @@
 namespace skorvel::testing {
 namespace {
 
-constexpr uid_t kBbsUser = 12345;
-constexpr gid_t kBbsGroup = 23456;
 constexpr uid_t kPlanter = 23457;  // the local account that may write parts of the drive
 constexpr const char* kShadow = "root:$6$a-hash-only-root-may-read:20000:0:99999:7:::\r\n";
 constexpr const char* kKey = "-----BEGIN OPENSSH PRIVATE KEY----- root's key\r\n";

@@ -33,8 +33,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr uid_t kBbsUser = 12345;
-constexpr gid_t kBbsGroup = 23456;
 constexpr uid_t kOtherAccount = 23457;  // in no group of the BBS
 constexpr std::string_view kAnotherRun = " Another run of this node is still busy";
 constexpr std::string_view kNoTurn = "this run goes on without waiting for its node";

@@ -33,8 +33,6 @@
 namespace skorvel::testing {
 namespace {
 
-constexpr uid_t kBbsUser = 12345;
-constexpr gid_t kBbsGroup = 23456;
 constexpr const char* kPlanted = "/home/bbs/a-library.so\n";  // what stands in for /etc/ld.so.preload
 // Over this the run waited on something (a FIFO): it is killed, and the row fails.
 const std::vector<std::string> kBounded = {"/usr/bin/timeout", "-s", "KILL", "3"};

@@ -10,6 +10,7 @@
 #include "support/program.h"
 #include "support/site_fixture.h"
 #include "support/temp_drive.h"
+#include "support/unprivileged.h"
 
 namespace skorvel::testing {
 
@@ -26,10 +27,7 @@ struct Answer {
 
 /// The example site (examples/site) on drive C with a control file for nodes 1 and 2 (the
 /// example's), their working directories C:\RA\NODE1 and NODE2, and SKORVEL.COM in C:\SKORVEL.
-/// The user and group that own the drive of a service started as root.
-inline constexpr uid_t kBbsUser = 12345;
-inline constexpr gid_t kBbsGroup = 23456;
-
+/// Started as root, the service works on a drive handed to kBbsUser and kBbsGroup.
 class ServedSite : public SiteFixture {
  public:
   ServedSite();
