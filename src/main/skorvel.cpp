@@ -18,10 +18,9 @@
 #include "run/failure_report.h"
 #include "run/program_options.h"
 #include "site/bbs_config_reader.h"
-#include "site/bbs_rights.h"
-#include "site/program_start.h"
 #include "site/cause_lines.h"
 #include "site/environment_capture.h"
+#include "site/program_start.h"
 #include "text/console.h"
 
 namespace {
@@ -93,9 +92,9 @@ int main(int argc, char** argv) {
       const std::optional<std::string> bbs = dos::EnvironmentValue(skorvel::kBbsVariable);
       context.noFileWork = bbs && !bbs->empty() ? rights.line : std::string(skorvel::kRaUnset);
     }
-    end = rights.kind == dos::BbsRights::Kind::kRefused ? Refused(rights)
-                                                                 : Run(context, start.drivesError, argc, argv,
-                                                                       options.firstOperand);
+    end = rights.kind == dos::BbsRights::Kind::kRefused
+              ? Refused(rights)
+              : Run(context, start.drivesError, argc, argv, options.firstOperand);
   } else {
     skorvel::AnswerRequest(skorvel::Program::kSkorvel, options, SKORVEL_VERSION);
     if (options.request == skorvel::OptionRequest::kUnknown)
