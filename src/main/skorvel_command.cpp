@@ -11,9 +11,9 @@
 #include "dos/drives.h"
 #include "dos/failure.h"
 #include "dos/terminal.h"
-#include "run/program_options.h"
 #include "driver/run_end.h"
 #include "run/command_runner.h"
+#include "run/program_options.h"
 #include "site/program_start.h"
 
 namespace {
