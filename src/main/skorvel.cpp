@@ -18,7 +18,6 @@
 #include "run/failure_report.h"
 #include "run/program_options.h"
 #include "site/bbs_config_reader.h"
-#include "site/bbs_rights.h"
 #include "site/program_start.h"
 #include "site/cause_lines.h"
 #include "site/environment_capture.h"
