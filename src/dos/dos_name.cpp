@@ -179,11 +179,7 @@ ResolvedName Resolve(std::string_view dosName, std::string_view place) {
 }
 
 std::string HostPathAsWritten(std::string_view dosName, std::string_view place) {
-  std::size_t hostSpelled = 0;
-  const ResolvedName name = Parse(Drives(), dosName, place, hostSpelled);
-  std::string path = Drives().roots[name.drive];
-  for (const std::string& part : name.parts) AppendHostPart(path, part);
-  return path;
+  return ParseDosName(Drives(), dosName, place).host;
 }
 
 ResolvedName ParseDosName(const DriveMap& drives, std::string_view dosName, std::string_view place) {

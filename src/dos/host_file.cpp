@@ -14,6 +14,7 @@
 #include "dos/drives.h"
 #include "dos/failure.h"
 #include "dos/host_directories.h"
+#include "dos/link_rule.h"
 #include "dos/read_all.h"
 #include "dos/temporary_file.h"
 #include "dos/write_all.h"
@@ -34,12 +35,6 @@ namespace {
 // A file missing from a directory that is there: what the "if present" operations pass over.
 bool OnlyFileMissing(int error, const std::string& host) {
   return error == ENOENT && Directories().IsDirectory(HostDirectoryOf(host));
-}
-
-// Asked once: it does not change while a run lasts (a root run takes on the BBS's rights before).
-uid_t EffectiveUser() {
-  static const uid_t user = geteuid();
-  return user;
 }
 
 // The read-only rule of IsReadOnly on a file already stat'ed. Where the stat settles that

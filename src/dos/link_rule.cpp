@@ -13,8 +13,7 @@ namespace dos {
 namespace {
 
 // Unknown until asked or told; a process told nothing asks geteuid once.
-enum class Binding { kUnknown, kBinds, kFree };
-Binding binding = Binding::kUnknown;
+std::optional<uid_t> effectiveUser;
 
 std::optional<RefusedLink> lastRefused;
 
@@ -78,12 +77,14 @@ bool MayFollowLink(uid_t follower, uid_t linkOwner, uid_t targetOwner) {
   return follower != 0 || linkOwner == 0 || linkOwner == targetOwner;
 }
 
-bool LinkRuleBinds() {
-  if (binding == Binding::kUnknown) binding = geteuid() == 0 ? Binding::kBinds : Binding::kFree;
-  return binding == Binding::kBinds;
+uid_t EffectiveUser() {
+  if (!effectiveUser) effectiveUser = geteuid();
+  return *effectiveUser;
 }
 
-void NoteEffectiveUser(uid_t user) { binding = user == 0 ? Binding::kBinds : Binding::kFree; }
+bool LinkRuleBinds() { return EffectiveUser() == 0; }
+
+void NoteEffectiveUser(uid_t user) { effectiveUser = user; }
 
 LinkWalk WalkLinks(const std::string& path, Follow last) {
   LinkWalk walk;

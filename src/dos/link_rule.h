@@ -18,9 +18,10 @@ namespace dos {
 /// every directory: so no other account can hand root a file that account could not read.
 bool MayFollowLink(uid_t follower, uid_t linkOwner, uid_t targetOwner);
 
-/// True while the rule binds this process, that is while it is root. Known without a system
-/// call once NoteEffectiveUser told it (the rights step does, from the geteuid it makes
-/// anyway); else asked once.
+/// The process's effective user: known without a system call once NoteEffectiveUser told it
+/// (the rights step does, from the geteuid it makes anyway); else asked once.
+uid_t EffectiveUser();
+/// True while the rule binds this process, that is while it is root.
 bool LinkRuleBinds();
 /// What the rights step found or took on: the rule binds a process of effective user 0 only.
 void NoteEffectiveUser(uid_t user);

@@ -10,10 +10,6 @@
 #include "text/text.h"
 
 namespace skorvel {
-namespace {
-
-
-}  // namespace
 
 bool IsVariantName(std::string_view line, std::string_view inputName) {
   const std::size_t length = inputName.size();

@@ -1,11 +1,41 @@
-// The drives are set up again after the rights: as the BBS's user, a directory it may not
-// search is no drive, as a run would find it.
+// The drives first, since RA is a DOS name; then RA's owner; then the drives again: as the
+// BBS's user, a directory it may not search is no drive, as a run would find it.
 #include "site/program_start.h"
 
+#include <unistd.h>
+
 #include "dos/drives.h"
-#include "site/bbs_rights.h"
+#include "dos/environment_value.h"
+#include "dos/link_rule.h"
+#include "site/cause_lines.h"
+#include "site/environment_capture.h"
 
 namespace skorvel {
+namespace {
+
+// Started as root, sets up the drives and takes on the owner of the directory RA names
+// (dos::TakeOnBbsRights); drives that cannot be set up leave the owner unknown, their own line
+// saying why. Started as any other user, notes it for the link rule and does nothing (kNotRoot).
+dos::BbsRights TakeOnBbsRightsFirst() {
+  const uid_t user = geteuid();
+  if (user != 0) {
+    dos::NoteEffectiveUser(user);  // no run asks the host again
+    return {};
+  }
+  dos::DriveSetup setup = dos::SetUpDrivesFromEnvironment();
+  if (!setup.error.empty()) return {dos::BbsRights::Kind::kOwnerUnknown, setup.error};
+  dos::InstallDrives(std::move(setup.map));
+  const std::optional<std::string> bbs = dos::EnvironmentValue(kBbsVariable);
+  dos::BbsRights rights = dos::TakeOnBbsRights(bbs);
+  if (rights.kind != dos::BbsRights::Kind::kOwnerUnknown || !bbs) return rights;
+  // What keeps RA from naming its directory, as a run's failure at RA's files would say it: a
+  // link root does not follow, a host path, a drive the map lacks, the map forgotten.
+  const std::string cause = dos::LastRefusedLink() ? RefusedLinkCause() : DirectoryVariableCause(kBbsVariable, *bbs);
+  if (!cause.empty()) rights.line += ": " + cause;
+  return rights;
+}
+
+}  // namespace
 
 ProgramStart StartProgram() {
   ProgramStart start{TakeOnBbsRightsFirst(), {}};

@@ -9,12 +9,14 @@
 namespace skorvel {
 
 struct ProgramStart {
-  dos::BbsRights rights;    // TakeOnBbsRightsFirst's outcome
+  dos::BbsRights rights;    // kNotRoot, or what root took on (dos::TakeOnBbsRights)
   std::string drivesError;  // SKORVEL_DRIVES's one line when the drives could not be set up; empty when installed
 };
 
-/// Takes on the BBS's rights (TakeOnBbsRightsFirst), then sets up and installs the drives from
-/// SKORVEL_DRIVES and the working directory with those rights. Shows nothing: each program says
+/// Started as root, sets up the drives from SKORVEL_DRIVES and the working directory and takes
+/// on the owner of the directory RA names (dos::TakeOnBbsRights), drives that cannot be set up
+/// leaving the owner unknown, their own line saying why; then, as any user, sets up and
+/// installs the drives with the rights then held. Shows nothing: each program says
 /// what a refusal or a bad drive setup means for it, where it reads the drives first.
 ProgramStart StartProgram();
 
