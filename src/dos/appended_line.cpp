@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "dos/file_kind.h"
+#include "dos/link_rule.h"
 #include "dos/root_only_directory.h"
 
 namespace dos {
@@ -54,7 +55,7 @@ std::string AppendLine(const std::string& hostPath, std::string_view line) {
   int directory = AT_FDCWD;
   std::string name = hostPath;
   std::optional<Descriptor> held;
-  if (::geteuid() == 0) {
+  if (EffectiveUser() == 0) {
     RootOnlyDirectory found = OpenRootOnlyDirectory(hostPath);
     if (found.fd < 0 && found.hostError) return found.refusal;
     if (found.fd < 0)

@@ -13,6 +13,7 @@
 #include "dos/drives.h"
 #include "dos/failure.h"
 #include "dos/host_directories.h"
+#include "dos/link_rule.h"
 #include "dos/root_only_directory.h"
 
 namespace dos {
@@ -30,7 +31,7 @@ constexpr mode_t kLockFileMode = 0600;
 // A plain file with one name that belongs to the process's user: made by a run of that user.
 // Another account's file could be opened to others by that account at any time.
 bool IsOwnLockFile(const struct stat& info) {
-  return S_ISREG(info.st_mode) && info.st_nlink == 1 && info.st_uid == geteuid();
+  return S_ISREG(info.st_mode) && info.st_nlink == 1 && info.st_uid == EffectiveUser();
 }
 
 // True when no account but root may add a name to the directory (or take one away).
@@ -68,7 +69,7 @@ LookedAt OpenExisting(int directory) {
 
 // O_EXCL: a new file, never one that someone put at the name.
 LookedAt MakeLockFile(int directory) {
-  if (geteuid() == 0 && !OnlyRootMayWrite(directory)) return {-1, false, NoTurn::kOpenToOthers};
+  if (EffectiveUser() == 0 && !OnlyRootMayWrite(directory)) return {-1, false, NoTurn::kOpenToOthers};
   const int fd = openat(directory, kNodeLockFileName.data(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
                         kLockFileMode);
   if (fd >= 0) fchmod(fd, kLockFileMode);  // what the umask took away from the owner
