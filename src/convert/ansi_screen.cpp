@@ -13,9 +13,6 @@ namespace {
 constexpr char kEscape = '\x1b';
 constexpr int kMaxParameters = 16;
 constexpr int kMaxParameter = 9999;  // a larger number reaches no cell either
-// The column a cursor may stand at past the right edge: a TAB there, or a move, draws nothing
-// further to the right, and the bound keeps the arithmetic small.
-constexpr int kFarColumn = 4 * kColumns;
 
 // The ANSI colour order (red first) to the PC attribute's (blue first).
 constexpr std::array<std::uint8_t, 8> kPcColour = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -40,8 +37,7 @@ class AnsiReader {
         column_ = 0;
         return at + 1;
       case '\t':
-        // Eight columns on, drawing nothing; past the edge the row's further glyphs are lost.
-        column_ = std::min(column_ + 8, kFarColumn);
+        column_ = AfterTab(column_);
         return at + 1;
       case kEscape:
         // A lone escape is dropped and the byte after it read as itself.

@@ -52,7 +52,7 @@ class AvatarReader {
         column_ = 0;
         break;
       case '\t':
-        column_ = std::min(column_ + 8, 4 * kColumns);
+        column_ = AfterTab(column_);
         break;
       default:
         Draw(byte);

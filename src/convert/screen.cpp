@@ -42,6 +42,8 @@ void DrawAtCursor(Screen& screen, int& row, int& column, Cell cell) {
   }
 }
 
+int AfterTab(int column) { return std::min(column + 8, kFarColumn); }
+
 bool ShowsBlack(const Cell& cell) {
   // Glyphs 0, 32 and 255 are blank in code page 437's font.
   const bool blank = cell.glyph == 0 || cell.glyph == ' ' || cell.glyph == 255;

@@ -55,6 +55,14 @@ class Screen {
 /// edge wraps before it draws, and one beyond the edge (after a TAB) draws nothing.
 void DrawAtCursor(Screen& screen, int& row, int& column, Cell cell);
 
+/// The column a cursor may stand at past the right edge: a TAB there, or a move, draws nothing
+/// further to the right, and the bound keeps the arithmetic small.
+inline constexpr int kFarColumn = 4 * kColumns;
+
+/// The cursor's column after a TAB, as ANSI and Avatar readers take it: eight columns on, drawing
+/// nothing; past the edge the row's further glyphs are lost.
+int AfterTab(int column);
+
 /// True when a cell shows black alone: a blank (or nothing) on a black background, no blink.
 bool ShowsBlack(const Cell& cell);
 

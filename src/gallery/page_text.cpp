@@ -1,18 +1,16 @@
 // The page's text: what reaches HTML from a site's files goes through here.
 #include "gallery/page_text.h"
 
+#include "convert/avatar_codes.h"
+#include "convert/screen.h"
 #include "dos/code_page.h"
 
 namespace skorvel::gallery {
 namespace {
 
-constexpr char kAvatarCommand = 0x16;  // ^V and a command byte (and its arguments)
-constexpr char kAvatarRepeat = 0x19;   // ^Y, a character, a count
-constexpr char kAvatarClear = 0x0c;    // ^L
-constexpr char kCtrlZ = 0x1a;
-constexpr char kSetColour = 0x01;      // ^V^A and the colour byte
-constexpr char kGoTo = 0x08;           // ^V^H, row and column
-constexpr int kColumns = 80;
+// The Avatar bytes the text leaves out or spells out, as SKORVEL's Avatar reader and writer
+// name them.
+namespace avatar = convert::avatar;
 
 }  // namespace
 
@@ -56,7 +54,7 @@ ScreenText AvatarText(std::string_view bytes, int rows) {
   int column = 0;
   // Adds one character; false once the text would reach row `rows`.
   const auto put = [&](char c) {
-    if (c == '\n' || ++column > kColumns) {
+    if (c == '\n' || ++column > convert::kColumns) {
       ++row;
       column = c == '\n' ? 0 : 1;
     }
@@ -66,15 +64,15 @@ ScreenText AvatarText(std::string_view bytes, int rows) {
   };
   for (std::size_t at = 0; at < bytes.size(); ++at) {
     const char c = bytes[at];
-    if (c == kCtrlZ) break;
-    if (c == kAvatarCommand && at + 1 < bytes.size()) {
+    if (static_cast<unsigned char>(c) == avatar::kEndOfText) break;
+    if (c == avatar::kCommand && at + 1 < bytes.size()) {
       const char command = bytes[++at];
-      if (command == kSetColour) at += 1;
-      else if (command == kGoTo) at += 2;
+      if (command == avatar::kAttribute) at += 1;
+      else if (command == avatar::kPosition) at += 2;
       continue;
     }
-    if (c == kAvatarClear || c == '\r') continue;
-    const bool repeat = c == kAvatarRepeat && at + 2 < bytes.size();
+    if (c == avatar::kClearScreen || c == '\r') continue;
+    const bool repeat = c == avatar::kRepeat && at + 2 < bytes.size();
     const int count = repeat ? static_cast<unsigned char>(bytes[at + 2]) : 1;
     const char shown = repeat ? bytes[at + 1] : c;
     for (int i = 0; i < count; ++i) {

@@ -9,6 +9,7 @@
 
 #include <string_view>
 
+#include "convert/screen.h"
 #include "gallery/screen_rows.h"
 
 namespace skorvel::gallery {
@@ -31,7 +32,7 @@ class Drawing {
   Drawing& operator=(const Drawing&) = delete;
 
   std::optional<Picture> Of(const std::string& hostPath, bool iceColours) {
-    options_.columns = 80;
+    options_.columns = convert::kColumns;  // the columns PartWithinRows counts in
     options_.icecolors = iceColours;
     options_.font = ANSILOVE_FONT_CP437;
     options_.bits = 8;

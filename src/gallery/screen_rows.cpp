@@ -1,10 +1,13 @@
 // A small terminal that keeps only the cursor: enough to know the row each byte lands on.
 #include "gallery/screen_rows.h"
 
+#include "convert/screen.h"
+
 namespace skorvel::gallery {
 namespace {
 
-constexpr int kColumns = 80;
+// The columns the picture is drawn in (screen_picture.cpp), a BBS screen's.
+constexpr int kColumns = convert::kColumns;
 constexpr int kTab = 8;
 constexpr int kLargest = 1 << 20;  // beyond any row bound: a number in a command saturates here
 constexpr char kEscape = 0x1b;
