@@ -4,6 +4,7 @@
 #include <fcntl.h>
 
 #include <charconv>
+#include <iterator>
 
 #include "dos/environment_value.h"
 #include "dos/write_all.h"
@@ -73,7 +74,7 @@ std::optional<RunOutcome> ReadRunOutcome(std::string_view record) {
     } else if (field->tag == kSite) {
       outcome.site = field->text;
     } else {
-      for (int end = 0; end < 4; ++end)
+      for (std::size_t end = 0; end < std::size(kEndTags); ++end)
         if (field->tag == kEndTags[end]) {
           outcome.end = static_cast<RunOutcome::End>(end);
           outcome.endText = field->text;

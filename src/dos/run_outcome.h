@@ -19,7 +19,13 @@ struct RunOutcome {
     bool installed = false;                   // false: that file was missing, the screens were left
     std::vector<std::string> missingSources;  // the ASCII and Avatar files it lacked, "LOGO3.AVT"
   };
-  enum class End { kDone, kFailure, kEarlyEnd, kAnswered };
+  // How the run ended; a run's own RunEnd::Kind is this one, so the record needs no mapping.
+  enum class End {
+    kDone,      // every entry walked, the state saved
+    kFailure,   // a failure report
+    kEarlyEnd,  // an anticipated end: usage, control file, RA, CONFIG.RA, no variants, SKORVEL_DRIVES
+    kAnswered,  // no run: the help text, the version line or the version screen
+  };
   std::vector<Entry> entries;  // each entry walked, in order
   std::string site;            // the BBS's name from its configuration; empty before it was read
   End end = End::kDone;
