@@ -87,27 +87,22 @@ std::optional<RunOutcome> ReadRunOutcome(std::string_view record) {
   return std::nullopt;  // no end: the run stopped before it wrote its record whole
 }
 
-namespace {
-
-// The descriptor the variable names; -1 for none, and for the console's (0 to 2), where a record
-// would stand in the report.
 int RunOutcomeDescriptor() {
   const std::optional<std::string> value = EnvironmentValue(kRunOutcomeVariable);
   if (!value) return -1;
   int fd = -1;
   const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), fd);
+  // The console's descriptors (0 to 2) never: a record there would stand in the report.
   return error != std::errc() || end != value->data() + value->size() || fd <= 2 ? -1 : fd;
 }
-
-}  // namespace
 
 void KeepRunOutcomeFromChildren() {
   if (const int fd = RunOutcomeDescriptor(); fd >= 0) fcntl(fd, F_SETFD, FD_CLOEXEC);
 }
 
-void WriteRunOutcome(const RunOutcome& outcome) {
+void WriteRunOutcome(int fd, const RunOutcome& outcome) {
   // One write, as the log's line: a record is whole or missing, and its reader says so.
-  if (const int fd = RunOutcomeDescriptor(); fd >= 0) WriteAll(fd, RunOutcomeRecord(outcome));
+  WriteAll(fd, RunOutcomeRecord(outcome));
 }
 
 }  // namespace dos

@@ -43,8 +43,11 @@ std::optional<RunOutcome> ReadRunOutcome(std::string_view record);
 /// starts (a command interpreter) inherits it and writes into the record. Called at the start.
 void KeepRunOutcomeFromChildren();
 
-/// Writes the record to the descriptor kRunOutcomeVariable names, when it names one beyond the
-/// console's (0 to 2); a run started by hand has none, and writes nothing.
-void WriteRunOutcome(const RunOutcome& outcome);
+/// The descriptor kRunOutcomeVariable names, when it names one beyond the console's (0 to 2);
+/// -1 otherwise: a run started by hand has none, and neither builds nor writes a record.
+int RunOutcomeDescriptor();
+
+/// Writes the record to `fd` (RunOutcomeDescriptor) in one write.
+void WriteRunOutcome(int fd, const RunOutcome& outcome);
 
 }  // namespace dos
