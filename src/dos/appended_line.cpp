@@ -13,6 +13,7 @@
 
 #include "dos/file_kind.h"
 #include "dos/link_rule.h"
+#include "dos/owned_descriptor.h"
 #include "dos/root_only_directory.h"
 
 namespace dos {
@@ -29,32 +30,12 @@ std::string Refusal(const struct stat& look) {
   return {};
 }
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int Get() const { return fd_; }
-  // Closes it now, for the close's own error.
-  int Close() {
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result;
-  }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 std::string AppendLine(const std::string& hostPath, std::string_view line) {
   int directory = AT_FDCWD;
   std::string name = hostPath;
-  std::optional<Descriptor> held;
+  std::optional<OwnedDescriptor> held;
   if (EffectiveUser() == 0) {
     RootOnlyDirectory found = OpenRootOnlyDirectory(hostPath);
     if (found.fd < 0 && found.hostError) return found.refusal;
@@ -69,7 +50,7 @@ std::string AppendLine(const std::string& hostPath, std::string_view line) {
   if (::fstatat(directory, name.c_str(), &look, AT_SYMLINK_NOFOLLOW) == 0) {
     if (std::string refusal = Refusal(look); !refusal.empty()) return refusal;
   }
-  Descriptor file(::openat(directory, name.c_str(),
+  OwnedDescriptor file(::openat(directory, name.c_str(),
                            O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
   if (file.Get() < 0) {
     if (errno == ELOOP) return "it is a symbolic link, which is not followed";

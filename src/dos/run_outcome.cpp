@@ -4,6 +4,7 @@
 #include <fcntl.h>
 
 #include <charconv>
+#include <iterator>
 
 #include "dos/environment_value.h"
 #include "dos/write_all.h"
@@ -73,7 +74,7 @@ std::optional<RunOutcome> ReadRunOutcome(std::string_view record) {
     } else if (field->tag == kSite) {
       outcome.site = field->text;
     } else {
-      for (int end = 0; end < 4; ++end)
+      for (std::size_t end = 0; end < std::size(kEndTags); ++end)
         if (field->tag == kEndTags[end]) {
           outcome.end = static_cast<RunOutcome::End>(end);
           outcome.endText = field->text;
@@ -86,27 +87,22 @@ std::optional<RunOutcome> ReadRunOutcome(std::string_view record) {
   return std::nullopt;  // no end: the run stopped before it wrote its record whole
 }
 
-namespace {
-
-// The descriptor the variable names; -1 for none, and for the console's (0 to 2), where a record
-// would stand in the report.
 int RunOutcomeDescriptor() {
   const std::optional<std::string> value = EnvironmentValue(kRunOutcomeVariable);
   if (!value) return -1;
   int fd = -1;
   const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), fd);
+  // The console's descriptors (0 to 2) never: a record there would stand in the report.
   return error != std::errc() || end != value->data() + value->size() || fd <= 2 ? -1 : fd;
 }
-
-}  // namespace
 
 void KeepRunOutcomeFromChildren() {
   if (const int fd = RunOutcomeDescriptor(); fd >= 0) fcntl(fd, F_SETFD, FD_CLOEXEC);
 }
 
-void WriteRunOutcome(const RunOutcome& outcome) {
+void WriteRunOutcome(int fd, const RunOutcome& outcome) {
   // One write, as the log's line: a record is whole or missing, and its reader says so.
-  if (const int fd = RunOutcomeDescriptor(); fd >= 0) WriteAll(fd, RunOutcomeRecord(outcome));
+  WriteAll(fd, RunOutcomeRecord(outcome));
 }
 
 }  // namespace dos

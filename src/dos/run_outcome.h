@@ -19,7 +19,13 @@ struct RunOutcome {
     bool installed = false;                   // false: that file was missing, the screens were left
     std::vector<std::string> missingSources;  // the ASCII and Avatar files it lacked, "LOGO3.AVT"
   };
-  enum class End { kDone, kFailure, kEarlyEnd, kAnswered };
+  // How the run ended; a run's own RunEnd::Kind is this one, so the record needs no mapping.
+  enum class End {
+    kDone,      // every entry walked, the state saved
+    kFailure,   // a failure report
+    kEarlyEnd,  // an anticipated end: usage, control file, RA, CONFIG.RA, no variants, SKORVEL_DRIVES
+    kAnswered,  // no run: the help text, the version line or the version screen
+  };
   std::vector<Entry> entries;  // each entry walked, in order
   std::string site;            // the BBS's name from its configuration; empty before it was read
   End end = End::kDone;
@@ -37,8 +43,11 @@ std::optional<RunOutcome> ReadRunOutcome(std::string_view record);
 /// starts (a command interpreter) inherits it and writes into the record. Called at the start.
 void KeepRunOutcomeFromChildren();
 
-/// Writes the record to the descriptor kRunOutcomeVariable names, when it names one beyond the
-/// console's (0 to 2); a run started by hand has none, and writes nothing.
-void WriteRunOutcome(const RunOutcome& outcome);
+/// The descriptor kRunOutcomeVariable names, when it names one beyond the console's (0 to 2);
+/// -1 otherwise: a run started by hand has none, and neither builds nor writes a record.
+int RunOutcomeDescriptor();
+
+/// Writes the record to `fd` (RunOutcomeDescriptor) in one write.
+void WriteRunOutcome(int fd, const RunOutcome& outcome);
 
 }  // namespace dos

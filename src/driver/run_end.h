@@ -4,16 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "dos/run_outcome.h"
+
 namespace skorvel {
 
 struct RunEnd {
-  enum class Kind {
-    kWholeJob,  // every entry walked, the state saved
-    kFailure,   // a failure report
-    kEarlyEnd,  // an anticipated end: usage, control file, RA, CONFIG.RA, no variants, SKORVEL_DRIVES
-    kAnswered,  // no run: the help text, the version line or the version screen
-  };
-  Kind kind = Kind::kWholeJob;
+  // The outcome record's own kinds (kDone: every entry walked, the state saved): one list of ends.
+  using Kind = dos::RunOutcome::End;
+  Kind kind = Kind::kDone;
   std::string text;  // the failure report's line, or the early end's message
 };
 

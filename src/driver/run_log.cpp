@@ -35,7 +35,7 @@ std::string EndField(const RunEnd& end) {
       return "failure: " + end.text;
     case RunEnd::Kind::kEarlyEnd:
       return "early end: " + end.text;
-    case RunEnd::Kind::kWholeJob:
+    case RunEnd::Kind::kDone:
     case RunEnd::Kind::kAnswered:
       break;
   }
@@ -58,20 +58,7 @@ dos::RunOutcome RunOutcomeOf(const RunContext& context, const RunEnd& end) {
   for (const EntryOutcome& entry : context.walked)
     outcome.entries.push_back({entry.variant + ".ANS", entry.installed, entry.missingSources});
   outcome.site = context.siteInfo.systemName;
-  switch (end.kind) {
-    case RunEnd::Kind::kWholeJob:
-      outcome.end = dos::RunOutcome::End::kDone;
-      break;
-    case RunEnd::Kind::kFailure:
-      outcome.end = dos::RunOutcome::End::kFailure;
-      break;
-    case RunEnd::Kind::kEarlyEnd:
-      outcome.end = dos::RunOutcome::End::kEarlyEnd;
-      break;
-    case RunEnd::Kind::kAnswered:
-      outcome.end = dos::RunOutcome::End::kAnswered;
-      break;
-  }
+  outcome.end = end.kind;
   outcome.endText = end.text;
   return outcome;
 }

@@ -102,6 +102,8 @@ int main(int argc, char** argv) {
   }
   AddLogLine(std::getenv("SKORVEL_LOG"), rights, context, end);
   // To a descriptor the starting program holds open, never a name: also root's run may write it.
-  dos::WriteRunOutcome(skorvel::RunOutcomeOf(context, end));
+  // Without one (every run started by hand or by the BBS) the record is not even built.
+  if (const int fd = dos::RunOutcomeDescriptor(); fd >= 0)
+    dos::WriteRunOutcome(fd, skorvel::RunOutcomeOf(context, end));
   return skorvel::ExitStatus(end.kind, std::getenv("SKORVEL_EXIT_STATUS"));
 }

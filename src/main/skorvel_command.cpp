@@ -50,7 +50,7 @@ RunEnd::Kind RunLine(const skorvel::ProgramStart& start, int argc, char** argv, 
     const Ending ending = dos::command::RunBuiltIn(line).ending;
     // A copy without its source, one that failed, and any line DOS answered with why it could
     // not be done ("File not found", "Bad command or file name") did not do what it asks.
-    return ending == Ending::kShown || ending == Ending::kCopied ? RunEnd::Kind::kWholeJob : RunEnd::Kind::kFailure;
+    return ending == Ending::kShown || ending == Ending::kCopied ? RunEnd::Kind::kDone : RunEnd::Kind::kFailure;
   } catch (const dos::Failure& failure) {
     dos::command::ShowError(dos::MessageOf(failure.code));
   } catch (const std::bad_alloc&) {

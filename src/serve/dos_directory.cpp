@@ -26,10 +26,6 @@ int OpenBeneath(int root, const std::string& relative) {
 
 }  // namespace
 
-FoundDirectory::~FoundDirectory() {
-  if (fd_ >= 0) close(fd_);
-}
-
 std::optional<FoundDirectory> FindDosDirectory(const dos::DriveMap& drives, std::string_view dosName) {
   // A full name only: the service has no current directory of the DOS side to start from.
   if (dosName.size() < 2 || dosName[1] != ':') return std::nullopt;

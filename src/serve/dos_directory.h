@@ -4,8 +4,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "dos/drives.h"
+#include "dos/owned_descriptor.h"
 
 namespace skorvel::serve {
 
@@ -14,18 +16,15 @@ namespace skorvel::serve {
 class FoundDirectory {
  public:
   FoundDirectory(int fd, std::string host) : fd_(fd), host_(std::move(host)) {}
-  FoundDirectory(FoundDirectory&& other) noexcept : fd_(other.fd_), host_(std::move(other.host_)) { other.fd_ = -1; }
-  FoundDirectory& operator=(FoundDirectory&&) = delete;
-  ~FoundDirectory();
 
   /// Open with O_PATH: enough to start in it (fchdir) and to look at it (fstat), not to list it.
-  int Descriptor() const { return fd_; }
+  int Descriptor() const { return fd_.Get(); }
   /// Its host path as found, in the host's spelling: for the sysop's own lines, never for an
   /// answer to the DOS side.
   const std::string& Host() const { return host_; }
 
  private:
-  int fd_;
+  dos::OwnedDescriptor fd_;
   std::string host_;
 };
 
