@@ -15,9 +15,9 @@ namespace skorvel {
 inline constexpr std::size_t kMaxCommandLine = 124;
 
 /// Runs the line through the program that COMSPEC names, or through the
-/// built-in interpreter when there is no COMSPEC; the command's result is never
-/// read. A line over 124 characters fails with "Illegal function call".
-void RunCommand(std::string_view commandLine);
+/// built-in interpreter when there is no COMSPEC, on the drives; the command's result is
+/// never read. A line over 124 characters fails with "Illegal function call".
+void RunCommand(dos::RunDrives& drives, std::string_view commandLine);
 
 /// The most of a listing a run reads: far more than any site's (the environment, which the
 /// host holds to a few MiB; a text directory of some 200,000 variants); a longer one ends
@@ -27,19 +27,19 @@ inline constexpr ReadLimit kListingLimit{16u << 20, false};
 /// Runs `command` + ">" + `scratchFile`, hands the scratch file, open for reading to
 /// kListingLimit, to `read`, then closes and deletes it: how every listing is taken.
 template <typename Reader>
-void ReadCommandOutput(std::string_view command, std::string_view scratchFile, Reader&& read) {
-  RunCommand(Concat({command, ">", scratchFile}));
-  TextFile output = TextFile::OpenForReading(scratchFile, kListingLimit);
+void ReadCommandOutput(dos::RunDrives& drives, std::string_view command, std::string_view scratchFile, Reader&& read) {
+  RunCommand(drives, Concat({command, ">", scratchFile}));
+  TextFile output = TextFile::OpenForReading(drives, scratchFile, kListingLimit);
   read(output);
   output.Close();
-  DeleteFile(scratchFile);
+  skorvel::DeleteFile(drives, scratchFile);
 }
 
 /// The output of `command` + ">" + `scratchFile` where the built-in interpreter runs it, taken
 /// in memory: the same lines, with no scratch file made, written, read and deleted. None where
 /// another interpreter (COMSPEC) runs the commands. A line over 124 characters fails as
 /// RunCommand fails it.
-std::optional<TextFile> ListedByBuiltIn(std::string_view command, std::string_view scratchFile);
+std::optional<TextFile> ListedByBuiltIn(dos::RunDrives& drives, std::string_view command, std::string_view scratchFile);
 
 /// How a copy ended that did not end the run.
 enum class CopyResult {
@@ -53,7 +53,8 @@ enum class CopyResult {
 /// the one that what the copy left shows ("General failure" where none fits).
 /// `resolvedSource`, where given, is the source as the caller's look at it just before resolved
 /// it: the built-in copy takes it as it is.
-CopyResult CopyFile(std::string_view source, std::string_view target, const dos::ResolvedName* resolvedSource = nullptr);
+CopyResult CopyFile(dos::RunDrives& drives, std::string_view source, std::string_view target,
+                    const dos::ResolvedName* resolvedSource = nullptr);
 
 /// Where a failed copy is told: the copy command without its redirection, "COPY source target".
 std::string CopyPlace(std::string_view source, std::string_view target);

@@ -11,16 +11,16 @@
 
 namespace dos::command {
 
-BuiltInResult RunSet(const CommandLine& line, CommandOutput& output);
-BuiltInResult RunCd(const CommandLine& line, CommandOutput& output);
-BuiltInResult RunDir(const CommandLine& line, CommandOutput& output);
-BuiltInResult RunAttrib(const CommandLine& line, CommandOutput& output);
-BuiltInResult RunCopy(const CommandLine& line, CommandOutput& output);
+BuiltInResult RunSet(RunDrives& drives, const CommandLine& line, CommandOutput& output);
+BuiltInResult RunCd(RunDrives& drives, const CommandLine& line, CommandOutput& output);
+BuiltInResult RunDir(RunDrives& drives, const CommandLine& line, CommandOutput& output);
+BuiltInResult RunAttrib(RunDrives& drives, const CommandLine& line, CommandOutput& output);
+BuiltInResult RunCopy(RunDrives& drives, const CommandLine& line, CommandOutput& output);
 
 /// The copy of `source` onto `target` that RunCopy makes of a line with those two names;
 /// `resolvedSource`, where given, is the source as the caller resolved it just before.
-BuiltInResult CopyOne(std::string_view source, std::string_view target, CopyInto copyInto, CommandOutput& output,
-                      const ResolvedName* resolvedSource = nullptr);
+BuiltInResult CopyOne(RunDrives& drives, std::string_view source, std::string_view target, CopyInto copyInto,
+                      CommandOutput& output, const ResolvedName* resolvedSource = nullptr);
 
 /// "Invalid switch - /X" for the first switch not among `allowed` (upper case); true when all are known.
 bool SwitchesKnown(const CommandLine& line, std::initializer_list<std::string_view> allowed,
