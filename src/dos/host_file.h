@@ -81,6 +81,14 @@ class HostFile {
   std::string place_;
 };
 
+/// A file open for reading beside its name as it was resolved for the open: what a look at a
+/// file hands to the operation that reads it next (a probe to its copy), which then neither
+/// resolves nor opens the name again.
+struct OpenedFile {
+  ResolvedName name;
+  HostFile file;
+};
+
 /// Fails exactly as Open(dosName, kAppend) would, but creates and opens nothing;
 /// true when the file exists.
 bool CheckAppendable(std::string_view dosName);

@@ -51,9 +51,9 @@ enum class CopyResult {
 /// that is there but did not reach the target whole ends the run, with "COPY source
 /// target" as the place and the cause: the copy's own in the built-in interpreter, else
 /// the one that what the copy left shows ("General failure" where none fits).
-/// `resolvedSource`, where given, is the source as the caller's look at it just before resolved
-/// it: the built-in copy takes it as it is.
-CopyResult CopyFile(std::string_view source, std::string_view target, const dos::ResolvedName* resolvedSource = nullptr);
+/// `openedSource`, where given, is the source as the caller's look at it just before opened it:
+/// the built-in copy reads it from there.
+CopyResult CopyFile(std::string_view source, std::string_view target, dos::OpenedFile* openedSource = nullptr);
 
 /// Where a failed copy is told: the copy command without its redirection, "COPY source target".
 std::string CopyPlace(std::string_view source, std::string_view target);
