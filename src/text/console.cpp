@@ -38,7 +38,9 @@ void Console::NextRow() {
     return;
   }
   row_ = kScreenRows - 1;
-  for (int r = 0; r < kScreenRows - 2; ++r) cells_[r] = cells_[r + 1];
+  // One move of the rows that stay, not one per row: every line a run shows past the screen's
+  // end scrolls it. Performance-critical: bench/file-work.sh.
+  std::copy(cells_.begin() + 1, cells_.begin() + (kScreenRows - 1), cells_.begin());
   cells_[kScreenRows - 2].fill(' ');
   if (output_ == Output::kTerminal) {
     for (int r = 1; r < kScreenRows; ++r) {
