@@ -242,14 +242,20 @@ HostFile HostFile::OpenForReading(ResolvedName name, std::string_view dosName) {
   return OpenReading(std::move(name), Place(kOpenOperations[static_cast<int>(OpenMode::kRead)], dosName));
 }
 
-HostFile HostFile::OpenReading(ResolvedName name, const std::string& place) {
+HostFile HostFile::OpenForReading(std::string_view dosName, ResolvedName& resolved) {
+  const std::string place = Place(kOpenOperations[static_cast<int>(OpenMode::kRead)], dosName);
+  return OpenReading(Resolve(dosName, place), place, &resolved);
+}
+
+HostFile HostFile::OpenReading(ResolvedName name, const std::string& place, ResolvedName* resolved) {
   HostFile file;
   file.place_ = place;
-  const Opening opening = CheckOpening(std::move(name), OpenMode::kRead, place);
-  const ResolvedName& resolved = opening.resolved;
-  file.fd_ = Directories().Open(resolved.host, O_RDONLY);
-  if (file.fd_ < 0) FailErrno(errno, resolved.host, place);
-  if (KindOfOpen(file.fd_, resolved) != S_IFREG) Fail(kAccessError, place);
+  Opening opening = CheckOpening(std::move(name), OpenMode::kRead, place);
+  const ResolvedName& opened = opening.resolved;
+  file.fd_ = Directories().Open(opened.host, O_RDONLY);
+  if (file.fd_ < 0) FailErrno(errno, opened.host, place);
+  if (KindOfOpen(file.fd_, opened) != S_IFREG) Fail(kAccessError, place);
+  if (resolved != nullptr) *resolved = std::move(opening.resolved);
   return file;
 }
 
@@ -436,9 +442,7 @@ bool LookBeforeDeleting(const ResolvedName& resolved, const std::string& place, 
 
 // The deletion behind DeleteFile and DeleteFileIfPresent; false for a file that is not there,
 // with IfMissing::kNone.
-bool Delete(std::string_view dosName, IfMissing ifMissing) {
-  const std::string place = Place("KILL", dosName);
-  const ResolvedName resolved = Resolve(dosName, place);
+bool Delete(const ResolvedName& resolved, const std::string& place, IfMissing ifMissing) {
   const std::string& host = resolved.host;
   if (!LookBeforeDeleting(resolved, place, ifMissing)) return false;
   if (Directories().Unlink(host) != 0) {
@@ -450,9 +454,18 @@ bool Delete(std::string_view dosName, IfMissing ifMissing) {
   return true;
 }
 
+bool Delete(std::string_view dosName, IfMissing ifMissing) {
+  const std::string place = Place("KILL", dosName);
+  return Delete(Resolve(dosName, place), place, ifMissing);
+}
+
 }  // namespace
 
 void DeleteFile(std::string_view dosName) { Delete(dosName, IfMissing::kFail); }
+
+void DeleteFile(const ResolvedName& name, std::string_view dosName) {
+  Delete(name, Place("KILL", dosName), IfMissing::kFail);
+}
 
 void CheckDeletable(std::string_view dosName) {
   const std::string place = Place("KILL", dosName);

@@ -45,6 +45,10 @@ TextFile TextFile::OpenForReading(std::string_view name, ReadLimit limit) {
   return OverHostFile(dos::HostFile::Open(name, dos::OpenMode::kRead), limit, name);
 }
 
+TextFile TextFile::OpenForReading(std::string_view name, ReadLimit limit, dos::ResolvedName& resolved) {
+  return OverHostFile(dos::HostFile::OpenForReading(name, resolved), limit, name);
+}
+
 std::optional<TextFile> TextFile::OpenIfPresent(std::string_view name, ReadLimit limit, dos::NotPlain notPlain,
                                                 dos::ResolvedName* resolved) {
   std::optional<dos::HostFile> host = dos::HostFile::OpenIfPresent(name, notPlain, resolved);
