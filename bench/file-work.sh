@@ -8,8 +8,8 @@
 #                                       build in $BUILD, else build/)
 #
 # DISK (default /tmp) and MEMORY (default /dev/shm) name the two places for the sites.
-# Bars: at most 1.10 times the floor on the disk, 1.20 times on memory; at most 1,600 system calls
-# and 4 million user instructions in a run. Needs gcc and python3; strace and valgrind for the
+# Bars: at most 1.06 times the floor on the disk, 1.12 times on memory; at most 1,590 system calls
+# and 3.5 million user instructions in a run. Needs gcc and python3; strace and valgrind for the
 # two counts (a count is left out, with a line that says so, when its tool is missing).
 set -euo pipefail
 export LC_ALL=C
@@ -108,9 +108,9 @@ else
 fi
 
 echo
-echo "ratio file work: skorvel / floor on disk = $disk_ratio (bar 1.10)"
-echo "ratio file work: skorvel / floor in memory = $memory_ratio (bar 1.20)"
+echo "ratio file work: skorvel / floor on disk = $disk_ratio (bar 1.06)"
+echo "ratio file work: skorvel / floor in memory = $memory_ratio (bar 1.12)"
 # Two counts that no busy machine changes, on the same lines, so that run-all marks them too.
-[ -n "${skorvel_calls:-}" ] && echo "ratio file work: system calls of one run = $skorvel_calls (bar 1600)"
-[ -n "${skorvel_instructions:-}" ] && echo "ratio file work: user instructions of one run = $skorvel_instructions (bar 4000000)"
+[ -n "${skorvel_calls:-}" ] && echo "ratio file work: system calls of one run = $skorvel_calls (bar 1590)"
+[ -n "${skorvel_instructions:-}" ] && echo "ratio file work: user instructions of one run = $skorvel_instructions (bar 3500000)"
 exit 0

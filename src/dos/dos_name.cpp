@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "dos/character_set.h"
 #include "dos/drives.h"
 #include "dos/failure.h"
 #include "dos/host_directories.h"
@@ -122,7 +123,7 @@ namespace {
 // up to and with that separator; else none (a name without a directory, or one that ends in
 // ".", ".." or a separator, which Parse alone reads rightly).
 std::optional<std::string_view> DirectoryText(std::string_view dosName) {
-  const std::size_t separator = dosName.find_last_of("\\/");
+  const std::size_t separator = kDosSeparators.LastIn(dosName);
   if (separator == std::string_view::npos) return std::nullopt;
   const std::string_view last = dosName.substr(separator + 1);
   if (last.empty() || last == "." || last == "..") return std::nullopt;

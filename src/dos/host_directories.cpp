@@ -173,7 +173,7 @@ int HostDirectories::Contents(const std::string& dir, Follow follow, DirectoryCo
 }
 
 HostDirectories::At HostDirectories::AtOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
+  const std::size_t slash = LastSlash(path);
   if (slash == std::string::npos || slash == 0) return {AT_FDCWD, path.c_str()};
   const Listing* listing = Cached(std::string_view(path).substr(0, slash));
   if (listing == nullptr || listing->fd < 0) return {AT_FDCWD, path.c_str()};

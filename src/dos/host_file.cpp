@@ -250,14 +250,21 @@ HostFile HostFile::OpenForReading(RunDrives& drives, ResolvedName name, std::str
                      Place(kOpenOperations[static_cast<int>(OpenMode::kRead)], dosName));
 }
 
-HostFile HostFile::OpenReading(HostDirectories& directories, ResolvedName name, const std::string& place) {
+HostFile HostFile::OpenForReading(RunDrives& drives, std::string_view dosName, ResolvedName& resolved) {
+  const std::string place = Place(kOpenOperations[static_cast<int>(OpenMode::kRead)], dosName);
+  return OpenReading(drives.directories, Resolve(drives, dosName, place), place, &resolved);
+}
+
+HostFile HostFile::OpenReading(HostDirectories& directories, ResolvedName name, const std::string& place,
+                               ResolvedName* resolved) {
   HostFile file;
   file.place_ = place;
-  const Opening opening = CheckOpening(directories, std::move(name), OpenMode::kRead, place);
-  const ResolvedName& resolved = opening.resolved;
-  file.fd_ = directories.Open(resolved.host, O_RDONLY);
-  if (file.fd_ < 0) FailErrno(directories, errno, resolved.host, place);
-  if (KindOfOpen(file.fd_, resolved) != S_IFREG) Fail(kAccessError, place);
+  Opening opening = CheckOpening(directories, std::move(name), OpenMode::kRead, place);
+  const ResolvedName& opened = opening.resolved;
+  file.fd_ = directories.Open(opened.host, O_RDONLY);
+  if (file.fd_ < 0) FailErrno(directories, errno, opened.host, place);
+  if (KindOfOpen(file.fd_, opened) != S_IFREG) Fail(kAccessError, place);
+  if (resolved != nullptr) *resolved = std::move(opening.resolved);
   return file;
 }
 
@@ -458,10 +465,8 @@ bool LookBeforeDeleting(HostDirectories& directories, const ResolvedName& resolv
 
 // The deletion behind DeleteFile and DeleteFileIfPresent; false for a file that is not there,
 // with IfMissing::kNone.
-bool Delete(RunDrives& drives, std::string_view dosName, IfMissing ifMissing) {
-  HostDirectories& directories = drives.directories;
-  const std::string place = Place("KILL", dosName);
-  const ResolvedName resolved = Resolve(drives, dosName, place);
+bool Delete(HostDirectories& directories, const ResolvedName& resolved, const std::string& place,
+            IfMissing ifMissing) {
   const std::string& host = resolved.host;
   if (!LookBeforeDeleting(directories, resolved, place, ifMissing)) return false;
   if (directories.Unlink(host) != 0) {
@@ -473,9 +478,18 @@ bool Delete(RunDrives& drives, std::string_view dosName, IfMissing ifMissing) {
   return true;
 }
 
+bool Delete(RunDrives& drives, std::string_view dosName, IfMissing ifMissing) {
+  const std::string place = Place("KILL", dosName);
+  return Delete(drives.directories, Resolve(drives, dosName, place), place, ifMissing);
+}
+
 }  // namespace
 
 void DeleteFile(RunDrives& drives, std::string_view dosName) { Delete(drives, dosName, IfMissing::kFail); }
+
+void DeleteFile(RunDrives& drives, const ResolvedName& name, std::string_view dosName) {
+  Delete(drives.directories, name, Place("KILL", dosName), IfMissing::kFail);
+}
 
 void CheckDeletable(RunDrives& drives, std::string_view dosName) {
   const std::string place = Place("KILL", dosName);

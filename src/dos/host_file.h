@@ -59,6 +59,9 @@ class HostFile {
   /// Open(dosName, kRead) and OpenIfPresent(dosName) of `dosName` resolved already as `name`, for
   /// a caller that takes several looks at one name: it resolves it once for all of them.
   static HostFile OpenForReading(RunDrives& drives, ResolvedName name, std::string_view dosName);
+  /// Open(dosName, kRead), the name as it was resolved for the open given back in `resolved`
+  /// for the caller's next operation on the file (a scratch file's deletion).
+  static HostFile OpenForReading(RunDrives& drives, std::string_view dosName, ResolvedName& resolved);
   static std::optional<HostFile> OpenIfPresent(RunDrives& drives, ResolvedName name, std::string_view dosName,
                                                NotPlain notPlain = NotPlain::kRefused);
 
@@ -76,12 +79,21 @@ class HostFile {
 
  private:
   // The opens for reading behind Open and OpenIfPresent, of a name resolved; failures name `place`.
-  static HostFile OpenReading(HostDirectories& directories, ResolvedName name, const std::string& place);
+  static HostFile OpenReading(HostDirectories& directories, ResolvedName name, const std::string& place,
+                              ResolvedName* resolved = nullptr);
   static std::optional<HostFile> OpenReadingIfPresent(HostDirectories& directories, ResolvedName name,
                                                       const std::string& place, NotPlain notPlain);
 
   int fd_ = -1;
   std::string place_;
+};
+
+/// A file open for reading beside its name as it was resolved for the open: what a look at a
+/// file hands to the operation that reads it next (a probe to its copy), which then neither
+/// resolves nor opens the name again.
+struct OpenedFile {
+  ResolvedName name;
+  HostFile file;
 };
 
 /// Fails exactly as Open(dosName, kAppend) would, but creates and opens nothing;
@@ -111,6 +123,8 @@ std::uint64_t FreeSpaceFor(RunDrives& drives, const ResolvedName& name);
 
 /// Deletes a file: it must exist and may not be read-only.
 void DeleteFile(RunDrives& drives, std::string_view dosName);
+/// DeleteFile of `dosName` resolved already as `name`.
+void DeleteFile(RunDrives& drives, const ResolvedName& name, std::string_view dosName);
 
 /// The looks DeleteFile takes before it deletes, failing as it would (at "KILL name": a file
 /// not there, a directory, a read-only file or directory); deletes nothing.

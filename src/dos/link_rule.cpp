@@ -7,6 +7,8 @@
 #include <climits>
 #include <vector>
 
+#include "dos/host_path.h"
+
 namespace dos {
 namespace {
 
@@ -45,7 +47,7 @@ bool ReadLinkText(const std::string& path, std::string& text) {
 
 // The walked path without its last part; a relative walk that climbs above its start keeps "..".
 void Climb(std::string& current) {
-  const std::size_t slash = current.find_last_of('/');
+  const std::size_t slash = LastSlash(current);
   const std::string_view last = slash == std::string::npos ? std::string_view(current) : std::string_view(current).substr(slash + 1);
   if (current.empty() || last == "." || last == "..") {
     if (!current.empty()) current += "/..";  // relative: no part to take back

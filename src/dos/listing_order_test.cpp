@@ -49,6 +49,23 @@ TEST(ListingOrder, PutsNamesInTheListingOrderWithTheirKeys) {
   }
 }
 
+// Every code at the first, the eighth, the ninth and the last of the 16 packed places: two names
+// that differ there alone pack in the order CompareIgnoringCase gives them.
+TEST(ListingOrder, PackedPrefixesOrderEveryCodeAsTheNamesDo) {
+  for (const std::size_t place : {std::size_t{0}, std::size_t{7}, std::size_t{8}, std::size_t{15}}) {
+    std::string a(16, 'm'), b(16, 'm');
+    for (int first = 0; first < 256; ++first)
+      for (int second = 0; second < 256; ++second) {
+        a[place] = static_cast<char>(first);
+        b[place] = static_cast<char>(second);
+        const PackedPrefix x = PackedPrefixOf(a), y = PackedPrefixOf(b);
+        const int packed = x == y ? 0 : (x.high != y.high ? x.high < y.high : x.low < y.low) ? -1 : 1;
+        const int names = CompareIgnoringCase(a, b);
+        ASSERT_EQ(packed, names < 0 ? -1 : names > 0 ? 1 : 0) << "place " << place << ": " << first << " against " << second;
+      }
+  }
+}
+
 // The names a prefix begins, whatever its length against the 16 characters packed.
 TEST(ListingOrder, PlacesBeginningWithAPrefix) {
   std::vector<DirectoryEntry> entries;

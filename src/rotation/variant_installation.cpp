@@ -2,6 +2,7 @@
 #include "rotation/variant_installation.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "run/command_runner.h"
@@ -18,29 +19,29 @@ constexpr std::string_view kMissingFile = " Missing file: ";
 constexpr std::string_view kScreensKept = " - screens left as they were";
 constexpr std::string_view kScreenKept = " left as it was";
 
-// A copy's source: its name, the file name alone as the report shows it, and the name resolved
-// where a look at the file just before resolved it.
+// A copy's source: its name, the file name alone as the report shows it, and the file where a
+// look at it just before opened it.
 struct Source {
   std::string name;
   std::string shown;
-  std::optional<dos::ResolvedName> resolved;
+  std::optional<dos::OpenedFile> opened;
 };
 
 // An empty variant left on disk is deleted, unless a node beside this one deleted it first.
 Source AsciiSource(const RunContext& context, int entryNumber, const std::string& variantName,
                    const std::string& shownVariant) {
-  const AsciiSourceChoice choice = ChooseAsciiSource(context, entryNumber, variantName);
+  AsciiSourceChoice choice = ChooseAsciiSource(context, entryNumber, variantName);
   if (choice.emptyVariant) DeleteIfPresent(context.drives, variantName);
-  if (choice.source == variantName) return {choice.source, shownVariant, choice.resolvedVariant};
+  if (choice.source == variantName) return {choice.source, shownVariant, std::move(choice.openedVariant)};
   return {choice.source, choice.source.substr(context.textPath.size()), std::nullopt};
 }
 
 // Copies the source over one of the entry's screens; one whose source is missing stays as it
 // was, and a line of the report says which file it lacked.
-void CopyScreen(dos::RunDrives& drives, const Source& source, const std::string& target, const std::string& shownTarget,
+void CopyScreen(dos::RunDrives& drives, Source source, const std::string& target, const std::string& shownTarget,
                 std::vector<std::string>& keptLines, EntryOutcome& outcome) {
-  const dos::ResolvedName* resolved = source.resolved ? &*source.resolved : nullptr;
-  if (CopyFile(drives, source.name, target, resolved) != CopyResult::kSourceMissing) return;
+  dos::OpenedFile* opened = source.opened ? &*source.opened : nullptr;
+  if (CopyFile(drives, source.name, target, opened) != CopyResult::kSourceMissing) return;
   keptLines.push_back(KeptScreenLine(source.shown, shownTarget));
   outcome.missingSources.push_back(source.shown);
 }
@@ -63,12 +64,14 @@ std::string DefaultAsciiScreen(const RunContext& context, int entryNumber) {
 AsciiSourceChoice ChooseAsciiSource(const RunContext& context, int entryNumber, const std::string& variantName) {
   AsciiSourceChoice choice;
   if (std::optional<ProbedFile> probed = ProbeIfPresent(context.drives, variantName, kFirstByteOnly)) {
-    probed->file.Close();
     if (!probed->empty) {
+      // The copy reads the file the probe opened: one open of the variant, and the copy takes
+      // the file that was judged not empty.
       choice.source = variantName;
-      choice.resolvedVariant = std::move(probed->resolved);
+      choice.openedVariant = dos::OpenedFile{std::move(probed->resolved), std::move(probed->file.Host())};
       return choice;
     }
+    probed->file.Close();
     choice.emptyVariant = true;
   }
   choice.source = DefaultAsciiScreen(context, entryNumber);

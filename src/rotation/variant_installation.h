@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "dos/dos_name.h"
+#include "dos/host_file.h"
 
 #include "run/run_context.h"
 
@@ -36,7 +36,7 @@ std::string DefaultAsciiScreen(const RunContext& context, int entryNumber);
 struct AsciiSourceChoice {
   std::string source;
   bool emptyVariant = false;
-  std::optional<dos::ResolvedName> resolvedVariant;  // the variant as its probe resolved it, where it is the source
+  std::optional<dos::OpenedFile> openedVariant;  // the variant as its probe opened it, where it is the source
 };
 AsciiSourceChoice ChooseAsciiSource(const RunContext& context, int entryNumber, const std::string& variantName);
 

@@ -48,14 +48,14 @@ std::string CopyPlace(std::string_view source, std::string_view target) {
 }
 
 CopyResult CopyFile(dos::RunDrives& drives, std::string_view source, std::string_view target,
-                    const dos::ResolvedName* resolvedSource) {
+                    dos::OpenedFile* openedSource) {
   const auto place = [&] { return CopyPlace(source, target); };
   // The built-in interpreter is handed the two names as they are, with no line to write and
   // read back; another interpreter, and a line too long for any, take the line.
   const bool fits = dos::command::CopyToNulLength(source, target) <= kMaxCommandLine;
   const dos::command::BuiltInResult result =
       fits && !dos::ComspecValue()
-          ? dos::command::RunCopyToNul(drives, source, target, dos::command::CopyInto::kNameOnly, resolvedSource)
+          ? dos::command::RunCopyToNul(drives, source, target, dos::command::CopyInto::kNameOnly, openedSource)
           : Run(drives, dos::command::CopyToNulLine(source, target), target);
   // The built-in copy knows how it went: whether the whole source is in place, or there was
   // none (also one gone since the census). Another program's copy, and a line the built-in one

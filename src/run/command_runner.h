@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "dos/dos_name.h"
+#include "dos/host_file.h"
 #include "text/files.h"
 #include "text/text.h"
 
@@ -25,14 +26,16 @@ void RunCommand(dos::RunDrives& drives, std::string_view commandLine);
 inline constexpr ReadLimit kListingLimit{16u << 20, false};
 
 /// Runs `command` + ">" + `scratchFile`, hands the scratch file, open for reading to
-/// kListingLimit, to `read`, then closes and deletes it: how every listing is taken.
+/// kListingLimit, to `read`, then closes and deletes it: how every listing is taken. The
+/// scratch file's name is resolved once for its reading and its deletion.
 template <typename Reader>
 void ReadCommandOutput(dos::RunDrives& drives, std::string_view command, std::string_view scratchFile, Reader&& read) {
   RunCommand(drives, Concat({command, ">", scratchFile}));
-  TextFile output = TextFile::OpenForReading(drives, scratchFile, kListingLimit);
+  dos::ResolvedName scratch;
+  TextFile output = TextFile::OpenForReading(drives, scratchFile, kListingLimit, scratch);
   read(output);
   output.Close();
-  skorvel::DeleteFile(drives, scratchFile);
+  dos::DeleteFile(drives, scratch, scratchFile);
 }
 
 /// The output of `command` + ">" + `scratchFile` where the built-in interpreter runs it, taken
@@ -51,10 +54,10 @@ enum class CopyResult {
 /// that is there but did not reach the target whole ends the run, with "COPY source
 /// target" as the place and the cause: the copy's own in the built-in interpreter, else
 /// the one that what the copy left shows ("General failure" where none fits).
-/// `resolvedSource`, where given, is the source as the caller's look at it just before resolved
-/// it: the built-in copy takes it as it is.
+/// `openedSource`, where given, is the source as the caller's look at it just before opened it:
+/// the built-in copy reads it from there.
 CopyResult CopyFile(dos::RunDrives& drives, std::string_view source, std::string_view target,
-                    const dos::ResolvedName* resolvedSource = nullptr);
+                    dos::OpenedFile* openedSource = nullptr);
 
 /// Where a failed copy is told: the copy command without its redirection, "COPY source target".
 std::string CopyPlace(std::string_view source, std::string_view target);

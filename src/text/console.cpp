@@ -15,6 +15,7 @@ Console::Console(Output output) : output_(output) {
 
 void Console::Clear() {
   for (auto& row : cells_) row.fill(' ');
+  top_ = 0;
   row_ = 1;
   column_ = 1;
   if (output_ == Output::kTerminal) {
@@ -38,12 +39,12 @@ void Console::NextRow() {
     return;
   }
   row_ = kScreenRows - 1;
-  for (int r = 0; r < kScreenRows - 2; ++r) cells_[r] = cells_[r + 1];
-  cells_[kScreenRows - 2].fill(' ');
+  top_ = (top_ + 1) % (kScreenRows - 1);
+  RowCells(kScreenRows - 1).fill(' ');
   if (output_ == Output::kTerminal) {
     for (int r = 1; r < kScreenRows; ++r) {
       MoveTerminalCursor(r, 1);
-      for (const char c : cells_[r - 1]) DrawCell(c);
+      for (const char c : RowCells(r)) DrawCell(c);
       terminalRow_ = 0;  // after the last column the terminal may wrap on its own
     }
   }
@@ -57,7 +58,7 @@ void Console::MoveTerminalCursor(int row, int column) {
 }
 
 void Console::PutInRow(std::string_view piece) {
-  std::copy(piece.begin(), piece.end(), cells_[row_ - 1].begin() + (column_ - 1));
+  std::copy(piece.begin(), piece.end(), RowCells(row_).begin() + (column_ - 1));
   if (output_ == Output::kTerminal) {
     MoveTerminalCursor(row_, column_);
     for (const char c : piece) DrawCell(c);

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace skorvel {
 
@@ -36,10 +37,10 @@ class Console {
   void DropOutput() { output_bytes_.clear(); }
 
   Output Kind() const { return output_; }
-  char Cell(int row, int column) const { return cells_[row - 1][column - 1]; }
+  char Cell(int row, int column) const { return RowCells(row)[column - 1]; }
   int Row() const { return row_; }
   int Column() const { return column_; }
-  std::string RowText(int row) const { return std::string(cells_[row - 1].data(), kScreenColumns); }
+  std::string RowText(int row) const { return std::string(RowCells(row).data(), kScreenColumns); }
 
  private:
   void NextRow();
@@ -47,8 +48,18 @@ class Console {
   void DrawCell(char c);  // one cell's character as the terminal gets it
   void MoveTerminalCursor(int row, int column);
 
+  using Cells = std::array<char, kScreenColumns>;
+  // The cells of a row, 1 to 25. Rows 1 to 24 are a ring that starts at top_, so that a scroll
+  // moves no row: it moves top_ and blanks the row that comes in at the bottom.
+  // Performance-critical: bench/file-work.sh (every line a run shows past row 24 scrolls).
+  const Cells& RowCells(int row) const {
+    return row == kScreenRows ? cells_[kScreenRows - 1] : cells_[(top_ + row - 1) % (kScreenRows - 1)];
+  }
+  Cells& RowCells(int row) { return const_cast<Cells&>(std::as_const(*this).RowCells(row)); }
+
   Output output_;
-  std::array<std::array<char, kScreenColumns>, kScreenRows> cells_;
+  std::array<Cells, kScreenRows> cells_;
+  int top_ = 0;  // the place in cells_ of row 1
   int row_ = 1;
   int column_ = 1;  // 81 after a character in column 80: the next one goes to the next row
   int terminalRow_ = 0;  // where the terminal's cursor is; 0 when unknown

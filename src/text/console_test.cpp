@@ -182,8 +182,13 @@ TEST(Console, LineEndsScrollRows1To24) {
   EXPECT_EQ(Trimmed(screen.console.RowText(25)), "status row");  // row 25 never scrolls
   screen.ExpectTerminalMatchesModel();
 
-  for (int i = 0; i < 40; ++i) screen.console.LineEnd();
+  // More scrolls than rows: each row keeps the line it was given, in order.
+  for (int i = 1; i <= 40; ++i) {
+    screen.console.LineEnd();
+    screen.console.Show("line " + std::to_string(i));
+  }
   EXPECT_EQ(screen.console.Row(), 24);  // line ends never reach row 25
+  for (int row = 1; row <= 24; ++row) EXPECT_EQ(Trimmed(screen.console.RowText(row)), "line " + std::to_string(16 + row));
   EXPECT_EQ(Trimmed(screen.console.RowText(25)), "status row");
   screen.ExpectTerminalMatchesModel();
 }

@@ -45,6 +45,11 @@ TextFile TextFile::OpenForReading(dos::RunDrives& drives, std::string_view name,
   return OverHostFile(dos::HostFile::Open(drives, name, dos::OpenMode::kRead), limit, name);
 }
 
+TextFile TextFile::OpenForReading(dos::RunDrives& drives, std::string_view name, ReadLimit limit,
+                                  dos::ResolvedName& resolved) {
+  return OverHostFile(dos::HostFile::OpenForReading(drives, name, resolved), limit, name);
+}
+
 std::optional<TextFile> TextFile::OpenIfPresent(dos::RunDrives& drives, std::string_view name, ReadLimit limit,
                                                 dos::NotPlain notPlain, dos::ResolvedName* resolved) {
   std::optional<dos::HostFile> host = dos::HostFile::OpenIfPresent(drives, name, notPlain, resolved);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "dos/character_set.h"
 #include "dos/failure.h"
 #include "dos/letter_case.h"
 
@@ -50,7 +51,8 @@ int PositionOf(std::string_view text, std::string_view needle) {
 }
 
 std::string LastPart(std::string_view name) {
-  const std::size_t cut = name.find_last_of("\\/:");
+  static constexpr dos::CharacterSet kBeforeLastPart{"\\/:"};
+  const std::size_t cut = kBeforeLastPart.LastIn(name);
   return std::string(cut == std::string_view::npos ? name : name.substr(cut + 1));
 }
 

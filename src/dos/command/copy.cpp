@@ -30,24 +30,27 @@ struct Source {
 
 // A name that is not there (also one gone since its directory was read) or that names a
 // directory is a source missing; of a name that cannot be resolved, or a file of another kind,
-// nothing is known but "File not found". A source the caller resolved is not resolved again.
-Source OpenSource(RunDrives& drives, std::string_view source, const ResolvedName* resolved) {
-  const std::string place = PlaceOf(messages::kCopyOperation, source);
+// nothing is known but "File not found". A source the caller opened is neither resolved nor
+// opened again.
+Source OpenSource(RunDrives& drives, std::string_view source, OpenedFile* opened) {
   Source from;
-  if (resolved != nullptr) {
-    from.name = *resolved;
+  if (opened != nullptr) {
+    from.name = std::move(opened->name);
+    from.file = std::move(opened->file);
+    from.notFound = Ending::kSourceMissing;
   } else {
+    const std::string place = PlaceOf(messages::kCopyOperation, source);
     Resolution resolution = TryResolve(drives, source, place);
     if (!resolution.name) return from;
     from.name = std::move(*resolution.name);
-  }
-  from.notFound = Ending::kSourceMissing;
-  if (!from.name.found) return from;
-  try {
-    from.file = HostFile::OpenResolved(drives, from.name, place);
-  } catch (const Failure& failure) {
-    if (failure.code != kFileNotFound && failure.code != kPathNotFound) from.unreadable = failure;
-    return from;
+    from.notFound = Ending::kSourceMissing;
+    if (!from.name.found) return from;
+    try {
+      from.file = HostFile::OpenResolved(drives, from.name, place);
+    } catch (const Failure& failure) {
+      if (failure.code != kFileNotFound && failure.code != kPathNotFound) from.unreadable = failure;
+      return from;
+    }
   }
   if (!from.file->Stat(from.info) || !S_ISREG(from.info.st_mode)) {
     if (!S_ISDIR(from.info.st_mode)) from.notFound = Ending::kRefused;
@@ -127,8 +130,8 @@ BuiltInResult RunCopy(RunDrives& drives, const CommandLine& line, CommandOutput&
 }
 
 BuiltInResult CopyOne(RunDrives& drives, std::string_view source, std::string_view target, CopyInto copyInto,
-                      CommandOutput& output, const ResolvedName* resolvedSource) {
-  Source from = OpenSource(drives, source, resolvedSource);
+                      CommandOutput& output, OpenedFile* openedSource) {
+  Source from = OpenSource(drives, source, openedSource);
   if (!from.file && !from.unreadable)
     return NotCopied(std::string(messages::kFileNotFoundNamed).append(source), from.notFound, output);
 

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <ctime>
 
+#include "dos/character_set.h"
 #include "dos/command/commands.h"
 #include "dos/command/directory_listing.h"
 #include "dos/command/messages.h"
@@ -18,6 +19,9 @@
 
 namespace dos::command {
 namespace {
+
+// Where a pattern's first letters end: the names that begin with them are the ones it may match.
+constexpr CharacterSet kWildcardOrDot{"*?."};
 
 struct Listed {
   std::string name;
@@ -141,7 +145,7 @@ std::vector<Listed> MatchingEntries(RunDrives& drives, const PatternPlace& place
     // stats only the names that begin with the pattern's first letters.
     HostDirectories& directories = drives.directories;
     const std::span<const std::string> names = directories.NamesBeginningWith(
-        place.directory.host, pattern.substr(0, pattern.find_first_of("*?.")), listingPlace);
+        place.directory.host, pattern.substr(0, kWildcardOrDot.FirstIn(pattern)), listingPlace);
     listed.reserve(names.size());
     const Wildcard wildcard(pattern);
     for (std::size_t i = 0; i < names.size(); ++i) {

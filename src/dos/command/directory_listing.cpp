@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 
+#include "dos/character_set.h"
 #include "dos/command/messages.h"
 #include "dos/run_drives.h"
 
@@ -32,7 +33,7 @@ std::string ListingPlace(std::string_view operation, std::string_view dosDirecto
 
 PatternPlace PlaceOfPattern(RunDrives& drives, std::string_view argument) {
   const std::string place = std::string(messages::kDirOperation) + " " + std::string(argument);
-  std::size_t cut = argument.find_last_of("\\/");
+  std::size_t cut = kDosSeparators.LastIn(argument);
   if (cut == std::string_view::npos && argument.size() >= 2 && argument[1] == ':') cut = 1;
   std::string directory;
   std::string_view pattern = argument;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "dos/character_set.h"
 #include "dos/command/commands.h"
 #include "dos/command/messages.h"
 #include "dos/dos_name.h"
@@ -105,7 +106,8 @@ namespace {
 
 // A name that a command line gives back as it is: one argument, no switch, no redirection.
 bool StandsAlone(std::string_view name) {
-  return !name.empty() && name.find_first_of(" \t/<>|") == std::string_view::npos;
+  static constexpr CharacterSet kBreaksTheName{" \t/<>|"};
+  return !name.empty() && kBreaksTheName.FirstIn(name) == std::string_view::npos;
 }
 
 }  // namespace
@@ -128,12 +130,12 @@ std::string CopyToNulLine(std::string_view source, std::string_view target) {
 }
 
 BuiltInResult RunCopyToNul(RunDrives& drives, std::string_view source, std::string_view target, CopyInto copyInto,
-                           const ResolvedName* resolvedSource) {
+                           OpenedFile* openedSource) {
   if (!StandsAlone(source) || !StandsAlone(target)) return RunBuiltIn(drives, CopyToNulLine(source, target), copyInto);
   // As RunBuiltIn runs the line: its output discarded, a failure of its own told and given back.
   CommandOutput output = CommandOutput::Discarded();
   try {
-    const BuiltInResult result = CopyOne(drives, source, target, copyInto, output, resolvedSource);
+    const BuiltInResult result = CopyOne(drives, source, target, copyInto, output, openedSource);
     output.Finish();
     return result;
   } catch (const Failure& failure) {

@@ -8,6 +8,7 @@
 #include "dos/command/command_line.h"
 #include "dos/dos_name.h"
 #include "dos/failure.h"
+#include "dos/host_file.h"
 
 namespace dos::command {
 
@@ -36,13 +37,12 @@ struct BuiltInResult {
 BuiltInResult RunBuiltIn(RunDrives& drives, std::string_view commandLine, CopyInto copyInto = CopyInto::kDirectoryToo);
 
 /// RunBuiltIn("copy " + source + " " + target + ">nul", copyInto) for a caller that holds the two
-/// names apart: no line is written and read back, and `resolvedSource`, where given, is the source
-/// as the caller resolved it (its look at the file just before), taken in place of a resolve of
-/// the copy's own. Names that such a line would not give back as they are (an empty one, or one
+/// names apart: no line is written and read back, and `openedSource`, where given, is the source
+/// as the caller's look at it just before opened it, read in place of an open of the copy's own. Names that such a line would not give back as they are (an empty one, or one
 /// with a blank, tab, "/", "<", ">" or "|") are run as the line: the result is the line's either way.
 /// Performance-critical: bench/file-work.sh (every copy of a run).
 BuiltInResult RunCopyToNul(RunDrives& drives, std::string_view source, std::string_view target, CopyInto copyInto,
-                           const ResolvedName* resolvedSource = nullptr);
+                           OpenedFile* openedSource = nullptr);
 
 /// The line RunCopyToNul stands for: "copy " + source + " " + target + ">nul"; and its length,
 /// asked without making it.

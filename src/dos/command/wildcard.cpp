@@ -48,8 +48,11 @@ NameParts SplitName(std::string_view name) {
 
 bool Wildcard::Matches(std::string_view name) const {
   const NameParts have = SplitName(name);
-  if (!MatchPart(pattern_.base, have.base)) return false;
-  return !pattern_.hasDot || MatchPart(pattern_.extension, have.extension);
+  // The extension first: it is short, and where a directory holds a design in several formats
+  // it is the part that tells most names apart.
+  // Performance-critical: bench/file-work.sh (every census lists its variants' names).
+  if (pattern_.hasDot && !MatchPart(pattern_.extension, have.extension)) return false;
+  return MatchPart(pattern_.base, have.base);
 }
 
 bool HasWildcard(std::string_view text) {
