@@ -49,7 +49,7 @@ int RunCheck(std::string_view commandTail, const ProgramStart& start) {
     return kCouldNotStart;
   }
   try {
-    const SiteCheck check = CheckSite(commandTail);
+    const SiteCheck check = CheckSite(start.drives, commandTail);
     Show(CheckText(check));
     return ExitStatus(check);
   } catch (const std::bad_alloc&) {

@@ -56,16 +56,16 @@ void TellLongCopy(const std::string& source, const std::string& target, Distinct
 }
 
 // Which variant's bytes (or the default screen's) an output screen holds.
-void FindHolding(ScreenFormat& format) {
-  const std::optional<std::string> now = BytesOf(format.outputName);
+void FindHolding(dos::RunDrives& drives, ScreenFormat& format) {
+  const std::optional<std::string> now = BytesOf(drives, format.outputName);
   if (!now) return;
   for (std::size_t i = 0; i < format.variantFiles.size(); ++i) {
-    if (format.variantFiles[i].empty() || BytesOf(format.variantFiles[i]) != now) continue;
+    if (format.variantFiles[i].empty() || BytesOf(drives, format.variantFiles[i]) != now) continue;
     format.now = Holding::kVariant;
     format.nowVariant = static_cast<int>(i);
     return;
   }
-  if (format.defaultPresent && BytesOf(format.defaultName) == now) {
+  if (format.defaultPresent && BytesOf(drives, format.defaultName) == now) {
     format.now = Holding::kDefault;
     return;
   }
@@ -95,11 +95,11 @@ void ListVariants(EntryCheck& entry, const std::vector<std::string>& listed, Dis
 }
 
 // Each design's credits from the SAUCE record of its ANSI file, where it has one.
-void ReadCredits(EntryCheck& entry) {
+void ReadCredits(dos::RunDrives& drives, EntryCheck& entry) {
   const ScreenFormat& ansi = entry.formats.front();
   for (std::size_t i = 0; i < entry.variants.size(); ++i) {
     if (ansi.variantFiles[i].empty()) continue;
-    const std::optional<std::string> bytes = BytesOf(ansi.variantFiles[i]);
+    const std::optional<std::string> bytes = BytesOf(drives, ansi.variantFiles[i]);
     if (!bytes) continue;
     if (const std::optional<SauceRecord> sauce = SplitDesign(*bytes).sauce) entry.variants[i].credits = CreditsOf(*sauce);
   }
@@ -109,16 +109,16 @@ ScreenFormat MakeFormat(const RunContext& context, const EntryCheck& entry, std:
   ScreenFormat format;
   format.extension = extension;
   format.outputName = context.textPath + entry.outputName + std::string(extension);
-  format.outputPresent = IsPresent(format.outputName);
+  format.outputPresent = IsPresent(context.drives, format.outputName);
   for (const Variant& variant : entry.variants) {
     const std::string name = context.textPath + variant.name + std::string(extension);
-    format.variantFiles.push_back(IsPresent(name) ? name : std::string());
+    format.variantFiles.push_back(IsPresent(context.drives, name) ? name : std::string());
   }
   if (extension == kAscii) {
     format.defaultName = DefaultAsciiScreen(context, entry.position);
-    format.defaultPresent = IsPresent(format.defaultName);
+    format.defaultPresent = IsPresent(context.drives, format.defaultName);
   }
-  FindHolding(format);
+  FindHolding(context.drives, format);
   return format;
 }
 
@@ -127,9 +127,9 @@ ScreenFormat MakeFormat(const RunContext& context, const EntryCheck& entry, std:
 std::string SourceFor(const RunContext& context, const EntryCheck& entry, const ScreenFormat& format,
                       const std::string& variant) {
   const std::string name = context.textPath + variant + format.extension;
-  if (format.extension != kAscii) return IsPresent(name) ? name : std::string();
+  if (format.extension != kAscii) return IsPresent(context.drives, name) ? name : std::string();
   const AsciiSourceChoice choice = ChooseAsciiSource(context, entry.position, name);
-  return IsPresent(choice.source) ? choice.source : std::string();
+  return IsPresent(context.drives, choice.source) ? choice.source : std::string();
 }
 
 // The line a run shows for a screen kept on its old design, for the first of the variants
@@ -146,15 +146,15 @@ void TellMissingSources(const RunContext& context, const EntryCheck& entry, Dist
   std::string defaultName;
   std::string firstNoAvatar;  // as the run's line names it
   for (const Variant& variant : entry.variants) {
-    if (!variant.chosen || !IsPresent(context.textPath + variant.name + std::string(kAnsi))) continue;
+    if (!variant.chosen || !IsPresent(context.drives, context.textPath + variant.name + std::string(kAnsi))) continue;
     for (const ScreenFormat& format : entry.formats) {
       const std::string name = context.textPath + variant.name + format.extension;
       if (format.extension == kAscii) {
         const AsciiSourceChoice choice = ChooseAsciiSource(context, entry.position, name);
         if (choice.emptyVariant) empty.push_back(name);
-        if (!IsPresent(choice.source)) noAscii.push_back(LastPart(name));
+        if (!IsPresent(context.drives, choice.source)) noAscii.push_back(LastPart(name));
         defaultName = format.defaultName;
-      } else if (format.extension == kAvatar && !IsPresent(name)) {
+      } else if (format.extension == kAvatar && !IsPresent(context.drives, name)) {
         noAvatar.push_back(LastPart(name));
         if (firstNoAvatar.empty()) firstNoAvatar = variant.name + ".AVT";
       }
@@ -181,7 +181,7 @@ void TellMissingSources(const RunContext& context, const EntryCheck& entry, Dist
 std::string SourceOfACopy(const RunContext& context, const EntryCheck& entry, const ScreenFormat& format) {
   if (!format.nextSource.empty()) return format.nextSource;
   for (const Variant& variant : entry.variants) {
-    if (!variant.chosen || !IsPresent(context.textPath + variant.name + std::string(kAnsi))) continue;
+    if (!variant.chosen || !IsPresent(context.drives, context.textPath + variant.name + std::string(kAnsi))) continue;
     if (std::string source = SourceFor(context, entry, format, variant.name); !source.empty()) return source;
   }
   return {};
@@ -193,11 +193,11 @@ std::string SourceOfACopy(const RunContext& context, const EntryCheck& entry, co
 void TellScreensToReplace(const RunContext& context, const EntryCheck& entry, DistinctLines& problems) {
   bool refused = false;
   for (const ScreenFormat& format : entry.formats) {
-    const std::string host = HostPathOf(format.outputName);
+    const std::string host = HostPathOf(context.drives, format.outputName);
     if (host.empty()) continue;
     const std::string source = SourceOfACopy(context, entry, format);
     try {
-      dos::CheckReplaceable(format.outputName);
+      dos::CheckReplaceable(context.drives, format.outputName);
     } catch (const dos::Failure& refusal) {
       // A draw by the clock copies the variant it draws: the place names one of them.
       const std::string place = source.empty() ? std::string() : CopyPlace(source, format.outputName);
@@ -207,14 +207,14 @@ void TellScreensToReplace(const RunContext& context, const EntryCheck& entry, Di
                            : RunEndsWith(refusal.code) + " at the copy of the variant the clock draws, such as " + place;
       const std::string directory(dos::HostDirectoryOf(host));
       const std::string unwritable = "the text directory " + directory + " cannot be written by this user";
-      if (!CanWriteHostDirectory(directory)) {
+      if (!CanWriteHostDirectory(context.drives, directory)) {
         // The entry's screens share the directory: its first copy is the one a run meets.
         if (!refused) problems.Add(unwritable + ": " + ending);
       } else {
         const bool afterAnsi = !refused && format.extension != kAnsi && !format.nextSource.empty();
-        problems.Add(format.outputName + RefusalCause(format.outputName) + ": " + ending +
+        problems.Add(format.outputName + RefusalCause(context.drives, format.outputName) + ": " + ending +
                      (afterAnsi ? ", after it installs the ANSI screen" : "") +
-                     (dos::IsDirectoryName(format.outputName) ? "" : "; chown it to the BBS's user"));
+                     (dos::IsDirectoryName(context.drives, format.outputName) ? "" : "; chown it to the BBS's user"));
       }
       refused = true;
     }
@@ -241,7 +241,7 @@ void FindNext(const RunContext& context, EntryCheck& entry, DistinctLines& probl
   // run after fails so too, as the state file stays as it is.
   bool present = false;
   try {
-    present = dos::FileExists(ansi);
+    present = dos::FileExists(context.drives, ansi);
   } catch (const dos::Failure& failure) {
     problems.Add(after + ", which no DOS name can be: " + RunEndsWith(failure) + ", and so does every run until " +
                  "the state file is mended");
@@ -288,7 +288,7 @@ EntryCheck CheckEntry(const RunContext& context, int position, DistinctLines& pr
                  RunEndsWith(dos::Failure{dos::kIllegalFunctionCall, "SHELL " + shelled}));
   std::vector<std::string> listed;
   try {
-    TextFile listing = TextFile::OverBytes(dos::command::ListInMemory(command), command);
+    TextFile listing = TextFile::OverBytes(dos::command::ListInMemory(context.drives, command), command);
     entry.count = CountVariants(listing, entry.inputName, &listed);
   } catch (const dos::Failure& failure) {
     problems.Add(label + RunEndsWith(failure));
@@ -302,7 +302,7 @@ EntryCheck CheckEntry(const RunContext& context, int position, DistinctLines& pr
   }
   ListVariants(entry, listed, problems);
   for (const Variant& variant : entry.variants)
-    if (variant.chosen && !IsPresent(context.textPath + variant.name + std::string(kAnsi))) {
+    if (variant.chosen && !IsPresent(context.drives, context.textPath + variant.name + std::string(kAnsi))) {
       entry.missingNumbers.push_back(variant.name);
       problems.Add(label + variant.name + ".ANS is missing (the census counts " +
                    NumberText(static_cast<float>(entry.count)) + " files): when " + variant.name +
@@ -310,7 +310,7 @@ EntryCheck CheckEntry(const RunContext& context, int position, DistinctLines& pr
     }
 
   entry.formats.push_back(MakeFormat(context, entry, kAnsi));
-  ReadCredits(entry);
+  ReadCredits(context.drives, entry);
   if (context.asciiScreens) entry.formats.push_back(MakeFormat(context, entry, kAscii));
   if (context.avatarScreens) entry.formats.push_back(MakeFormat(context, entry, kAvatar));
   TellMissingSources(context, entry, problems);

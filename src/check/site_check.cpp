@@ -32,8 +32,8 @@ namespace {
 
 constexpr std::size_t kQuotedRoom = 40;
 
-TextFile Listing(std::string_view command) {
-  return TextFile::OverBytes(dos::command::ListInMemory(command), command);
+TextFile Listing(dos::RunDrives& drives, std::string_view command) {
+  return TextFile::OverBytes(dos::command::ListInMemory(drives, command), command);
 }
 
 // A control-file line as the report quotes it: control characters (a tab) as blanks, cut short.
@@ -46,7 +46,8 @@ std::string Quoted(const std::string& line) {
 
 class SiteReading {
  public:
-  explicit SiteReading(SiteCheck& check) : check_(check), context_(check.context), problems_(check.problems) {}
+  explicit SiteReading(SiteCheck& check)
+      : check_(check), context_(check.context), drives_(check.context.drives), problems_(check.problems) {}
 
   void Read(std::string_view commandTail) {
     if (!SetNodeFiles(context_, commandTail)) {
@@ -67,12 +68,12 @@ class SiteReading {
 
  private:
   void TakeEnvironment() {
-    TextFile listing = Listing("set");
+    TextFile listing = Listing(drives_, "set");
     TakeEnvironmentListing(context_, listing);
     if (const std::optional<std::string> comspec = dos::ComspecValue())
       DistinctLines(check_.notes).Add("COMSPEC is " + *comspec + ": a run lists and copies through it; this check lists " +
                               "with the built-in commands");
-    if (const std::optional<std::string> cause = UnwritableWorkingDirectory(context_.scratchFileName)) {
+    if (const std::optional<std::string> cause = UnwritableWorkingDirectory(drives_, context_.scratchFileName)) {
       problems_.Add(*cause);
       check_.endsAtStart = true;
     }
@@ -84,7 +85,7 @@ class SiteReading {
     dos::ForgetRefusedLink();
     try {
       // The run's own probe, which makes nothing: a file that cannot be there fails where the run's does.
-      std::optional<TextFile> file = TextFile::OpenChecked(first, kControlFileLimit);
+      std::optional<TextFile> file = TextFile::OpenChecked(drives_, first, kControlFileLimit);
       if (file && !file->AtEnd()) {
         check_.controlFound = context_.programDir.empty() ? "in the working directory (SKORVEL is not set)"
                                                           : "in SKORVEL's directory " + context_.programDir;
@@ -105,13 +106,14 @@ class SiteReading {
   }
 
   std::optional<TextFile> Search(const std::string& first) {
-    TextFile drives = Listing(kDriveCommand);
+    TextFile drives = Listing(drives_, kDriveCommand);
     const std::string drive = DriveOfListing(drives);
-    TextFile listing = Listing(SearchCommand(drive));
+    TextFile listing = Listing(drives_, SearchCommand(drive));
     // An empty file where a run looks first is gone by the time its search lists the drive.
-    const std::string firstHost = HostPathOf(first);
+    const std::string firstHost = HostPathOf(drives_, first);
     const ControlFileDecision decision =
-        DecideControlFile(context_, listing, [&](const std::string& path) { return HostPathOf(path) == firstHost; });
+        DecideControlFile(context_, listing,
+                          [&](const std::string& path) { return HostPathOf(drives_, path) == firstHost; });
     const std::vector<std::string>& fitting = decision.fitting;
     using Kind = ControlFileDecision::Kind;
     if (decision.kind == Kind::kNoneFits) {
@@ -131,14 +133,14 @@ class SiteReading {
     }
     // One found elsewhere on the drive that is empty stays there, and a run ends as with none.
     const std::string& path = decision.Taken();
-    std::optional<TextFile> file = TextFile::OpenIfPresent(path, kControlFileLimit);
+    std::optional<TextFile> file = TextFile::OpenIfPresent(drives_, path, kControlFileLimit);
     if (!file || file->AtEnd()) {
       problems_.Add("the search of drive " + drive + " finds only " + path + ", which is " +
                     (file ? "empty" : "not there") + ": a run leaves it and ends with \"" + std::string(kControlFileMissing) + "\"");
       return std::nullopt;
     }
     check_.controlFound = "by the search of drive " + drive + ", as " + first + " is " +
-                          (IsPresent(first) ? "empty" : "not there");
+                          (IsPresent(drives_, first) ? "empty" : "not there");
     context_.programDir.clear();
     TellStateFileBesideTheRun(path);
     return Found(path, std::move(file));
@@ -148,9 +150,9 @@ class SiteReading {
   // with SKORVEL unset keeps it: in the working directory, not beside the control file.
   void TellStateFileBesideTheRun(const std::string& controlFile) {
     const std::string state = InProgramDir(context_, context_.stateFileName);
-    TextFile cd = Listing(kDriveCommand);
+    TextFile cd = Listing(drives_, kDriveCommand);
     const std::string workingDirectory = cd.AtEnd() ? std::string() : cd.ReadLine();
-    const std::string host = HostPathOf(state);
+    const std::string host = HostPathOf(drives_, state);
     DistinctLines(check_.notes).Add("the control file " + controlFile + " comes from the search of the drive: a run keeps " +
                             "its state file " + state + " in the working directory " + workingDirectory +
                             (host.empty() ? "" : " (" + host + ")") + ", not beside the control file");
@@ -216,7 +218,7 @@ class SiteReading {
     if (context_.entries.empty()) return;
     std::vector<NodeControlFile> others;
     try {
-      TextFile listing = Listing(ControlFilesCommand(context_));
+      TextFile listing = Listing(drives_, ControlFilesCommand(context_));
       others = OtherNodesControlFiles(context_, ControlFilesOfListing(listing));
     } catch (const dos::Failure& failure) {
       problems_.Add("the other nodes' control files: " + RunEndsWith(failure));
@@ -234,12 +236,12 @@ class SiteReading {
   }
 
   // What a run that fails at RA's or SKORVEL's files shows of the variable below its report.
-  static std::string CauseAfter(std::string_view variable, const std::string& value) {
-    const std::string cause = DirectoryVariableCause(variable, value);
+  std::string CauseAfter(std::string_view variable, const std::string& value) const {
+    const std::string cause = DirectoryVariableCause(drives_, variable, value);
     return cause.empty() ? "" : "; " + cause;
   }
   // A failure's cause as a run tells it: the variable's, else the link the rule refused on the way.
-  static std::string FailureCauseAfter(std::string_view variable, const std::string& value) {
+  std::string FailureCauseAfter(std::string_view variable, const std::string& value) const {
     const std::string cause = CauseAfter(variable, value);
     const std::string link = RefusedLinkCause();
     return !cause.empty() || link.empty() ? cause : "; " + link;
@@ -260,9 +262,9 @@ class SiteReading {
     dos::ForgetRefusedLink();
     try {
       // The run's probe, and its reading of the fields from the file the probe opened.
-      std::optional<TextFile> probe = TextFile::OpenChecked(configName, kFirstByteOnly);
+      std::optional<TextFile> probe = TextFile::OpenChecked(drives_, configName, kFirstByteOnly);
       if (!probe || probe->AtEnd()) {
-        const std::string host = HostPathOf(configName);
+        const std::string host = HostPathOf(drives_, configName);
         problems_.Add(configName + (host.empty() ? "" : " (" + host + ")") + (probe ? " is empty" : " is not there") +
                       ": a run ends with \"" + std::string(kConfigMissing) + "\"" +
                       RaHint());
@@ -308,7 +310,7 @@ class SiteReading {
       const bool empty = ReadStateNumbers();
       if (empty) {
         TellEmptyStateFile();
-        dos::CheckDeletable(check_.stateFile);
+        dos::CheckDeletable(drives_, check_.stateFile);
       }
     } catch (const dos::Failure& failure) {
       problems_.Add(check_.stateFile + Refused(failure) + ": " + RunEndsWith(failure) + " before it changes anything" +
@@ -321,7 +323,7 @@ class SiteReading {
                     NumberText(entries) + " entries: each number belongs to the entry at its place, " +
                     "so entries added, removed or moved since take another entry's rotation");
     try {
-      dos::CheckReplaceable(check_.stateFile);
+      dos::CheckReplaceable(drives_, check_.stateFile);
     } catch (const dos::Failure& failure) {
       problems_.Add(check_.stateFile + Refused(failure) + ": " + RunEndsWith(failure) +
                     ", its save after it installs the screens" + ChownHint(failure));
@@ -331,7 +333,7 @@ class SiteReading {
   // The numbers of the state file through the probe a run takes (it makes nothing); true for a
   // file there with no data (empty, or Ctrl-Z first), which a run deletes.
   bool ReadStateNumbers() {
-    std::optional<TextFile> file = TextFile::OpenChecked(check_.stateFile, kStateFileLimit);
+    std::optional<TextFile> file = TextFile::OpenChecked(drives_, check_.stateFile, kStateFileLimit);
     if (!file) {
       DistinctLines(check_.notes).Add("no state file yet: rotation starts every entry at variant 1");
       return false;
@@ -346,7 +348,7 @@ class SiteReading {
   }
 
   void TellEmptyStateFile() {
-    const std::optional<std::string> bytes = BytesOf(check_.stateFile);
+    const std::optional<std::string> bytes = BytesOf(drives_, check_.stateFile);
     const bool ctrlZ = bytes && !bytes->empty();
     DistinctLines(check_.notes).Add(check_.stateFile +
                             (ctrlZ ? std::string(" begins with Ctrl-Z, which ends its data: it holds no numbers, as an "
@@ -360,22 +362,23 @@ class SiteReading {
     return failure.code == dos::kAccessError || failure.code == dos::kPermissionDenied;
   }
   std::string Refused(const dos::Failure& failure) const {
-    return IsRefusal(failure) ? RefusalCause(check_.stateFile) : std::string();
+    return IsRefusal(failure) ? RefusalCause(drives_, check_.stateFile) : std::string();
   }
   std::string ChownHint(const dos::Failure& failure) const {
-    return failure.code == dos::kAccessError && !dos::IsDirectoryName(check_.stateFile) ? "; chown it to the BBS's user"
-                                                                                        : "";
+    return failure.code == dos::kAccessError && !dos::IsDirectoryName(drives_, check_.stateFile)
+               ? "; chown it to the BBS's user"
+               : "";
   }
 
   void TellCaseTwins() {
     std::vector<std::string> directories;
     for (const std::string& name : {context_.textPath + "X", check_.stateFile, check_.controlFile}) {
-      const std::string host = HostPathOf(name);
+      const std::string host = HostPathOf(drives_, name);
       if (host.empty()) continue;
       const std::string directory(dos::HostDirectoryOf(host));
       if (std::find(directories.begin(), directories.end(), directory) != directories.end()) continue;
       directories.push_back(directory);
-      for (const auto& [seen, hidden] : CaseTwins(directory))
+      for (const auto& [seen, hidden] : CaseTwins(drives_, directory))
         problems_.Add(seen + " and " + hidden + " in " + directory + " differ only in letter case: DOS sees only " +
                       seen);
     }
@@ -383,13 +386,14 @@ class SiteReading {
 
   SiteCheck& check_;
   RunContext& context_;
+  dos::RunDrives& drives_;
   DistinctLines problems_;
 };
 
 }  // namespace
 
-SiteCheck CheckSite(std::string_view commandTail) {
-  SiteCheck check;
+SiteCheck CheckSite(dos::RunDrives& drives, std::string_view commandTail) {
+  SiteCheck check(drives);
   try {
     SiteReading(check).Read(commandTail);
   } catch (const dos::Failure& failure) {

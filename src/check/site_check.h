@@ -54,6 +54,8 @@ struct EntryCheck {
 };
 
 struct SiteCheck {
+  explicit SiteCheck(dos::RunDrives& drives) : context(drives) {}
+
   bool started = false;     // false: a run could not get to the entries (problems say why)
   bool endsAtStart = false;  // a run would end before it touches anything (problems say why)
   RunContext context;       // as a run would have it after reading the site
@@ -68,8 +70,8 @@ struct SiteCheck {
 
 /// Reads all that a run for the command tail (such as "#2", upper-cased) reads, in a run's
 /// order, through the platform layer and the built-in listings kept in memory: nothing is
-/// written, created, deleted or renamed on any drive. The drives are installed already.
-SiteCheck CheckSite(std::string_view commandTail);
+/// written, created, deleted or renamed on any drive.
+SiteCheck CheckSite(dos::RunDrives& drives, std::string_view commandTail);
 
 /// 0: a run would do its whole job with nothing to report; 1: problems; 2: a run could not start.
 int ExitStatus(const SiteCheck& check);

@@ -2,13 +2,12 @@
 #include "check/site_files.h"
 
 #include "dos/dos_name.h"
-#include "dos/drives.h"
 #include "dos/failure.h"
-#include "dos/host_directories.h"
 #include "dos/file_bytes.h"
 #include "dos/host_file.h"
 #include "dos/host_path.h"
 #include "dos/letter_case.h"
+#include "dos/run_drives.h"
 #include "site/cause_lines.h"
 #include "text/text.h"
 
@@ -19,34 +18,35 @@ constexpr std::size_t kBaseRoom = 8;
 constexpr std::size_t kExtensionRoom = 3;
 }  // namespace
 
-std::string HostPathOf(std::string_view dosName) {
+std::string HostPathOf(dos::RunDrives& drives, std::string_view dosName) {
   try {
-    return dos::HostPath(dosName, kPlace);
+    return dos::HostPath(drives, dosName, kPlace);
   } catch (const dos::Failure&) {
     return {};
   }
 }
 
-std::optional<std::string> BytesOf(std::string_view dosName) {
+std::optional<std::string> BytesOf(dos::RunDrives& drives, std::string_view dosName) {
   try {
-    return dos::FileBytes(dosName);
+    return dos::FileBytes(drives, dosName);
   } catch (const dos::Failure&) {
     return std::nullopt;
   }
 }
 
-bool IsPresent(std::string_view dosName) {
+bool IsPresent(dos::RunDrives& drives, std::string_view dosName) {
   try {
-    return dos::FileExists(dosName);
+    return dos::FileExists(drives, dosName);
   } catch (const dos::Failure&) {
     return false;
   }
 }
 
-std::string RefusalCause(std::string_view dosName) {
-  if (dos::IsDirectoryName(dosName)) return " is a directory";
-  const std::string directory(dos::HostDirectoryOf(HostPathOf(dosName)));
-  if (!CanWriteHostDirectory(directory)) return ": its directory " + directory + " cannot be written by this user";
+std::string RefusalCause(dos::RunDrives& drives, std::string_view dosName) {
+  if (dos::IsDirectoryName(drives, dosName)) return " is a directory";
+  const std::string directory(dos::HostDirectoryOf(HostPathOf(drives, dosName)));
+  if (!CanWriteHostDirectory(drives, directory))
+    return ": its directory " + directory + " cannot be written by this user";
   return " cannot be replaced by this user (read-only, or another user's)";
 }
 
@@ -58,11 +58,11 @@ bool LongerThanDosName(std::string_view name) {
   return base > kBaseRoom || extension > kExtensionRoom;
 }
 
-std::vector<std::pair<std::string, std::string>> CaseTwins(const std::string& hostDir) {
+std::vector<std::pair<std::string, std::string>> CaseTwins(dos::RunDrives& drives, const std::string& hostDir) {
   std::vector<std::pair<std::string, std::string>> twins;
   try {
     // The listing order puts case twins side by side, the one DOS sees first.
-    const auto names = dos::Directories().NamesBeginningWith(hostDir, "", kPlace);
+    const auto names = drives.directories.NamesBeginningWith(hostDir, "", kPlace);
     for (std::size_t i = 1; i < names.size(); ++i)
       if (dos::EqualIgnoringCase(names[i - 1], names[i])) twins.emplace_back(names[i - 1], names[i]);
   } catch (const dos::Failure&) {

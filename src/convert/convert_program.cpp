@@ -12,7 +12,7 @@
 #include "convert/node_designs.h"
 #include "dos/code_page.h"
 #include "dos/command_tail.h"
-#include "dos/drives.h"
+#include "dos/run_drives.h"
 #include "dos/environment_value.h"
 #include "dos/failure.h"
 #include "dos/terminal.h"
@@ -88,7 +88,7 @@ std::string Beside(const std::string& ansi, std::string_view extension) {
 
 // One file's designs: host paths, read as DOS names on a drive C that is the whole host, so
 // that the platform layer's rules for names, links and replacement hold for them too.
-std::vector<DesignJob> FileJobs(const std::vector<std::string>& operands, std::string& error) {
+std::vector<DesignJob> FileJobs(dos::RunDrives& drives, const std::vector<std::string>& operands, std::string& error) {
   if (operands.size() > 3) {
     error = "one ANSI file at a time, and at most the two names to make from it";
     return {};
@@ -98,13 +98,13 @@ std::vector<DesignJob> FileJobs(const std::vector<std::string>& operands, std::s
     error = "the working directory cannot be had";
     return {};
   }
-  dos::InstallDrives(dos::SetUpDrives(nullptr, cwd).map);
+  dos::UseMap(drives, dos::SetUpDrives(nullptr, cwd, drives.directories).map);
   const std::string& ansi = operands[0];
   return {DesignJob{ansi, operands.size() > 1 ? operands[1] : Beside(ansi, ".ASC"),
                     operands.size() > 2 ? operands[2] : Beside(ansi, ".AVT")}};
 }
 
-int Convert(const Arguments& arguments) {
+int Convert(dos::RunDrives& drives, const Arguments& arguments) {
   const bool node = arguments.operands.empty() || arguments.operands[0].starts_with('#');
   std::vector<DesignJob> jobs;
   std::vector<std::string> notes;
@@ -112,18 +112,18 @@ int Convert(const Arguments& arguments) {
   if (node) {
     if (arguments.operands.size() > 1) return Refuse("the node argument stands alone: '#2'");
     const char* tail[] = {"", arguments.operands.empty() ? "" : arguments.operands[0].c_str()};
-    NodeDesigns designs = FindNodeDesigns(dos::CommandTail(arguments.operands.empty() ? 1 : 2, tail));
+    NodeDesigns designs = FindNodeDesigns(drives, dos::CommandTail(arguments.operands.empty() ? 1 : 2, tail));
     error = designs.error;
     jobs = std::move(designs.jobs);
     notes = std::move(designs.notes);
   } else {
-    jobs = FileJobs(arguments.operands, error);
+    jobs = FileJobs(drives, arguments.operands, error);
   }
   if (!error.empty()) return Refuse(error);
   for (const std::string& note : notes) Show(note);
   int made = 0, left = 0, failed = 0;
   for (const DesignJob& job : jobs)
-    for (const FileOutcome& outcome : MakeDesignFiles(job, arguments.options)) {
+    for (const FileOutcome& outcome : MakeDesignFiles(drives, job, arguments.options)) {
       Show(outcome.line);
       outcome.failed ? ++failed : outcome.made ? ++made : ++left;
     }
@@ -160,7 +160,7 @@ int RunConvert(int argc, const char* const* argv) {
                                          "the BBS directory that RA names");
   }
   try {
-    return Convert(arguments);
+    return Convert(start.drives, arguments);
   } catch (const dos::Failure& failure) {
     return Refuse(std::string(dos::MessageOf(failure.code)) + " at " + failure.place);
   } catch (const std::bad_alloc&) {

@@ -7,6 +7,10 @@
 
 #include "convert/ascii_screen.h"
 
+namespace dos {
+struct RunDrives;
+}
+
 namespace skorvel::convert {
 
 struct ConvertOptions {
@@ -34,7 +38,8 @@ inline constexpr std::uint64_t kMaxDesignBytes = 8u << 20;
 
 /// Makes the job's files, each written whole under a temporary name beside its target and
 /// renamed into place, never through a link; a file that is there is left unless `replace`.
-/// A failure of one file is its line, and the others go on. One line per file.
-std::vector<FileOutcome> MakeDesignFiles(const DesignJob& job, const ConvertOptions& options);
+/// A failure of one file is its line, and the others go on. One line per file. The names are
+/// DOS names on the drives.
+std::vector<FileOutcome> MakeDesignFiles(dos::RunDrives& drives, const DesignJob& job, const ConvertOptions& options);
 
 }  // namespace skorvel::convert

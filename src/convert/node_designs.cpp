@@ -21,14 +21,16 @@
 namespace skorvel::convert {
 namespace {
 
-TextFile Listing(std::string_view command) { return TextFile::OverBytes(dos::command::ListInMemory(command), command); }
+TextFile Listing(dos::RunDrives& drives, std::string_view command) {
+  return TextFile::OverBytes(dos::command::ListInMemory(drives, command), command);
+}
 
 // RA and SKORVEL from the environment as a run lists them, the control file read and checked.
 std::string ReadControl(RunContext& context) {
-  TextFile environment = Listing("set");
+  TextFile environment = Listing(context.drives, "set");
   TakeEnvironmentListing(context, environment);
   const std::string name = InProgramDir(context, context.controlFileName);
-  std::optional<TextFile> file = TextFile::OpenIfPresent(name, kControlFileLimit);
+  std::optional<TextFile> file = TextFile::OpenIfPresent(context.drives, name, kControlFileLimit);
   if (!file || file->AtEnd())
     return "no control file " + name + (file ? " (it is empty)" : "") +
            ": skorvel-convert reads it where a run looks first, in SKORVEL's directory (or the working directory "
@@ -44,7 +46,7 @@ std::string ReadControl(RunContext& context) {
 std::string ReadTextDirectory(RunContext& context) {
   if (context.bbsDirectory.empty()) return "RA is not set: set it to the BBS directory, such as C:\\RA";
   const std::string configName = ConfigFileName(context);
-  std::optional<dos::HostFile> file = dos::HostFile::OpenIfPresent(configName);
+  std::optional<dos::HostFile> file = dos::HostFile::OpenIfPresent(context.drives, configName);
   if (!file) return configName + " is not there: the text directory is named in it";
   ReadSiteDetails(context, *file);
   file->Close();
@@ -54,7 +56,7 @@ std::string ReadTextDirectory(RunContext& context) {
 
 void AddEntry(const RunContext& context, const ScreenEntry& entry, NodeDesigns& designs) {
   const std::string inputName = Trim(entry.inputName);
-  TextFile listing = Listing(CensusCommand(context, inputName));
+  TextFile listing = Listing(context.drives, CensusCommand(context, inputName));
   const int count = CountVariants(listing, inputName);
   for (int number = 1; number <= count; ++number) {
     const std::string variant = context.textPath + inputName + NumberText(static_cast<float>(number));
@@ -65,7 +67,7 @@ void AddEntry(const RunContext& context, const ScreenEntry& entry, NodeDesigns& 
       return dos::EqualIgnoringCase(other.ansi, job.ansi);
     });
     if (seen) continue;
-    if (!dos::FileExists(job.ansi)) {
+    if (!dos::FileExists(context.drives, job.ansi)) {
       designs.notes.push_back(job.ansi + "  not there (the census counts " + NumberText(static_cast<float>(count)) +
                               "): nothing is made for " + inputName + NumberText(static_cast<float>(number)));
       continue;
@@ -76,9 +78,9 @@ void AddEntry(const RunContext& context, const ScreenEntry& entry, NodeDesigns& 
 
 }  // namespace
 
-NodeDesigns FindNodeDesigns(std::string_view commandTail) {
+NodeDesigns FindNodeDesigns(dos::RunDrives& drives, std::string_view commandTail) {
   NodeDesigns designs;
-  RunContext context;
+  RunContext context(drives);
   if (!SetNodeFiles(context, commandTail)) {
     designs.error = "the command line names no node: give '#1', '#2', ... (quoted), or nothing for the single node";
     return designs;

@@ -21,7 +21,7 @@ struct NodeDesigns {
 /// drive finds is no file this program writes for, as a caller may have put it there), its
 /// options and entries with the node character, the text directory from CONFIG.RA, and for
 /// each entry its variants 1 to the census's count, with the .asc (ASC Y) and .avt (AVT Y)
-/// beside each. The drives are installed already.
-NodeDesigns FindNodeDesigns(std::string_view commandTail);
+/// beside each, all on the drives.
+NodeDesigns FindNodeDesigns(dos::RunDrives& drives, std::string_view commandTail);
 
 }  // namespace skorvel::convert

@@ -12,39 +12,39 @@
 #include "dos/host_file.h"
 
 namespace dos {
-std::optional<CopiedNames> ResolveCopied(std::string_view source, std::string_view target) {
+std::optional<CopiedNames> ResolveCopied(RunDrives& drives, std::string_view source, std::string_view target) {
   const std::string_view exists = "EXISTS ";
   std::string place(exists);
-  ResolvedName sourceName = Resolve(source, place.append(source));
-  if (!StatFile(sourceName)) return std::nullopt;
+  ResolvedName sourceName = Resolve(drives, source, place.append(source));
+  if (!StatFile(drives, sourceName)) return std::nullopt;
   place.resize(exists.size());
-  return CopiedNames{source, target, std::move(sourceName), TryResolve(target, place.append(target))};
+  return CopiedNames{source, target, std::move(sourceName), TryResolve(drives, target, place.append(target))};
 }
 
-bool IsWholeCopy(const CopiedNames& names) {
+bool IsWholeCopy(RunDrives& drives, const CopiedNames& names) {
   if (!names.targetName.name) return false;
   const ResolvedName& target = *names.targetName.name;
   try {
-    if (!StatFile(target)) return false;
-    const std::optional<std::string> from = FileBytes(names.sourceName, names.source);
-    return from && FileBytes(target, names.target) == from;
+    if (!StatFile(drives, target)) return false;
+    const std::optional<std::string> from = FileBytes(drives, names.sourceName, names.source);
+    return from && FileBytes(drives, target, names.target) == from;
   } catch (const Failure&) {
     // What cannot be read was not put in place whole; FailCopy tells why.
     return false;
   }
 }
 
-void FailCopy(const CopiedNames& names, std::string_view place) {
+void FailCopy(RunDrives& drives, const CopiedNames& names, std::string_view place) {
   std::optional<FileDetails> from;
   try {
-    HostFile::OpenForReading(names.sourceName, names.source).Close();
+    HostFile::OpenForReading(drives, names.sourceName, names.source).Close();
     if (names.targetName.failure) throw *names.targetName.failure;
-    CheckAppendable(*names.targetName.name, names.target);
-    from = StatFile(names.sourceName);
+    CheckAppendable(drives, *names.targetName.name, names.target);
+    from = StatFile(drives, names.sourceName);
   } catch (const Failure& failure) {
     Fail(failure.code, place);
   }
-  if (from && FreeSpaceFor(*names.targetName.name) < from->size) Fail(kDiskFull, place);
+  if (from && FreeSpaceFor(drives, *names.targetName.name) < from->size) Fail(kDiskFull, place);
   Fail(kGeneralFailure, place);
 }
 

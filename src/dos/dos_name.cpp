@@ -10,6 +10,7 @@
 #include "dos/failure.h"
 #include "dos/host_directories.h"
 #include "dos/letter_case.h"
+#include "dos/run_drives.h"
 
 namespace dos {
 namespace {
@@ -39,8 +40,8 @@ std::size_t PartLength(std::string_view text, std::string_view place) {
 // (the host path of the parts before `from`) and the parts from `from` to `first`, spelled
 // already; the first part that names nothing and all after it are upper-cased, as DOS stores a
 // new name. Gives the place of that first part (parts.size() when every part names an entry).
-std::size_t SpellParts(std::string_view base, std::size_t from, std::size_t first, ResolvedName& name,
-                       std::string_view place) {
+std::size_t SpellParts(HostDirectories& directories, std::string_view base, std::size_t from, std::size_t first,
+                       ResolvedName& name, std::string_view place) {
   std::vector<std::string>& parts = name.parts;
   std::size_t length = base.size();
   for (std::size_t i = from; i < parts.size(); ++i) length += parts[i].size() + 1;
@@ -48,7 +49,7 @@ std::size_t SpellParts(std::string_view base, std::size_t from, std::size_t firs
   path.reserve(length);
   path = base;
   for (std::size_t i = from; i < first; ++i) AppendHostPart(path, parts[i]);
-  const std::size_t named = Directories().Spell(path, parts, first, place, &name.listedKind);
+  const std::size_t named = directories.Spell(path, parts, first, place, &name.listedKind);
   name.found = named == parts.size();
   for (std::size_t i = named; i < parts.size(); ++i) {
     parts[i] = UpperLetters(parts[i]);
@@ -130,8 +131,9 @@ std::optional<std::string_view> DirectoryText(std::string_view dosName) {
 }
 
 // The directory kept for the next name in it, where `dosText` reads as it did.
-const HostDirectories::ResolvedDirectory* KeptDirectory(std::string_view dosText, const DriveMap& drives) {
-  const HostDirectories::ResolvedDirectory* kept = Directories().LastResolvedDirectory();
+const HostDirectories::ResolvedDirectory* KeptDirectory(const HostDirectories& directories, std::string_view dosText,
+                                                        const DriveMap& drives) {
+  const HostDirectories::ResolvedDirectory* kept = directories.LastResolvedDirectory();
   if (kept == nullptr || kept->dosText != dosText || kept->currentDrive != drives.current ||
       kept->currentDir != drives.currentDir || kept->root != drives.roots[kept->drive])
     return nullptr;
@@ -140,47 +142,48 @@ const HostDirectories::ResolvedDirectory* KeptDirectory(std::string_view dosText
 
 // The name's last part spelled in a directory resolved already: what Parse and SpellParts give,
 // as the parts before it read and resolve as they did.
-ResolvedName ResolveIn(const HostDirectories::ResolvedDirectory& directory, std::string_view last,
-                       std::string_view place) {
+ResolvedName ResolveIn(HostDirectories& directories, const HostDirectories::ResolvedDirectory& directory,
+                       std::string_view last, std::string_view place) {
   PartLength(last, place);  // fails on a character DOS forbids, as Parse does
   ResolvedName name;
   name.drive = directory.drive;
   name.parts.reserve(directory.parts.size() + 1);
   name.parts = directory.parts;
   name.parts.emplace_back(last);
-  SpellParts(directory.host, directory.parts.size(), directory.parts.size(), name, place);
+  SpellParts(directories, directory.host, directory.parts.size(), directory.parts.size(), name, place);
   return name;
 }
 
 }  // namespace
 
-ResolvedName Resolve(std::string_view dosName, std::string_view place) {
-  const DriveMap& drives = Drives();
+ResolvedName Resolve(RunDrives& drives, std::string_view dosName, std::string_view place) {
+  const DriveMap& map = drives.map;
+  HostDirectories& directories = drives.directories;
   const std::optional<std::string_view> directoryText = DirectoryText(dosName);
   if (directoryText) {
-    if (const HostDirectories::ResolvedDirectory* kept = KeptDirectory(*directoryText, drives))
-      return ResolveIn(*kept, dosName.substr(directoryText->size()), place);
+    if (const HostDirectories::ResolvedDirectory* kept = KeptDirectory(directories, *directoryText, map))
+      return ResolveIn(directories, *kept, dosName.substr(directoryText->size()), place);
   }
   std::size_t hostSpelled = 0;
-  ResolvedName name = Parse(drives, dosName, place, hostSpelled);
-  const std::string& root = drives.roots[name.drive];
-  const std::size_t named = SpellParts(root, 0, hostSpelled, name, place);
+  ResolvedName name = Parse(map, dosName, place, hostSpelled);
+  const std::string& root = map.roots[name.drive];
+  const std::size_t named = SpellParts(directories, root, 0, hostSpelled, name, place);
   // The directory is kept where every part of it names an entry: the next name in it is
   // spelled from there.
   const std::size_t directoryParts = name.parts.size() - 1;
   if (directoryText && !name.parts.empty() && named >= directoryParts) {
-    HostDirectories::ResolvedDirectory kept{std::string(*directoryText), drives.current, drives.currentDir, root,
+    HostDirectories::ResolvedDirectory kept{std::string(*directoryText), map.current, map.currentDir, root,
                                             name.drive, {}, {}};
     kept.parts.assign(name.parts.begin(), name.parts.end() - 1);
     // The host path up to the separator before the last part (the root itself holds one).
     kept.host = directoryParts == 0 ? root : name.host.substr(0, name.host.size() - name.parts.back().size() - 1);
-    Directories().KeepResolvedDirectory(std::move(kept));
+    directories.KeepResolvedDirectory(std::move(kept));
   }
   return name;
 }
 
-std::string HostPathAsWritten(std::string_view dosName, std::string_view place) {
-  return ParseDosName(Drives(), dosName, place).host;
+std::string HostPathAsWritten(const DriveMap& drives, std::string_view dosName, std::string_view place) {
+  return ParseDosName(drives, dosName, place).host;
 }
 
 ResolvedName ParseDosName(const DriveMap& drives, std::string_view dosName, std::string_view place) {
@@ -191,16 +194,16 @@ ResolvedName ParseDosName(const DriveMap& drives, std::string_view dosName, std:
   return name;
 }
 
-Resolution TryResolve(std::string_view dosName, std::string_view place) {
+Resolution TryResolve(RunDrives& drives, std::string_view dosName, std::string_view place) {
   try {
-    return {Resolve(dosName, place), std::nullopt};
+    return {Resolve(drives, dosName, place), std::nullopt};
   } catch (const Failure& failure) {
     return {std::nullopt, failure};
   }
 }
 
-std::string HostPath(std::string_view dosName, std::string_view place) {
-  return Resolve(dosName, place).host;
+std::string HostPath(RunDrives& drives, std::string_view dosName, std::string_view place) {
+  return Resolve(drives, dosName, place).host;
 }
 
 std::string DosSpelling(const ResolvedName& name) {

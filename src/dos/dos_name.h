@@ -12,6 +12,9 @@
 
 namespace dos {
 
+struct DriveMap;
+struct RunDrives;
+
 struct ResolvedName {
   int drive = 2;
   std::vector<std::string> parts;  // below the drive's root, each in its host spelling where it exists
@@ -28,25 +31,23 @@ struct ResolvedName {
 /// "." and ".." as usual. Each part takes the host spelling of the entry it names
 /// without regard to case, the first in byte order where case twins exist; a part
 /// that names nothing, and every part after it, is upper-cased, as DOS stores a
-/// new name. The parts are looked up in the listings of the run's directories
-/// (Directories()), so that a name costs no call on the host once its directories are
+/// new name. The name is read on the drives' map, and the parts are looked up in the listings
+/// of their directories, so that a name costs no call on the host once its directories are
 /// listed. Fails with "Bad file name" for a forbidden character and "Path not found"
 /// for a drive with no directory.
-ResolvedName Resolve(std::string_view dosName, std::string_view place);
+ResolvedName Resolve(RunDrives& drives, std::string_view dosName, std::string_view place);
 
 /// The host path of a DOS name as it is written, parsed as Resolve parses it, with no directory
 /// listed or looked at: each part as written, the current directory's in their host spelling.
 /// Where the host has each part so spelt and no part holds a lower-case letter, it is the path
 /// that Resolve finds (among case twins the spelling in capitals is the first in byte order);
 /// else it may name another entry than Resolve's, or nothing. Fails as Resolve does.
-std::string HostPathAsWritten(std::string_view dosName, std::string_view place);
+std::string HostPathAsWritten(const DriveMap& drives, std::string_view dosName, std::string_view place);
 
-struct DriveMap;
-
-/// The drive and parts of a DOS name on `drives` (not the installed ones), parsed as Resolve
-/// parses it, with no directory listed or looked at: each part as written, `host` the drive's
-/// root and the parts, `found` false. For a program that keeps a map of its own (skorvel-serve)
-/// and looks the parts up itself. Fails as Resolve does.
+/// The drive and parts of a DOS name on `drives`, parsed as Resolve parses it, with no
+/// directory listed or looked at: each part as written, `host` the drive's root and the parts,
+/// `found` false. For a program that keeps a map of its own and looks the parts up itself
+/// (skorvel-serve). Fails as Resolve does.
 ResolvedName ParseDosName(const DriveMap& drives, std::string_view dosName, std::string_view place);
 
 /// Resolve for a caller that turns a failure into something else: the name, or the failure
@@ -55,10 +56,10 @@ struct Resolution {
   std::optional<ResolvedName> name;
   std::optional<Failure> failure;
 };
-Resolution TryResolve(std::string_view dosName, std::string_view place);
+Resolution TryResolve(RunDrives& drives, std::string_view dosName, std::string_view place);
 
 /// Resolve(...).host.
-std::string HostPath(std::string_view dosName, std::string_view place);
+std::string HostPath(RunDrives& drives, std::string_view dosName, std::string_view place);
 
 /// The DOS spelling of a resolved name: drive letter upper case, parts as the host spells them.
 std::string DosSpelling(const ResolvedName& name);

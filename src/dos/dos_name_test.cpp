@@ -8,21 +8,16 @@
 
 #include <string>
 
-#include "dos/drives.h"
 #include "dos/failure.h"
-#include "dos/host_directories.h"
+#include "dos/run_drives.h"
 #include "support/failure_of.h"
-#include "support/installed_drive.h"
+#include "support/mapped_drive.h"
 
 namespace dos {
 namespace {
 
-using skorvel::testing::InstalledDrive;
+using skorvel::testing::MappedDrive;
 using skorvel::testing::TempDrive;
-
-std::string FailureOf(std::string_view name) {
-  return skorvel::testing::FailureMessageOf([&] { Resolve(name, "TEST"); });
-}
 
 class DosNameTest : public ::testing::Test {
  protected:
@@ -38,17 +33,21 @@ class DosNameTest : public ::testing::Test {
     drive_.Write("LOCKED/Inner.txt", "");
     drive_.Chmod("LOCKED", 0111);
     drive_.Write("a very long host name.extension", "");
-    DriveMap map = Drives();
+    DriveMap map = drives_.map;
     map.roots[3] = other_.Root();  // drive D
     map.currentDir = "WORK";
-    InstallDrives(map);
+    UseMap(drives_, map);
   }
 
   std::string C(const std::string& below) const { return drive_.Path(below); }
   std::string D(const std::string& below) const { return other_.Path(below); }
+  std::string FailureOf(std::string_view name) {
+    return skorvel::testing::FailureMessageOf([&] { Resolve(drives_, name, "TEST"); });
+  }
 
-  InstalledDrive drive_;
+  MappedDrive drive_;
   TempDrive other_;
+  RunDrives& drives_ = drive_.Drives();
 };
 
 TEST_F(DosNameTest, Resolves) {
@@ -84,23 +83,23 @@ TEST_F(DosNameTest, Resolves) {
       {"another drive: relative names start at its root", "d:FILE.TXT", D("FILE.TXT")},
       {"another drive, absolute", "D:\\SUB\\FILE.TXT", D("SUB/FILE.TXT")},
   };
-  for (const Case& c : cases) EXPECT_EQ(HostPath(c.name, "TEST"), c.host) << c.label << ": " << c.name;
+  for (const Case& c : cases) EXPECT_EQ(HostPath(drives_, c.name, "TEST"), c.host) << c.label << ": " << c.name;
 }
 
 // Names resolved one after another in one directory: a change this process makes above the
 // directory shows in the next name, one in the directory itself leaves the path as it was.
 TEST_F(DosNameTest, ChangesAboveADirectoryShowInTheNextName) {
-  EXPECT_EQ(HostPath("C:\\RA\\TXT\\LOGO1.ANS", "TEST"), C("RA/Txt/logo1.ANS"));
-  EXPECT_EQ(HostPath("C:\\RA\\TXT", "TEST"), C("RA/Txt"));
-  EXPECT_EQ(HostPath("C:\\RA\\new.txt", "TEST"), C("RA/NEW.TXT"));
-  ::close(Directories().Open(C("RA/Txt/LOGO7.ANS"), O_CREAT | O_WRONLY | O_EXCL, 0644));
-  EXPECT_EQ(HostPath("C:\\RA\\TXT\\logo7.ans", "TEST"), C("RA/Txt/LOGO7.ANS"));
+  EXPECT_EQ(HostPath(drives_, "C:\\RA\\TXT\\LOGO1.ANS", "TEST"), C("RA/Txt/logo1.ANS"));
+  EXPECT_EQ(HostPath(drives_, "C:\\RA\\TXT", "TEST"), C("RA/Txt"));
+  EXPECT_EQ(HostPath(drives_, "C:\\RA\\new.txt", "TEST"), C("RA/NEW.TXT"));
+  ::close(drives_.directories.Open(C("RA/Txt/LOGO7.ANS"), O_CREAT | O_WRONLY | O_EXCL, 0644));
+  EXPECT_EQ(HostPath(drives_, "C:\\RA\\TXT\\logo7.ans", "TEST"), C("RA/Txt/LOGO7.ANS"));
   // A file "RA" sorts before the directory "ra" of the other drive: DOS takes it, and finds
   // nothing below it.
   other_.MakeDir("ra/txt");
-  EXPECT_EQ(HostPath("D:\\RA\\TXT\\X.ANS", "TEST"), D("ra/txt/X.ANS"));
-  ::close(Directories().Open(D("RA"), O_CREAT | O_WRONLY | O_EXCL, 0644));
-  EXPECT_EQ(HostPath("D:\\RA\\TXT\\X.ANS", "TEST"), D("RA/TXT/X.ANS"));
+  EXPECT_EQ(HostPath(drives_, "D:\\RA\\TXT\\X.ANS", "TEST"), D("ra/txt/X.ANS"));
+  ::close(drives_.directories.Open(D("RA"), O_CREAT | O_WRONLY | O_EXCL, 0644));
+  EXPECT_EQ(HostPath(drives_, "D:\\RA\\TXT\\X.ANS", "TEST"), D("RA/TXT/X.ANS"));
 }
 
 // Each name right after one written with the same directory, which a resolve takes from the
@@ -124,19 +123,19 @@ TEST_F(DosNameTest, ANameAfterOneInTheSameDirectory) {
       {"C:x3.lax", "C:X3.LAX", C("WORK/x3.LAX")},
   };
   for (const Case& c : cases) {
-    Resolve(c.first, "TEST");
+    Resolve(drives_, c.first, "TEST");
     if (c.host.empty()) {
       EXPECT_EQ(FailureOf(c.then), "Bad file name") << c.first << ", then " << c.then;
     } else {
-      EXPECT_EQ(HostPath(c.then, "TEST"), c.host) << c.first << ", then " << c.then;
+      EXPECT_EQ(HostPath(drives_, c.then, "TEST"), c.host) << c.first << ", then " << c.then;
     }
   }
   // The same text in another current directory names another directory.
-  EXPECT_EQ(HostPath("sub\\f.txt", "TEST"), C("WORK/SUB/F.TXT"));
-  DriveMap map = Drives();
+  EXPECT_EQ(HostPath(drives_, "sub\\f.txt", "TEST"), C("WORK/SUB/F.TXT"));
+  DriveMap map = drives_.map;
   map.currentDir = "";
-  InstallDrives(map);
-  EXPECT_EQ(HostPath("sub\\f.txt", "TEST"), C("SUB/F.TXT"));
+  UseMap(drives_, map);
+  EXPECT_EQ(HostPath(drives_, "sub\\f.txt", "TEST"), C("SUB/F.TXT"));
 }
 
 // The name as written, with no listing: each part as it stands, the current directory's as the
@@ -155,21 +154,23 @@ TEST_F(DosNameTest, AsWritten) {
       {"C:\\", C("")},
       {"D:\\SUB\\FILE.TXT", D("SUB/FILE.TXT")},
   };
-  for (const Case& c : cases) EXPECT_EQ(HostPathAsWritten(c.name, "TEST"), c.written) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(HostPathAsWritten(drives_.map, c.name, "TEST"), c.written) << c.name;
   drive_.Write("RA/TXT/LOGO2.ANS", "2");
   for (const char* name : {"\\RA\\TXT\\LOGO2.ANS", "C:\\RA\\TXT", "\\RA"}) {
-    const std::string written = HostPathAsWritten(name, "TEST");
+    const std::string written = HostPathAsWritten(drives_.map, name, "TEST");
     EXPECT_EQ(::access(written.c_str(), F_OK), 0) << name;
-    EXPECT_EQ(written, HostPath(name, "TEST")) << name;
+    EXPECT_EQ(written, HostPath(drives_, name, "TEST")) << name;
   }
-  EXPECT_EQ(skorvel::testing::FailureMessageOf([] { HostPathAsWritten("A|B", "TEST"); }), "Bad file name");
-  EXPECT_EQ(skorvel::testing::FailureMessageOf([] { HostPathAsWritten("Q:X", "TEST"); }), "Path not found");
+  EXPECT_EQ(skorvel::testing::FailureMessageOf([this] { HostPathAsWritten(drives_.map, "A|B", "TEST"); }),
+            "Bad file name");
+  EXPECT_EQ(skorvel::testing::FailureMessageOf([this] { HostPathAsWritten(drives_.map, "Q:X", "TEST"); }),
+            "Path not found");
 }
 
 TEST_F(DosNameTest, DosSpellingUsesTheHostSpelling) {
-  EXPECT_EQ(DosSpelling(Resolve("c:\\ra\\txt\\logo1.ans", "TEST")), "C:\\RA\\Txt\\logo1.ANS");
-  EXPECT_EQ(DosSpelling(Resolve("x3.lax", "TEST")), "C:\\WORK\\x3.LAX");
-  EXPECT_EQ(DosSpelling(Resolve("D:", "TEST")), "D:\\");
+  EXPECT_EQ(DosSpelling(Resolve(drives_, "c:\\ra\\txt\\logo1.ans", "TEST")), "C:\\RA\\Txt\\logo1.ANS");
+  EXPECT_EQ(DosSpelling(Resolve(drives_, "x3.lax", "TEST")), "C:\\WORK\\x3.LAX");
+  EXPECT_EQ(DosSpelling(Resolve(drives_, "D:", "TEST")), "D:\\");
 }
 
 TEST_F(DosNameTest, BadFileNames) {
@@ -183,6 +184,34 @@ TEST_F(DosNameTest, BadFileNames) {
 TEST_F(DosNameTest, UnmappedDrive) {
   EXPECT_EQ(FailureOf("Q:\\X.TXT"), "Path not found");
   EXPECT_EQ(FailureOf("q:X.TXT"), "Path not found");
+}
+
+// Two runs in one process, each on drives of its own: one DOS name resolves on each map to that
+// run's host path (the directory one run kept for its next name is no other run's), and each
+// run keeps its own listings, so that a file one makes shows to the other only as another
+// program's does, once that one reads its directories again.
+TEST(DosNameRuns, EachOnItsOwnDrives) {
+  const MappedDrive first("WORK"), second;
+  first.Write("RA/TXT/LOGO1.ANS", "1");
+  second.Write("ra/txt/logo1.ans", "2");
+  RunDrives& one = first.Drives();
+  RunDrives& two = second.Drives();
+  for (int turn = 0; turn < 2; ++turn) {
+    EXPECT_EQ(HostPath(one, "C:\\RA\\TXT\\LOGO1.ANS", "TEST"), first.Path("RA/TXT/LOGO1.ANS")) << turn;
+    EXPECT_EQ(HostPath(two, "C:\\RA\\TXT\\LOGO1.ANS", "TEST"), second.Path("ra/txt/logo1.ans")) << turn;
+  }
+  EXPECT_EQ(HostPath(one, "X3.LAX", "TEST"), first.Path("WORK/X3.LAX"));
+  EXPECT_EQ(HostPath(two, "X3.LAX", "TEST"), second.Path("X3.LAX"));
+
+  RunDrives beside;
+  UseMap(beside, one.map);
+  EXPECT_FALSE(Resolve(one, "\\RA\\TXT\\NEW.ANS", "TEST").found);
+  EXPECT_FALSE(Resolve(beside, "\\RA\\TXT\\NEW.ANS", "TEST").found);
+  ::close(one.directories.Open(first.Path("RA/TXT/NEW.ANS"), O_CREAT | O_WRONLY | O_EXCL, 0644));
+  EXPECT_TRUE(Resolve(one, "\\RA\\TXT\\NEW.ANS", "TEST").found);
+  EXPECT_FALSE(Resolve(beside, "\\RA\\TXT\\NEW.ANS", "TEST").found);
+  beside.directories.Forget();
+  EXPECT_TRUE(Resolve(beside, "\\RA\\TXT\\NEW.ANS", "TEST").found);
 }
 
 TEST(DosNameRule, ForbiddenCharacters) {

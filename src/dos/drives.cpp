@@ -14,22 +14,16 @@
 namespace dos {
 namespace {
 
-DriveMap installed = [] {
-  DriveMap map;
-  map.roots[2] = "/";
-  return map;
-}();
-
 // The real, absolute form of a host directory, or empty when it is none (a plain file is none).
 // `lookError` takes the host's words where the host could not look (an I/O error, a directory
 // on the way that may not be searched): the directory may well exist then.
-std::string RealDirectory(const std::string& path, std::string* lookError = nullptr) {
+std::string RealDirectory(const std::string& path, HostDirectories& directories, std::string* lookError = nullptr) {
   char buffer[PATH_MAX];
   if (realpath(path.c_str(), buffer) == nullptr) {
     if (lookError != nullptr && errno != ENOENT && errno != ENOTDIR) *lookError = std::strerror(errno);
     return {};
   }
-  if (!Directories().IsDirectory(buffer)) return {};
+  if (!directories.IsDirectory(buffer)) return {};
   return buffer;
 }
 
@@ -57,9 +51,10 @@ bool IsPlainAbsolute(const std::string& path) {
 // The real form of a drive's directory. One that holds the real working directory `cwd` is
 // real itself (every directory on the way to a real path is), so the usual setup, a drive
 // above the working directory, needs no realpath, which reads the link of each part.
-std::string RealDriveDirectory(const std::string& directory, const std::string& cwd, std::string* lookError) {
+std::string RealDriveDirectory(const std::string& directory, const std::string& cwd, HostDirectories& directories,
+                               std::string* lookError) {
   if (!cwd.empty() && IsPlainAbsolute(directory) && IsBelow(cwd, directory)) return directory;
-  return RealDirectory(directory, lookError);
+  return RealDirectory(directory, directories, lookError);
 }
 
 }  // namespace
@@ -70,7 +65,7 @@ namespace {
 
 // The drives' directories of `drivesValue` in their real form; `cwd` the real working
 // directory, empty when there is none.
-DriveSetup ReadRoots(const char* drivesValue, const std::string& cwd) {
+DriveSetup ReadRoots(const char* drivesValue, const std::string& cwd, HostDirectories& directories) {
   DriveSetup setup;
   DriveMap& map = setup.map;
   const std::string value = drivesValue == nullptr ? "" : drivesValue;
@@ -102,7 +97,7 @@ DriveSetup ReadRoots(const char* drivesValue, const std::string& cwd) {
       }
       const std::string directory = item.substr(equals + 1);
       std::string lookError;
-      const std::string real = directory.empty() ? "" : RealDriveDirectory(directory, cwd, &lookError);
+      const std::string real = directory.empty() ? "" : RealDriveDirectory(directory, cwd, directories, &lookError);
       if (real.empty()) {
         setup.error = std::string("SKORVEL_DRIVES: the directory \"") + directory + "\" of drive " + c +
                       (lookError.empty() ? ": is not an existing directory" : ": cannot be looked at: " + lookError);
@@ -116,8 +111,9 @@ DriveSetup ReadRoots(const char* drivesValue, const std::string& cwd) {
 
 // SetUpDrives with the working directory in its real, absolute form `cwd` (empty when it is
 // none), `given` as it was named.
-DriveSetup PlaceDrives(const char* drivesValue, const std::string& cwd, const std::string& given) {
-  DriveSetup setup = ReadRoots(drivesValue, cwd);
+DriveSetup PlaceDrives(const char* drivesValue, const std::string& cwd, const std::string& given,
+                       HostDirectories& directories) {
+  DriveSetup setup = ReadRoots(drivesValue, cwd, directories);
   if (!setup.error.empty()) return setup;
   DriveMap& map = setup.map;
   int best = -1;
@@ -138,20 +134,22 @@ DriveSetup PlaceDrives(const char* drivesValue, const std::string& cwd, const st
 
 }  // namespace
 
-DriveSetup SetUpDrives(const char* drivesValue, const std::string& hostWorkingDir) {
-  return PlaceDrives(drivesValue, RealDirectory(hostWorkingDir), hostWorkingDir);
+DriveSetup SetUpDrives(const char* drivesValue, const std::string& hostWorkingDir, HostDirectories& directories) {
+  return PlaceDrives(drivesValue, RealDirectory(hostWorkingDir, directories), hostWorkingDir, directories);
 }
 
-DriveSetup SetUpDrivesFromEnvironment() {
+DriveSetup SetUpDrivesFromEnvironment(HostDirectories& directories) {
   char buffer[PATH_MAX];
   // getcwd gives the real, absolute path already: no realpath, which reads each part's link.
   const char* cwd = getcwd(buffer, sizeof buffer);
   const std::string real = cwd == nullptr ? "" : cwd;
-  return PlaceDrives(std::getenv("SKORVEL_DRIVES"), real, real);
+  return PlaceDrives(std::getenv("SKORVEL_DRIVES"), real, real, directories);
 }
 
 DriveSetup SetUpDriveRoots(const char* drivesValue) {
-  DriveSetup setup = ReadRoots(drivesValue, {});
+  // Looked at afresh: the service keeps no directories between its requests.
+  HostDirectories directories;
+  DriveSetup setup = ReadRoots(drivesValue, {}, directories);
   for (int drive = 0; drive < kDriveCount; ++drive)
     if (!setup.map.roots[drive].empty()) {
       setup.map.current = drive;
@@ -163,19 +161,6 @@ DriveSetup SetUpDriveRoots(const char* drivesValue) {
 void ShowDriveSetupError(const std::string& error) {
   WriteStandardOutput(error + "\r\n");
   FlushStandardOutput();
-}
-
-const DriveMap& Drives() { return installed; }
-
-void InstallDrives(DriveMap map) {
-  installed = std::move(map);
-  Directories().Forget();
-}
-
-HostDirectories& Directories() {
-  // Never destroyed: objects that outlive the run's end may still change a directory.
-  static auto& directories = *new HostDirectories;
-  return directories;
 }
 
 }  // namespace dos

@@ -22,26 +22,20 @@ struct DriveSetup {
 };
 
 /// Reads SKORVEL_DRIVES (null or empty: drive C is "/") and places the host
-/// working directory on the drive whose directory holds it, the longest one winning.
-DriveSetup SetUpDrives(const char* drivesValue, const std::string& hostWorkingDir);
+/// working directory on the drive whose directory holds it, the longest one winning. Each
+/// directory is looked at through `directories` (under the link rule, for root), those of
+/// the run that will take the map.
+DriveSetup SetUpDrives(const char* drivesValue, const std::string& hostWorkingDir, HostDirectories& directories);
 
 /// The same, from the process's own environment and working directory.
-DriveSetup SetUpDrivesFromEnvironment();
+DriveSetup SetUpDrivesFromEnvironment(HostDirectories& directories);
 
-/// Reads SKORVEL_DRIVES alone, for a program with no working directory on the drives (the
-/// service): the current drive is the first one mapped, at its root.
+/// Reads SKORVEL_DRIVES alone, for a program with no working directory on the drives and no
+/// run's directories (the service): the current drive is the first one mapped, at its root.
 DriveSetup SetUpDriveRoots(const char* drivesValue);
 
 /// Shows the one line of a drive setup that failed on the standard output, as a DOS line.
 void ShowDriveSetupError(const std::string& error);
-
-/// The map every DOS name of this process is resolved through.
-const DriveMap& Drives();
-/// Installs the map; what the run knew of its directories is forgotten with the old one.
-void InstallDrives(DriveMap map);
-/// The directories of the run on the installed drives: every name a DOS name resolves to is
-/// listed, stat'ed, opened and changed through it.
-HostDirectories& Directories();
 
 char DriveLetter(int drive);
 

@@ -7,9 +7,8 @@
 
 #include "dos/child_wait.h"
 #include "dos/dos_name.h"
-#include "dos/drives.h"
 #include "dos/failure.h"
-#include "dos/host_directories.h"
+#include "dos/run_drives.h"
 #include "dos/terminal.h"
 
 extern char** environ;
@@ -22,12 +21,12 @@ std::optional<std::string> ComspecValue() {
   return std::string(value);
 }
 
-void RunExternalInterpreter(std::string_view program, std::string_view commandLine) {
+void RunExternalInterpreter(RunDrives& drives, std::string_view program, std::string_view commandLine) {
   std::string place = "SHELL ";
   place += commandLine;
   std::string host;
   try {
-    host = HostPath(program, place);
+    host = HostPath(drives, program, place);
   } catch (const Failure&) {
     Fail(kIllegalFunctionCall, place);  // a COMSPEC that names nothing cannot be started
   }
@@ -42,7 +41,7 @@ void RunExternalInterpreter(std::string_view program, std::string_view commandLi
   if (error != 0) Fail(error == ENOMEM ? kOutOfMemory : kIllegalFunctionCall, place);
   const bool ended = AwaitChild(child, kInterpreterTimeLimit);
   // The program may have changed any directory: the listings cached so far are read again.
-  Directories().Forget();
+  drives.directories.Forget();
   if (!ended) Fail(kGeneralFailure, place);
 }
 

@@ -8,6 +8,8 @@
 
 namespace dos {
 
+struct RunDrives;
+
 /// The value of the environment entry named exactly COMSPEC; none when there is no such entry.
 std::optional<std::string> ComspecValue();
 
@@ -15,11 +17,12 @@ std::optional<std::string> ComspecValue();
 /// a second each, so one that takes longer waits for something that will not come.
 inline constexpr std::chrono::seconds kInterpreterTimeLimit{30};
 
-/// Starts the program that the DOS name `program` names with the arguments "/C"
+/// Starts the program that the DOS name `program` names on the drives with the arguments "/C"
 /// and the line, the process's environment and working directory, and waits for
 /// it to end; its exit status is not looked at. When it cannot be started:
 /// "Out of memory" when the host is short of memory, else "Illegal function call".
-/// One that runs longer than kInterpreterTimeLimit is ended: "General failure".
-void RunExternalInterpreter(std::string_view program, std::string_view commandLine);
+/// One that runs longer than kInterpreterTimeLimit is ended: "General failure". What the drives'
+/// directories listed is read again afterwards: the program may have changed any of them.
+void RunExternalInterpreter(RunDrives& drives, std::string_view program, std::string_view commandLine);
 
 }  // namespace dos

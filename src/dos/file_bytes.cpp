@@ -21,10 +21,12 @@ std::optional<std::string> BytesToStatSize(std::optional<HostFile> file) {
 
 }  // namespace
 
-std::optional<std::string> FileBytes(std::string_view dosName) { return BytesToStatSize(HostFile::OpenIfPresent(dosName)); }
+std::optional<std::string> FileBytes(RunDrives& drives, std::string_view dosName) {
+  return BytesToStatSize(HostFile::OpenIfPresent(drives, dosName));
+}
 
-std::optional<std::string> FileBytes(const ResolvedName& name, std::string_view dosName) {
-  return BytesToStatSize(HostFile::OpenIfPresent(name, dosName));
+std::optional<std::string> FileBytes(RunDrives& drives, const ResolvedName& name, std::string_view dosName) {
+  return BytesToStatSize(HostFile::OpenIfPresent(drives, name, dosName));
 }
 
 }  // namespace dos

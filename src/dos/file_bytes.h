@@ -14,8 +14,8 @@ namespace dos {
 /// is not there, when its stat cannot be had, or when it gives another size than its stat (it
 /// changed while read). A name that cannot be resolved or opened fails as
 /// HostFile::OpenIfPresent fails.
-std::optional<std::string> FileBytes(std::string_view dosName);
+std::optional<std::string> FileBytes(RunDrives& drives, std::string_view dosName);
 /// The same for a name resolved already, `dosName` its place text.
-std::optional<std::string> FileBytes(const ResolvedName& name, std::string_view dosName);
+std::optional<std::string> FileBytes(RunDrives& drives, const ResolvedName& name, std::string_view dosName);
 
 }  // namespace dos

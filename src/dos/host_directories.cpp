@@ -70,7 +70,7 @@ int Refused() {
 
 }  // namespace
 
-HostDirectories::HostDirectories() = default;
+HostDirectories::HostDirectories(std::span<const std::string> driveRoots) : driveRoots_(driveRoots) {}
 
 HostDirectories::~HostDirectories() { Forget(); }
 
@@ -188,7 +188,7 @@ HostDirectories::Route HostDirectories::RouteTo(const std::string& path, Follow 
     route.noFollow = follow == Follow::kLinks;
     return route;
   }
-  const LinkWalk walk = WalkLinks(path, follow);
+  const LinkWalk walk = WalkLinks(path, follow, driveRoots_);
   route.refused = walk.refused.has_value();
   route.error = route.refused ? 0 : walk.error;
   route.walked = !route.refused && walk.error == 0;
@@ -305,7 +305,7 @@ int HostDirectories::Open(const std::string& path, int flags, unsigned mode) {
 }
 
 bool HostDirectories::RefusedOnTheWay(const std::string& path, const At& at) {
-  return at.dir == AT_FDCWD && LinkRuleBinds() && WalkLinks(path, Follow::kNoLinks).refused;
+  return at.dir == AT_FDCWD && LinkRuleBinds() && WalkLinks(path, Follow::kNoLinks, driveRoots_).refused;
 }
 
 int HostDirectories::CreateTemporary(const std::string& path, unsigned mode) {

@@ -47,7 +47,10 @@ struct DirectoryContents {
 /// wrap do: -1 with errno set on failure.
 class HostDirectories {
  public:
-  HostDirectories();
+  /// The directories on drives of those roots (DriveMap::roots): a root process walks a path
+  /// on one from the drive's directory (dos/link_rule.h). Without any, every walk starts at
+  /// the host's root. The roots are referred to, not copied: they outlive the directories.
+  explicit HostDirectories(std::span<const std::string> driveRoots = {});
   ~HostDirectories();
   HostDirectories(const HostDirectories&) = delete;
   HostDirectories& operator=(const HostDirectories&) = delete;
@@ -206,6 +209,7 @@ class HostDirectories {
   std::unordered_set<std::string> created_;
   std::size_t open_ = 0;  // directories held open
   std::optional<ResolvedDirectory> resolvedDirectory_;
+  std::span<const std::string> driveRoots_;
 };
 
 }  // namespace dos

@@ -11,11 +11,11 @@
 #include <unistd.h>
 
 #include "dos/dos_name.h"
-#include "dos/drives.h"
 #include "dos/failure.h"
 #include "dos/host_directories.h"
 #include "dos/link_rule.h"
 #include "dos/read_all.h"
+#include "dos/run_drives.h"
 #include "dos/temporary_file.h"
 #include "dos/write_all.h"
 
@@ -23,56 +23,65 @@ namespace dos {
 namespace {
 
 // "File not found" when the directory exists and only the file is missing.
-[[noreturn]] void FailMissing(const std::string& host, std::string_view place) {
-  Fail(Directories().IsDirectory(HostDirectoryOf(host)) ? kFileNotFound : kPathNotFound, place);
+[[noreturn]] void FailMissing(HostDirectories& directories, const std::string& host, std::string_view place) {
+  Fail(directories.IsDirectory(HostDirectoryOf(host)) ? kFileNotFound : kPathNotFound, place);
 }
 
-[[noreturn]] void FailErrno(int error, const std::string& host, std::string_view place) {
-  if (error == ENOENT) FailMissing(host, place);
+[[noreturn]] void FailErrno(HostDirectories& directories, int error, const std::string& host, std::string_view place) {
+  if (error == ENOENT) FailMissing(directories, host, place);
   Fail(CodeForErrno(error), place);
 }
 
 // A file missing from a directory that is there: what the "if present" operations pass over.
-bool OnlyFileMissing(int error, const std::string& host) {
-  return error == ENOENT && Directories().IsDirectory(HostDirectoryOf(host));
+bool OnlyFileMissing(HostDirectories& directories, int error, const std::string& host) {
+  return error == ENOENT && directories.IsDirectory(HostDirectoryOf(host));
 }
 
 // The read-only rule of IsReadOnly on a file already stat'ed. Where the stat settles that
 // the process may write it (root, or the owner with the owner's write bit) the host is not
 // asked again: what it could still refuse (a write-protected disk, an immutable file) it
 // refuses at the write itself.
-bool IsReadOnly(const std::string& hostPath, const struct stat& info) {
+bool IsReadOnly(HostDirectories& directories, const std::string& hostPath, const struct stat& info) {
   if ((info.st_mode & 0222) == 0) return true;
   const uid_t user = EffectiveUser();
   if (user == 0 || (info.st_uid == user && (info.st_mode & S_IWUSR) != 0)) return false;
-  return Directories().Access(hostPath, W_OK) != 0;
+  return directories.Access(hostPath, W_OK) != 0;
+}
+
+// The read-only rule of IsReadOnly on a host path, a link at it followed: what is not there
+// is not read-only.
+bool IsReadOnlyFollowed(HostDirectories& directories, const std::string& hostPath) {
+  struct stat info;
+  if (directories.Stat(hostPath, Follow::kLinks, info) != 0) return false;
+  return IsReadOnly(directories, hostPath, info);
 }
 
 // Writing refused on a read-only file or directory: "Permission denied" where the whole
 // file system is mounted read-only (DOS's write-protected disk), else "Path/File access error".
-FailureCode RefusalOf(const std::string& hostPath) {
+FailureCode RefusalOf(HostDirectories& directories, const std::string& hostPath) {
   struct statvfs fileSystem;
   const bool writeProtected =
-      Directories().StatFileSystem(hostPath, fileSystem) == 0 && (fileSystem.f_flag & ST_RDONLY) != 0;
+      directories.StatFileSystem(hostPath, fileSystem) == 0 && (fileSystem.f_flag & ST_RDONLY) != 0;
   return writeProtected ? kPermissionDenied : kAccessError;
 }
 
 // A new file may be made only in a directory that exists and is not read-only.
-void CheckCreatable(const std::string& host, std::string_view place) {
+void CheckCreatable(HostDirectories& directories, const std::string& host, std::string_view place) {
   const std::string parent(HostDirectoryOf(host));
-  const std::optional<struct stat> directory = Directories().DirectoryStat(parent, place);
+  const std::optional<struct stat> directory = directories.DirectoryStat(parent, place);
   if (!directory) Fail(kPathNotFound, place);
-  if (IsReadOnly(parent, *directory)) Fail(RefusalOf(parent), place);
+  if (IsReadOnly(directories, parent, *directory)) Fail(RefusalOf(directories, parent), place);
 }
 
 // stat (or lstat) of a resolved name; false, with errno set, when there is nothing to stat. A
 // name the listings do not hold is not asked for again.
-bool StatResolved(const ResolvedName& name, struct stat& info, Follow follow = Follow::kLinks) {
+bool StatResolved(HostDirectories& directories, const ResolvedName& name, struct stat& info,
+                  Follow follow = Follow::kLinks) {
   if (!name.found) {
     errno = ENOENT;
     return false;
   }
-  return Directories().Stat(name.host, follow, info) == 0;
+  return directories.Stat(name.host, follow, info) == 0;
 }
 
 // A name that writing through would reach a file by another name too: a symbolic link, or a
@@ -131,50 +140,50 @@ enum class Names { kFromListing, kFromHost };
 // stat'ed first: the open refuses what it must, and KindOfOpen tells what is no plain file. A file to
 // write is looked at itself, not through a link.
 // The name is resolved by the caller, once for the whole open.
-Opening CheckOpening(ResolvedName resolved, OpenMode mode, const std::string& place,
+Opening CheckOpening(HostDirectories& directories, ResolvedName resolved, OpenMode mode, const std::string& place,
                      IfMissing ifMissing = IfMissing::kFail, Names names = Names::kFromListing) {
   Opening opening{std::move(resolved)};
   const std::string& host = opening.resolved.host;
   if (names == Names::kFromHost) opening.resolved.found = true;
   if (mode == OpenMode::kRead) {
     opening.exists = opening.resolved.found;
-    if (!opening.exists && !(ifMissing == IfMissing::kNone && Directories().IsDirectory(HostDirectoryOf(host))))
-      FailMissing(host, place);
+    if (!opening.exists && !(ifMissing == IfMissing::kNone && directories.IsDirectory(HostDirectoryOf(host))))
+      FailMissing(directories, host, place);
     return opening;
   }
   struct stat info;
-  const bool exists = opening.exists = StatResolved(opening.resolved, info, Follow::kNoLinks);
+  const bool exists = opening.exists = StatResolved(directories, opening.resolved, info, Follow::kNoLinks);
   // A name the host cannot even stat (a directory on the way without search permission,
   // a loop of links) fails as that, not as a missing file.
-  if (!exists && errno != ENOENT) FailErrno(errno, host, place);
+  if (!exists && errno != ENOENT) FailErrno(directories, errno, host, place);
   // A link is never written through. The name is what a replacing write (a scratch file, a
   // redirection) is after, so the link goes and the file is made anew; an append would have to
   // write the file it names.
   if (exists && IsLink(info)) {
     if (mode == OpenMode::kAppend) Fail(kAccessError, place);
     opening.link = true;
-    CheckCreatable(host, place);
+    CheckCreatable(directories, host, place);
     return opening;
   }
   if (exists && !S_ISREG(info.st_mode)) Fail(kAccessError, place);
-  if (exists && IsReadOnly(host, info)) Fail(RefusalOf(host), place);
-  if (!exists) CheckCreatable(host, place);
+  if (exists && IsReadOnly(directories, host, info)) Fail(RefusalOf(directories, host), place);
+  if (!exists) CheckCreatable(directories, host, place);
   return opening;
 }
 
 // The open of a file to write: made anew (O_EXCL, which follows no link) where nothing stands
 // at the name; where a plain file of one name stands, opened without following a link and
 // looked at before it is emptied, so that no link put there meanwhile is written through.
-int OpenToWrite(std::string_view dosName, OpenMode mode, const std::string& place) {
-  HostDirectories& directories = Directories();
-  Opening opening = CheckOpening(Resolve(dosName, place), mode, place);
+int OpenToWrite(RunDrives& drives, std::string_view dosName, OpenMode mode, const std::string& place) {
+  HostDirectories& directories = drives.directories;
+  Opening opening = CheckOpening(directories, Resolve(drives, dosName, place), mode, place);
   const std::string& host = opening.resolved.host;
   const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | (mode == OpenMode::kAppend ? O_APPEND : 0);
   int fd = -1;
   int create = 0;
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (opening.link) {
-      if (directories.Unlink(host) != 0 && errno != ENOENT) FailErrno(errno, host, place);
+      if (directories.Unlink(host) != 0 && errno != ENOENT) FailErrno(directories, errno, host, place);
       opening.exists = false;
     }
     // A file the listing does not hold is created; one that another program created since the
@@ -183,10 +192,10 @@ int OpenToWrite(std::string_view dosName, OpenMode mode, const std::string& plac
     fd = directories.Open(host, flags | create);
     if (fd >= 0 || errno != EEXIST || create == 0) break;
     // The name as it was resolved: the open that found a file there changed no listing.
-    opening = CheckOpening(std::move(opening.resolved), mode, place, IfMissing::kFail, Names::kFromHost);
+    opening = CheckOpening(directories, std::move(opening.resolved), mode, place, IfMissing::kFail, Names::kFromHost);
   }
   if (fd < 0 && errno == ELOOP) Fail(kAccessError, place);  // a link put there meanwhile
-  if (fd < 0) FailErrno(errno, host, place);
+  if (fd < 0) FailErrno(directories, errno, host, place);
   // Made by this open, the file is new and empty: nothing to look at or empty. One that this
   // run made earlier holds what was written to it then, and is emptied as any other.
   if (create != 0) return fd;
@@ -205,10 +214,8 @@ int OpenToWrite(std::string_view dosName, OpenMode mode, const std::string& plac
 
 }  // namespace
 
-bool IsReadOnly(const std::string& hostPath) {
-  struct stat info;
-  if (Directories().Stat(hostPath, Follow::kLinks, info) != 0) return false;
-  return IsReadOnly(hostPath, info);
+bool IsReadOnly(RunDrives& drives, const std::string& hostPath) {
+  return IsReadOnlyFollowed(drives.directories, hostPath);
 }
 
 HostFile::HostFile(HostFile&& other) noexcept : fd_(other.fd_), place_(std::move(other.place_)) {
@@ -229,58 +236,64 @@ HostFile::~HostFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-HostFile HostFile::Open(std::string_view dosName, OpenMode mode) {
+HostFile HostFile::Open(RunDrives& drives, std::string_view dosName, OpenMode mode) {
   const std::string place = Place(kOpenOperations[static_cast<int>(mode)], dosName);
-  if (mode == OpenMode::kRead) return OpenReading(Resolve(dosName, place), place);
+  if (mode == OpenMode::kRead) return OpenReading(drives.directories, Resolve(drives, dosName, place), place);
   HostFile file;
   file.place_ = place;
-  file.fd_ = OpenToWrite(dosName, mode, place);
+  file.fd_ = OpenToWrite(drives, dosName, mode, place);
   return file;
 }
 
-HostFile HostFile::OpenForReading(ResolvedName name, std::string_view dosName) {
-  return OpenReading(std::move(name), Place(kOpenOperations[static_cast<int>(OpenMode::kRead)], dosName));
+HostFile HostFile::OpenForReading(RunDrives& drives, ResolvedName name, std::string_view dosName) {
+  return OpenReading(drives.directories, std::move(name),
+                     Place(kOpenOperations[static_cast<int>(OpenMode::kRead)], dosName));
 }
 
-HostFile HostFile::OpenForReading(std::string_view dosName, ResolvedName& resolved) {
+HostFile HostFile::OpenForReading(RunDrives& drives, std::string_view dosName, ResolvedName& resolved) {
   const std::string place = Place(kOpenOperations[static_cast<int>(OpenMode::kRead)], dosName);
-  return OpenReading(Resolve(dosName, place), place, &resolved);
+  return OpenReading(drives.directories, Resolve(drives, dosName, place), place, &resolved);
 }
 
-HostFile HostFile::OpenReading(ResolvedName name, const std::string& place, ResolvedName* resolved) {
+HostFile HostFile::OpenReading(HostDirectories& directories, ResolvedName name, const std::string& place,
+                               ResolvedName* resolved) {
   HostFile file;
   file.place_ = place;
-  Opening opening = CheckOpening(std::move(name), OpenMode::kRead, place);
+  Opening opening = CheckOpening(directories, std::move(name), OpenMode::kRead, place);
   const ResolvedName& opened = opening.resolved;
-  file.fd_ = Directories().Open(opened.host, O_RDONLY);
-  if (file.fd_ < 0) FailErrno(errno, opened.host, place);
+  file.fd_ = directories.Open(opened.host, O_RDONLY);
+  if (file.fd_ < 0) FailErrno(directories, errno, opened.host, place);
   if (KindOfOpen(file.fd_, opened) != S_IFREG) Fail(kAccessError, place);
   if (resolved != nullptr) *resolved = std::move(opening.resolved);
   return file;
 }
 
-std::optional<HostFile> HostFile::OpenIfPresent(std::string_view dosName, NotPlain notPlain, ResolvedName* resolved) {
+std::optional<HostFile> HostFile::OpenIfPresent(RunDrives& drives, std::string_view dosName, NotPlain notPlain,
+                                                ResolvedName* resolved) {
   const std::string place = Place(kOpenOperations[static_cast<int>(OpenMode::kRead)], dosName);
-  ResolvedName name = Resolve(dosName, place);
+  ResolvedName name = Resolve(drives, dosName, place);
   if (resolved != nullptr) *resolved = name;
-  return OpenReadingIfPresent(std::move(name), place, notPlain);
+  return OpenReadingIfPresent(drives.directories, std::move(name), place, notPlain);
 }
 
-std::optional<HostFile> HostFile::OpenIfPresent(ResolvedName name, std::string_view dosName, NotPlain notPlain) {
-  return OpenReadingIfPresent(std::move(name), Place(kOpenOperations[static_cast<int>(OpenMode::kRead)], dosName), notPlain);
+std::optional<HostFile> HostFile::OpenIfPresent(RunDrives& drives, ResolvedName name, std::string_view dosName,
+                                                NotPlain notPlain) {
+  return OpenReadingIfPresent(drives.directories, std::move(name),
+                              Place(kOpenOperations[static_cast<int>(OpenMode::kRead)], dosName), notPlain);
 }
 
-std::optional<HostFile> HostFile::OpenReadingIfPresent(ResolvedName name, const std::string& place, NotPlain notPlain) {
-  const Opening opening = CheckOpening(std::move(name), OpenMode::kRead, place, IfMissing::kNone);
+std::optional<HostFile> HostFile::OpenReadingIfPresent(HostDirectories& directories, ResolvedName name,
+                                                       const std::string& place, NotPlain notPlain) {
+  const Opening opening = CheckOpening(directories, std::move(name), OpenMode::kRead, place, IfMissing::kNone);
   if (!opening.exists) return std::nullopt;
   HostFile file;
   file.place_ = place;
-  file.fd_ = Directories().Open(opening.resolved.host, O_RDONLY);
+  file.fd_ = directories.Open(opening.resolved.host, O_RDONLY);
   if (file.fd_ < 0) {
     // Another process may have deleted it since it was listed (a node that runs beside this one).
     const int error = errno;
-    if (OnlyFileMissing(error, opening.resolved.host)) return std::nullopt;
-    FailErrno(error, opening.resolved.host, place);
+    if (OnlyFileMissing(directories, error, opening.resolved.host)) return std::nullopt;
+    FailErrno(directories, error, opening.resolved.host, place);
   }
   // A directory used as a file is refused, whatever the caller takes a FIFO or device for.
   const mode_t kind = KindOfOpen(file.fd_, opening.resolved);
@@ -289,16 +302,18 @@ std::optional<HostFile> HostFile::OpenReadingIfPresent(ResolvedName name, const 
   return file;
 }
 
-std::optional<HostFile> HostFile::OpenChecked(std::string_view dosName) {
+std::optional<HostFile> HostFile::OpenChecked(RunDrives& drives, std::string_view dosName) {
+  HostDirectories& directories = drives.directories;
   // A name that cannot be resolved fails at the look for the file, before any open.
-  const ResolvedName resolved = Resolve(dosName, Place("EXISTS", dosName));
+  const ResolvedName resolved = Resolve(drives, dosName, Place("EXISTS", dosName));
   const std::string checkPlace = Place(kOpenOperations[static_cast<int>(OpenMode::kAppend)], dosName);
   const std::string& host = resolved.host;
   // A missing file fails where the append open would fail to make it (also on a disk that is
   // write-protected as a whole), and is not made.
   const auto checkMissing = [&] {
-    CheckCreatable(host, checkPlace);
-    if (RefusalOf(std::string(HostDirectoryOf(host))) == kPermissionDenied) Fail(kPermissionDenied, checkPlace);
+    CheckCreatable(directories, host, checkPlace);
+    if (RefusalOf(directories, std::string(HostDirectoryOf(host))) == kPermissionDenied)
+      Fail(kPermissionDenied, checkPlace);
   };
   if (!resolved.found) {
     checkMissing();
@@ -306,11 +321,11 @@ std::optional<HostFile> HostFile::OpenChecked(std::string_view dosName) {
   }
   HostFile file;
   file.place_ = Place(kOpenOperations[static_cast<int>(OpenMode::kRead)], dosName);
-  file.fd_ = Directories().Open(host, O_RDONLY);
+  file.fd_ = directories.Open(host, O_RDONLY);
   if (file.fd_ < 0) {
     // A link that names nothing, or a file another process deleted since it was listed.
     const int error = errno;
-    if (!OnlyFileMissing(error, host)) FailErrno(error, host, file.place_);
+    if (!OnlyFileMissing(directories, error, host)) FailErrno(directories, error, host, file.place_);
     checkMissing();
     return std::nullopt;
   }
@@ -318,24 +333,27 @@ std::optional<HostFile> HostFile::OpenChecked(std::string_view dosName) {
   return file;
 }
 
-HostFile HostFile::OpenResolved(const ResolvedName& name, std::string_view place) {
+HostFile HostFile::OpenResolved(RunDrives& drives, const ResolvedName& name, std::string_view place) {
+  HostDirectories& directories = drives.directories;
   // Opened without waiting: the caller, a copy, reads only a plain file (it takes the stat).
   HostFile file;
   file.place_ = place;
-  file.fd_ = Directories().Open(name.host, O_RDONLY);
-  if (file.fd_ < 0) FailErrno(errno, name.host, place);
+  file.fd_ = directories.Open(name.host, O_RDONLY);
+  if (file.fd_ < 0) FailErrno(directories, errno, name.host, place);
   return file;
 }
 
 bool HostFile::Stat(struct stat& info) const { return fd_ >= 0 && fstat(fd_, &info) == 0; }
 
-bool CheckAppendable(std::string_view dosName) {
+bool CheckAppendable(RunDrives& drives, std::string_view dosName) {
   const std::string place = Place(kOpenOperations[static_cast<int>(OpenMode::kAppend)], dosName);
-  return CheckOpening(Resolve(dosName, place), OpenMode::kAppend, place).exists;
+  return CheckOpening(drives.directories, Resolve(drives, dosName, place), OpenMode::kAppend, place).exists;
 }
 
-bool CheckAppendable(const ResolvedName& name, std::string_view dosName) {
-  return CheckOpening(name, OpenMode::kAppend, Place(kOpenOperations[static_cast<int>(OpenMode::kAppend)], dosName)).exists;
+bool CheckAppendable(RunDrives& drives, const ResolvedName& name, std::string_view dosName) {
+  return CheckOpening(drives.directories, name, OpenMode::kAppend,
+                      Place(kOpenOperations[static_cast<int>(OpenMode::kAppend)], dosName))
+      .exists;
 }
 
 std::string HostFile::ReadAll(std::uint64_t knownSize) {
@@ -374,19 +392,21 @@ void HostFile::Close() {
   if (::close(fd) != 0 && errno != EINTR) Fail(CodeForErrno(errno), place_);
 }
 
-bool FileExists(std::string_view dosName) { return StatFile(dosName).has_value(); }
+bool FileExists(RunDrives& drives, std::string_view dosName) { return StatFile(drives, dosName).has_value(); }
 
-std::optional<FileDetails> StatFile(std::string_view dosName) { return StatFile(Resolve(dosName, Place("EXISTS", dosName))); }
+std::optional<FileDetails> StatFile(RunDrives& drives, std::string_view dosName) {
+  return StatFile(drives, Resolve(drives, dosName, Place("EXISTS", dosName)));
+}
 
-std::optional<FileDetails> StatFile(const ResolvedName& name) {
+std::optional<FileDetails> StatFile(RunDrives& drives, const ResolvedName& name) {
   struct stat info;
-  if (!StatResolved(name, info) || !S_ISREG(info.st_mode)) return std::nullopt;
+  if (!StatResolved(drives.directories, name, info) || !S_ISREG(info.st_mode)) return std::nullopt;
   return FileDetails{static_cast<std::uint64_t>(info.st_size), info.st_mtim};
 }
 
-bool IsDirectoryName(std::string_view dosName) {
+bool IsDirectoryName(RunDrives& drives, std::string_view dosName) {
   // A name that cannot be resolved is no directory; the copy it comes before fails on it.
-  const std::optional<ResolvedName> tried = TryResolve(dosName, Place("EXISTS", dosName)).name;
+  const std::optional<ResolvedName> tried = TryResolve(drives, dosName, Place("EXISTS", dosName)).name;
   if (!tried || !tried->found) return false;
   const ResolvedName& resolved = *tried;
   // The listing tells a plain file or a directory with no call; a link is followed.
@@ -395,16 +415,18 @@ bool IsDirectoryName(std::string_view dosName) {
     case DT_DIR: return true;
     default: {
       struct stat info;
-      return StatResolved(resolved, info) && S_ISDIR(info.st_mode);
+      return StatResolved(drives.directories, resolved, info) && S_ISDIR(info.st_mode);
     }
   }
 }
 
-std::uint64_t FreeSpaceFor(std::string_view dosName) { return FreeSpaceFor(Resolve(dosName, Place("FREE SPACE", dosName))); }
+std::uint64_t FreeSpaceFor(RunDrives& drives, std::string_view dosName) {
+  return FreeSpaceFor(drives, Resolve(drives, dosName, Place("FREE SPACE", dosName)));
+}
 
-std::uint64_t FreeSpaceFor(const ResolvedName& name) {
+std::uint64_t FreeSpaceFor(RunDrives& drives, const ResolvedName& name) {
   const std::string& host = name.host;
-  HostDirectories& directories = Directories();
+  HostDirectories& directories = drives.directories;
   struct statvfs fileSystem;
   if (directories.StatFileSystem(host, fileSystem) != 0 &&
       directories.StatFileSystem(std::string(HostDirectoryOf(host)), fileSystem) != 0)
@@ -418,95 +440,101 @@ namespace {
 
 // The looks a deletion takes before it unlinks (failing as it fails); false for a file that is
 // not there, with IfMissing::kNone.
-bool LookBeforeDeleting(const ResolvedName& resolved, const std::string& place, IfMissing ifMissing) {
+bool LookBeforeDeleting(HostDirectories& directories, const ResolvedName& resolved, const std::string& place,
+                        IfMissing ifMissing) {
   const std::string& host = resolved.host;
-  HostDirectories& directories = Directories();
   // A file this run created is a plain file without the read-only mark, as DOS made it:
   // no stat of it is needed (the scratch file of every listing).
   if (!resolved.found || !directories.IsCreated(host)) {
     struct stat info;
     if (!resolved.found || directories.Stat(host, Follow::kNoLinks, info) != 0) {
       const int error = resolved.found ? errno : ENOENT;
-      if (ifMissing == IfMissing::kNone && OnlyFileMissing(error, host)) return false;
-      FailErrno(error, host, place);
+      if (ifMissing == IfMissing::kNone && OnlyFileMissing(directories, error, host)) return false;
+      FailErrno(directories, error, host, place);
     }
-    const bool readOnly = S_ISLNK(info.st_mode) ? dos::IsReadOnly(host) : IsReadOnly(host, info);
+    const bool readOnly =
+        S_ISLNK(info.st_mode) ? IsReadOnlyFollowed(directories, host) : IsReadOnly(directories, host, info);
     if (S_ISDIR(info.st_mode)) Fail(kAccessError, place);
-    if (readOnly) Fail(RefusalOf(host), place);
+    if (readOnly) Fail(RefusalOf(directories, host), place);
   }
   const std::string parent(HostDirectoryOf(host));
   const std::optional<struct stat> directory = directories.DirectoryStat(parent, place);
-  if (directory && IsReadOnly(parent, *directory)) Fail(RefusalOf(parent), place);
+  if (directory && IsReadOnly(directories, parent, *directory)) Fail(RefusalOf(directories, parent), place);
   return true;
 }
 
 // The deletion behind DeleteFile and DeleteFileIfPresent; false for a file that is not there,
 // with IfMissing::kNone.
-bool Delete(const ResolvedName& resolved, const std::string& place, IfMissing ifMissing) {
+bool Delete(HostDirectories& directories, const ResolvedName& resolved, const std::string& place,
+            IfMissing ifMissing) {
   const std::string& host = resolved.host;
-  if (!LookBeforeDeleting(resolved, place, ifMissing)) return false;
-  if (Directories().Unlink(host) != 0) {
+  if (!LookBeforeDeleting(directories, resolved, place, ifMissing)) return false;
+  if (directories.Unlink(host) != 0) {
     // Another process may have deleted it since it was listed: then it is gone all the same.
     const int error = errno;
-    if (ifMissing == IfMissing::kNone && OnlyFileMissing(error, host)) return false;
-    FailErrno(error, host, place);
+    if (ifMissing == IfMissing::kNone && OnlyFileMissing(directories, error, host)) return false;
+    FailErrno(directories, error, host, place);
   }
   return true;
 }
 
-bool Delete(std::string_view dosName, IfMissing ifMissing) {
+bool Delete(RunDrives& drives, std::string_view dosName, IfMissing ifMissing) {
   const std::string place = Place("KILL", dosName);
-  return Delete(Resolve(dosName, place), place, ifMissing);
+  return Delete(drives.directories, Resolve(drives, dosName, place), place, ifMissing);
 }
 
 }  // namespace
 
-void DeleteFile(std::string_view dosName) { Delete(dosName, IfMissing::kFail); }
+void DeleteFile(RunDrives& drives, std::string_view dosName) { Delete(drives, dosName, IfMissing::kFail); }
 
-void DeleteFile(const ResolvedName& name, std::string_view dosName) {
-  Delete(name, Place("KILL", dosName), IfMissing::kFail);
+void DeleteFile(RunDrives& drives, const ResolvedName& name, std::string_view dosName) {
+  Delete(drives.directories, name, Place("KILL", dosName), IfMissing::kFail);
 }
 
-void CheckDeletable(std::string_view dosName) {
+void CheckDeletable(RunDrives& drives, std::string_view dosName) {
   const std::string place = Place("KILL", dosName);
-  LookBeforeDeleting(Resolve(dosName, place), place, IfMissing::kFail);
+  LookBeforeDeleting(drives.directories, Resolve(drives, dosName, place), place, IfMissing::kFail);
 }
 
-bool DeleteFileIfPresent(std::string_view dosName) { return Delete(dosName, IfMissing::kNone); }
+bool DeleteFileIfPresent(RunDrives& drives, std::string_view dosName) {
+  return Delete(drives, dosName, IfMissing::kNone);
+}
 
-void ReplaceFile(std::string_view dosName, std::string_view bytes, const timespec* times) {
+void ReplaceFile(RunDrives& drives, std::string_view dosName, std::string_view bytes, const timespec* times) {
   const std::string place = Place("OPEN FOR OUTPUT", dosName);
-  const ResolvedName resolved = Resolve(dosName, place);
+  const ResolvedName resolved = Resolve(drives, dosName, place);
   struct stat info;
-  const bool exists = StatResolved(resolved, info, Follow::kNoLinks);
-  ReplaceResolvedFile(resolved, exists ? &info : nullptr, bytes, times, place);
+  const bool exists = StatResolved(drives.directories, resolved, info, Follow::kNoLinks);
+  ReplaceResolvedFile(drives, resolved, exists ? &info : nullptr, bytes, times, place);
 }
 
 namespace {
 
 // The refusals of a replacement before it writes anything: a directory or a read-only file at
 // the name (or named by a link there), or a directory where no file can be made.
-void LookBeforeReplacing(const ResolvedName& resolved, const struct stat* targetStat, std::string_view place) {
+void LookBeforeReplacing(HostDirectories& directories, const ResolvedName& resolved, const struct stat* targetStat,
+                         std::string_view place) {
   const std::string& host = resolved.host;
   struct stat info {};
   if (targetStat != nullptr) info = *targetStat;
   // A link at the name is replaced as a name; a directory, or a read-only file, it names
   // refuses the replacement as one at the name would.
   const bool named =
-      targetStat != nullptr && (!S_ISLNK(info.st_mode) || Directories().Stat(host, Follow::kLinks, info) == 0);
+      targetStat != nullptr && (!S_ISLNK(info.st_mode) || directories.Stat(host, Follow::kLinks, info) == 0);
   if (named && S_ISDIR(info.st_mode)) Fail(kAccessError, place);
-  if (named && IsReadOnly(host, info)) Fail(RefusalOf(host), place);
-  CheckCreatable(host, place);
+  if (named && IsReadOnly(directories, host, info)) Fail(RefusalOf(directories, host), place);
+  CheckCreatable(directories, host, place);
 }
 
 }  // namespace
 
-void CheckReplaceable(std::string_view dosName) {
+void CheckReplaceable(RunDrives& drives, std::string_view dosName) {
+  HostDirectories& directories = drives.directories;
   const std::string place = Place("OPEN FOR OUTPUT", dosName);
-  const ResolvedName resolved = Resolve(dosName, place);
+  const ResolvedName resolved = Resolve(drives, dosName, place);
   struct stat info;
-  const bool exists = StatResolved(resolved, info, Follow::kNoLinks);
-  LookBeforeReplacing(resolved, exists ? &info : nullptr, place);
+  const bool exists = StatResolved(directories, resolved, info, Follow::kNoLinks);
+  LookBeforeReplacing(directories, resolved, exists ? &info : nullptr, place);
 }
 
 namespace {
@@ -524,17 +552,18 @@ void KeepOwner(int fd, const struct stat& old) {
 
 }  // namespace
 
-void ReplaceResolvedFile(const ResolvedName& resolved, const struct stat* targetStat, std::string_view bytes,
-                         const timespec* times, std::string_view place) {
+void ReplaceResolvedFile(RunDrives& drives, const ResolvedName& resolved, const struct stat* targetStat,
+                         std::string_view bytes, const timespec* times, std::string_view place) {
+  HostDirectories& directories = drives.directories;
   const std::string& host = resolved.host;
   struct stat own {};
   if (targetStat != nullptr) own = *targetStat;
   const bool exists = targetStat != nullptr;
-  LookBeforeReplacing(resolved, targetStat, place);
+  LookBeforeReplacing(directories, resolved, targetStat, place);
   struct stat info = own;
 
   // What runs killed half way left beside this target goes first.
-  RemoveDeadTemporaries(std::string(HostDirectoryOf(host)), host, place);
+  RemoveDeadTemporaries(drives, std::string(HostDirectoryOf(host)), host, place);
   // The new content keeps the old plain file's read and write bits, and no others: a screen is
   // no program, whatever a user who may write the text directory made of the old one. It is
   // created with them, and they are set again only where the file mode mask takes some away.
@@ -542,7 +571,7 @@ void ReplaceResolvedFile(const ResolvedName& resolved, const struct stat* target
   const mode_t mode = keepsOwn ? own.st_mode & 0666 : 0666;
   int error = 0;
   for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
-    TemporaryFile temporary(host, mode, place);
+    TemporaryFile temporary(drives, host, mode, place);
     const int fd = temporary.Descriptor();
     if (keepsOwn) KeepOwner(fd, own);
     if (keepsOwn && (mode & CreationMask()) != 0) (void)fchmod(fd, mode);
@@ -553,9 +582,9 @@ void ReplaceResolvedFile(const ResolvedName& resolved, const struct stat* target
     // since is stat'ed first, as any target that is there.
     if (error == 0) error = temporary.PutInPlace(exists ? Replace::kAny : Replace::kNothing);
     if (error == EEXIST && !exists) {
-      if (Directories().Stat(host, Follow::kLinks, info) == 0) {
+      if (directories.Stat(host, Follow::kLinks, info) == 0) {
         if (S_ISDIR(info.st_mode)) Fail(kAccessError, place);
-        if (IsReadOnly(host, info)) Fail(RefusalOf(host), place);
+        if (IsReadOnly(directories, host, info)) Fail(RefusalOf(directories, host), place);
       }
       error = temporary.PutInPlace(Replace::kAny);
     }
@@ -564,16 +593,16 @@ void ReplaceResolvedFile(const ResolvedName& resolved, const struct stat* target
   if (error != 0) Fail(CodeForErrno(error), place);
 }
 
-void ReplaceHostFile(const std::string& hostPath, std::string_view bytes, std::string_view place) {
+void ReplaceHostFile(RunDrives& drives, const std::string& hostPath, std::string_view bytes, std::string_view place) {
   ResolvedName name;
   name.host = hostPath;
   struct stat info;
-  name.found = Directories().Stat(hostPath, Follow::kNoLinks, info) == 0;
-  if (!name.found && errno != ENOENT) FailErrno(errno, hostPath, place);
+  name.found = drives.directories.Stat(hostPath, Follow::kNoLinks, info) == 0;
+  if (!name.found && errno != ENOENT) FailErrno(drives.directories, errno, hostPath, place);
   // A FIFO or device would be renamed over as a name, yet it is no file a program meant to keep
   // its output in: someone put it there, and is told rather than quietly replaced.
   if (name.found && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) Fail(kAccessError, place);
-  ReplaceResolvedFile(name, name.found ? &info : nullptr, bytes, nullptr, place);
+  ReplaceResolvedFile(drives, name, name.found ? &info : nullptr, bytes, nullptr, place);
 }
 
 }  // namespace dos

@@ -7,7 +7,6 @@
 #include <climits>
 #include <vector>
 
-#include "dos/drives.h"
 #include "dos/host_path.h"
 
 namespace dos {
@@ -63,9 +62,9 @@ void Climb(std::string& current) {
 // the parts above a drive's directory are the site's own choice and hold no link to judge.
 // Performance-critical: bench/file-work.sh (a run as root on a root-owned site walks the
 // directories it reads, and each walk from the host's root takes more calls than from the drive's).
-std::size_t DriveRootLength(const std::string& path) {
+std::size_t DriveRootLength(const std::string& path, std::span<const std::string> driveRoots) {
   std::size_t longest = 0;
-  for (const std::string& root : Drives().roots) {
+  for (const std::string& root : driveRoots) {
     if (root.size() <= 1 || root.size() <= longest || path.compare(0, root.size(), root) != 0) continue;
     if (path.size() == root.size() || path[root.size()] == '/') longest = root.size();
   }
@@ -87,14 +86,14 @@ bool LinkRuleBinds() { return EffectiveUser() == 0; }
 
 void NoteEffectiveUser(uid_t user) { effectiveUser = user; }
 
-LinkWalk WalkLinks(const std::string& path, Follow last) {
+LinkWalk WalkLinks(const std::string& path, Follow last, std::span<const std::string> driveRoots) {
   LinkWalk walk;
   if (path.empty()) {
     walk.error = ENOENT;
     return walk;
   }
   // The path walked so far, free of links: "" is the root, "." the working directory.
-  const std::size_t start = path[0] == '/' ? DriveRootLength(path) : 0;
+  const std::size_t start = path[0] == '/' ? DriveRootLength(path, driveRoots) : 0;
   std::string current = path[0] == '/' ? path.substr(0, start) : ".";
   std::vector<std::string> pending;
   PushParts(pending, path.substr(start));

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include "dos/opened_directory.h"
@@ -38,14 +39,15 @@ struct RefusedLink {
 /// by MayFollowLink against the owner of what its whole chain leads to: a chain of links is
 /// followed only when every link in it passes, each one judged by the file the chain ends at,
 /// so a root-owned link cannot launder another account's link to root's file, nor the other
-/// way round. `last` says whether a link at the last part is followed. A path on a drive is
-/// walked from the drive's directory, which the site maps as a real path.
+/// way round. `last` says whether a link at the last part is followed. A path on a drive of
+/// `driveRoots` (DriveMap::roots) is walked from the drive's directory, which the site maps as
+/// a real path.
 struct LinkWalk {
   int error = 0;                       // the host error where the path leads nowhere (ENOENT, ELOOP, ...)
   std::optional<RefusedLink> refused;  // the first link that failed the rule
   struct stat reached {};              // with neither: the stat of what the path names
 };
-LinkWalk WalkLinks(const std::string& path, Follow last);
+LinkWalk WalkLinks(const std::string& path, Follow last, std::span<const std::string> driveRoots = {});
 
 /// The link the rule refused last in this process, for the line that tells the sysop why a
 /// file was not found; Forget drops it, before a step that may refuse one of its own.

@@ -10,11 +10,10 @@
 
 #include "dos/clock.h"
 #include "dos/dos_name.h"
-#include "dos/drives.h"
 #include "dos/failure.h"
-#include "dos/host_directories.h"
 #include "dos/link_rule.h"
 #include "dos/root_only_directory.h"
+#include "dos/run_drives.h"
 
 namespace dos {
 namespace {
@@ -120,7 +119,7 @@ int NodeLock::OpenLockFile(const std::string& dir) {
   return looked.fd;
 }
 
-NodeLock::NodeLock(std::string_view controlFile, std::chrono::milliseconds bound)
+NodeLock::NodeLock(RunDrives& drives, std::string_view controlFile, std::chrono::milliseconds bound)
     : lockFile_(std::string(kNodeLockFileName)) {
   const Clock::time_point deadline = Clock::now() + bound;
   // Performance-critical: bench/file-work.sh (two listings read before the lock and again after
@@ -132,10 +131,10 @@ NodeLock::NodeLock(std::string_view controlFile, std::chrono::milliseconds bound
   struct stat control;
   bool present = false;
   try {
-    host = HostPathAsWritten(controlFile, "LOCK");
+    host = HostPathAsWritten(drives.map, controlFile, "LOCK");
     present = stat(host.c_str(), &control) == 0;
     if (!present) {
-      host = Resolve(controlFile, "LOCK").host;
+      host = Resolve(drives, controlFile, "LOCK").host;
       present = stat(host.c_str(), &control) == 0;
     }
   } catch (const Failure&) {
@@ -149,7 +148,7 @@ NodeLock::NodeLock(std::string_view controlFile, std::chrono::milliseconds bound
     if (!LockBy(file_, ownByte ? NodeLockByte(HostNameOf(host)) : 0, ownByte ? 1 : 0, deadline)) noTurn_ = NoTurn::kTimedOut;
   }
   // What was listed before the lock may have been changed by the run that held it.
-  Directories().Forget();
+  drives.directories.Forget();
 }
 
 NodeLock::~NodeLock() {

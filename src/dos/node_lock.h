@@ -8,6 +8,8 @@
 
 namespace dos {
 
+struct RunDrives;
+
 /// The lock file's host name in the control file's directory: a dot first, which makes it a
 /// hidden file to SKORVEL's dir and attrib, and a name that matches no DOS name a run looks
 /// for. Made by the first run there, never removed.
@@ -41,11 +43,11 @@ enum class NoTurn {
 /// Runs of different nodes lock different bytes, and so never wait for each other.
 class NodeLock {
  public:
-  /// Takes the lock of the node whose control file is the DOS name `controlFile`, waiting
-  /// for `bound` at most; a name that cannot be resolved leaves nothing to wait for. The
-  /// names listed so far are read again afterwards: the run that held the lock may have
-  /// changed them.
-  NodeLock(std::string_view controlFile, std::chrono::milliseconds bound);
+  /// Takes the lock of the node whose control file is the DOS name `controlFile` on the drives,
+  /// waiting for `bound` at most; a name that cannot be resolved leaves nothing to wait for.
+  /// The names the drives' directories listed so far are read again afterwards: the run that
+  /// held the lock may have changed them.
+  NodeLock(RunDrives& drives, std::string_view controlFile, std::chrono::milliseconds bound);
   ~NodeLock();
   NodeLock(const NodeLock&) = delete;
   NodeLock& operator=(const NodeLock&) = delete;

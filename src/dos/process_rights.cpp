@@ -9,11 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "dos/drives.h"
-#include "dos/host_directories.h"
 #include "dos/dos_name.h"
 #include "dos/failure.h"
 #include "dos/link_rule.h"
+#include "dos/run_drives.h"
 
 namespace dos {
 namespace {
@@ -33,19 +32,19 @@ bool HasLowerCaseLetter(std::string_view text) {
 // Performance-critical: bench/file-work.sh (a run as root). A name in
 // capitals that the host has so spelt is what Resolve finds, and needs no listing, which the
 // node's lock would have the run read again.
-bool LookAtDirectory(const std::string& dosName, struct stat& look) {
+bool LookAtDirectory(RunDrives& drives, const std::string& dosName, struct stat& look) {
   if (!HasLowerCaseLetter(dosName)) {
-    const std::string written = HostPathAsWritten(dosName, "RA");
-    if (Directories().Stat(written, Follow::kLinks, look) == 0 && S_ISDIR(look.st_mode)) return true;
+    const std::string written = HostPathAsWritten(drives.map, dosName, "RA");
+    if (drives.directories.Stat(written, Follow::kLinks, look) == 0 && S_ISDIR(look.st_mode)) return true;
   }
-  const ResolvedName resolved = Resolve(dosName, "RA");
-  return resolved.found && Directories().Stat(resolved.host, Follow::kLinks, look) == 0 && S_ISDIR(look.st_mode);
+  const ResolvedName resolved = Resolve(drives, dosName, "RA");
+  return resolved.found && drives.directories.Stat(resolved.host, Follow::kLinks, look) == 0 && S_ISDIR(look.st_mode);
 }
 
 // False where the DOS name names no directory: then there is no owner to take on.
-bool LookAtBbsDirectory(const std::string& bbsDirectory, Directory& directory) {
+bool LookAtBbsDirectory(RunDrives& drives, const std::string& bbsDirectory, Directory& directory) {
   try {
-    if (!LookAtDirectory(bbsDirectory, directory.look)) return false;
+    if (!LookAtDirectory(drives, bbsDirectory, directory.look)) return false;
   } catch (const Failure&) {
     return false;  // a name that resolves to nothing (a drive not mapped, a bad character) names no directory
   }
@@ -53,12 +52,12 @@ bool LookAtBbsDirectory(const std::string& bbsDirectory, Directory& directory) {
   return true;
 }
 
-// Takes on the owner and group of the directory looked at; root's changes nothing.
-BbsRights TakeOnOwner(const Directory& directory) {
+// Takes on the owner and group of the directory looked at; root's changes nothing. The names
+// `readAsRoot` listed (none where null) were read with root's rights, and are forgotten.
+BbsRights TakeOnOwner(const Directory& directory, HostDirectories* readAsRoot) {
   const struct stat& owner = directory.look;
   if (owner.st_uid == 0) return {BbsRights::Kind::kRootsBbs, {}};
-  // The names read so far were read with root's rights.
-  Directories().Forget();
+  if (readAsRoot != nullptr) readAsRoot->Forget();
   const gid_t group = owner.st_gid;
   if (setgroups(1, &group) == 0 && setgid(group) == 0 && setuid(owner.st_uid) == 0) {
     NoteEffectiveUser(owner.st_uid);
@@ -82,17 +81,17 @@ constexpr const char* kEnd = "), and writes nothing as root";
 
 }  // namespace
 
-BbsRights TakeOnBbsRights(const std::optional<std::string>& bbsDirectory) {
+BbsRights TakeOnBbsRights(RunDrives& drives, const std::optional<std::string>& bbsDirectory) {
   if (!StartedAsRoot()) return {};
   if (!bbsDirectory || bbsDirectory->empty())
     return {BbsRights::Kind::kOwnerUnknown, std::string(kStart) + "RA is not set" + kEnd};
   Directory directory;
   ForgetRefusedLink();
-  if (!LookAtBbsDirectory(*bbsDirectory, directory)) {
+  if (!LookAtBbsDirectory(drives, *bbsDirectory, directory)) {
     const char* const why = LastRefusedLink() ? ", behind a link that root does not follow" : ", no directory on the drives";
     return {BbsRights::Kind::kOwnerUnknown, std::string(kStart) + "RA is " + *bbsDirectory + why + kEnd};
   }
-  return TakeOnOwner(directory);
+  return TakeOnOwner(directory, &drives.directories);
 }
 
 BbsRights TakeOnOwnerOf(const std::string& hostDirectory, const std::string& shown) {
@@ -101,7 +100,7 @@ BbsRights TakeOnOwnerOf(const std::string& hostDirectory, const std::string& sho
   directory.shown = shown;
   if (stat(hostDirectory.c_str(), &directory.look) != 0 || !S_ISDIR(directory.look.st_mode))
     return {BbsRights::Kind::kOwnerUnknown, std::string(kStart) + shown + " is no directory" + kEnd};
-  return TakeOnOwner(directory);
+  return TakeOnOwner(directory, nullptr);
 }
 
 }  // namespace dos

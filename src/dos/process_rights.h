@@ -6,6 +6,8 @@
 
 namespace dos {
 
+struct RunDrives;
+
 /// What a process started as root works as, once it has looked for the BBS's owner.
 struct BbsRights {
   enum class Kind {
@@ -24,12 +26,13 @@ struct BbsRights {
 };
 
 /// Started as root (effective user 0), takes on for the rest of the process the owner and
-/// group of the directory that the DOS name `bbsDirectory` names through the installed drives:
-/// the group as the only supplementary group, then the group, then the user. An owner that is
-/// root changes nothing, and neither does a start as any other user. There is no stand-in for
+/// group of the directory that the DOS name `bbsDirectory` names on the drives: the group as
+/// the only supplementary group, then the group, then the user; what the drives' directories
+/// listed with root's rights is forgotten first. An owner that is root changes nothing, and
+/// neither does a start as any other user. There is no stand-in for
 /// a BBS directory that cannot be found: the working directory's owner is no owner of the BBS,
 /// and where root owns it a run would stay root in a place others may write.
-BbsRights TakeOnBbsRights(const std::optional<std::string>& bbsDirectory);
+BbsRights TakeOnBbsRights(RunDrives& drives, const std::optional<std::string>& bbsDirectory);
 
 /// The same for a program that has found the BBS's directory on the host itself (skorvel-serve:
 /// SKORVEL's directory); `shown` names it in the line. Nothing is taken on where it is no

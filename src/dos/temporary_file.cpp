@@ -12,11 +12,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "dos/drives.h"
 #include "dos/failure.h"
 #include "dos/host_directories.h"
 #include "dos/host_path.h"
 #include "dos/letter_case.h"
+#include "dos/run_drives.h"
 
 namespace dos {
 namespace {
@@ -79,8 +79,9 @@ bool IsDeadTemporary(std::string_view name, std::string_view targetName, bool pl
   return changed + kDeadAfterSeconds <= now;
 }
 
-void RemoveDeadTemporaries(const std::string& hostDir, std::string_view targetHost, std::string_view place) {
-  HostDirectories& directories = Directories();
+void RemoveDeadTemporaries(RunDrives& drives, const std::string& hostDir, std::string_view targetHost,
+                           std::string_view place) {
+  HostDirectories& directories = drives.directories;
   // Copied out: each removal changes the listing.
   std::vector<std::string> names;
   for (const std::string& name : directories.NamesBeginningWith(hostDir, kPrefix, place))
@@ -96,21 +97,21 @@ void RemoveDeadTemporaries(const std::string& hostDir, std::string_view targetHo
   }
 }
 
-TemporaryFile::TemporaryFile(const std::string& targetHost, unsigned mode, std::string_view place)
-    : path_(HostPathIn(HostDirectoryOf(targetHost), TemporaryNameFor(HostNameOf(targetHost), RunNumber()))),
+TemporaryFile::TemporaryFile(RunDrives& drives, const std::string& targetHost, unsigned mode, std::string_view place)
+    : directories_(drives.directories),
+      path_(HostPathIn(HostDirectoryOf(targetHost), TemporaryNameFor(HostNameOf(targetHost), RunNumber()))),
       target_(targetHost) {
   // Under this run's own name: no other live run writes to it, so what stands under it is this
   // run's, and it is created (never opened through a link or onto another's bytes).
-  HostDirectories& directories = Directories();
-  fd_ = directories.CreateTemporary(path_, mode);
+  fd_ = directories_.CreateTemporary(path_, mode);
   // Already there: left by a run of this target that was killed (runs of one target take turns).
-  if (fd_ < 0 && errno == EEXIST && directories.Unlink(path_) == 0) fd_ = directories.CreateTemporary(path_, mode);
+  if (fd_ < 0 && errno == EEXIST && directories_.Unlink(path_) == 0) fd_ = directories_.CreateTemporary(path_, mode);
   if (fd_ < 0) Fail(CodeForErrno(errno), place);
 }
 
 TemporaryFile::~TemporaryFile() {
   if (fd_ >= 0) ::close(fd_);
-  if (!placed_) (void)Directories().Unlink(path_);
+  if (!placed_) (void)directories_.Unlink(path_);
 }
 
 int TemporaryFile::PutInPlace(Replace replace) {
@@ -119,7 +120,7 @@ int TemporaryFile::PutInPlace(Replace replace) {
     fd_ = -1;
     if (::close(fd) != 0 && errno != EINTR) return errno;
   }
-  if (Directories().RenameOver(path_, target_, replace) != 0) {
+  if (directories_.RenameOver(path_, target_, replace) != 0) {
     // Another run took it for a dead run's and removed it; no other run writes to its name, so
     // the content is written again.
     if (errno == ENOENT) writeAgain_ = true;

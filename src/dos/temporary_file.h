@@ -10,6 +10,8 @@
 
 namespace dos {
 
+struct RunDrives;
+
 /// The host name of the temporary file for a target's host name in the run numbered
 /// `runNumber`: the same for every spelling of the target, hidden from dir, and never a DOS
 /// name or another run's temporary name.
@@ -28,7 +30,8 @@ bool IsDeadTemporary(std::string_view name, std::string_view targetName, bool pl
 /// Removes every temporary file in the host directory that IsDeadTemporary finds no live run's,
 /// for a run about to replace the file at `targetHost` there: what runs killed while writing
 /// left. Never fails: one that cannot be removed now is left for the next run.
-void RemoveDeadTemporaries(const std::string& hostDir, std::string_view targetHost, std::string_view place);
+void RemoveDeadTemporaries(RunDrives& drives, const std::string& hostDir, std::string_view targetHost,
+                           std::string_view place);
 
 /// The temporary file of one target, made beside it under this run's temporary name and
 /// renamed over the target once it is whole; removed at destruction when it was not.
@@ -36,8 +39,8 @@ class TemporaryFile {
  public:
   /// Creates it beside `targetHost` with the permissions `mode` (less the file mode mask); what
   /// stands under that name already is a dead run's (IsDeadTemporary: of this same target) and is
-  /// removed first. Fails at `place` as the host fails.
-  TemporaryFile(const std::string& targetHost, unsigned mode, std::string_view place);
+  /// removed first. Fails at `place` as the host fails. The drives outlive it.
+  TemporaryFile(RunDrives& drives, const std::string& targetHost, unsigned mode, std::string_view place);
   ~TemporaryFile();
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -54,6 +57,7 @@ class TemporaryFile {
   bool WriteAgain() const { return writeAgain_; }
 
  private:
+  HostDirectories& directories_;
   std::string path_;
   std::string target_;
   int fd_ = -1;

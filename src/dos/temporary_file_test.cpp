@@ -13,7 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "support/temp_drive.h"
+#include "dos/run_drives.h"
+#include "support/mapped_drive.h"
 
 namespace dos {
 namespace {
@@ -42,7 +43,8 @@ class TemporaryFileTest : public ::testing::Test {
     waitpid(child, nullptr, 0);
     return child;
   }
-  skorvel::testing::TempDrive drive_;
+  skorvel::testing::MappedDrive drive_;
+  RunDrives& drives_ = drive_.Drives();
   const std::string dir_ = drive_.Root();
 };
 
@@ -99,7 +101,7 @@ TEST_F(TemporaryFileTest, DeadRunsFilesGoLiveRunsStay) {
   Write(".skorvel-notes", "not a temporary file");
   Write("WELCOME.ans", "the screen");
 
-  RemoveDeadTemporaries(dir_, PathOf("WELCOME.ans"), kPlace);
+  RemoveDeadTemporaries(drives_, dir_, PathOf("WELCOME.ans"), kPlace);
   EXPECT_EQ(Names(), (std::set<std::string>{Of(unknown, "OTHER.ANS"), Of(getppid(), "DATED.ANS"), ".skorvel-notes",
                                             "WELCOME.ans"}));
 }
@@ -112,7 +114,7 @@ TEST_F(TemporaryFileTest, WrittenUnderThisRunsNameAloneThenInPlace) {
   Write(Ours("WELCOME.ANS"), "what an earlier process of this number left");
   const std::set<std::string> before = Names();
   {
-    TemporaryFile temporary(PathOf("WELCOME.ans"), 0666, kPlace);
+    TemporaryFile temporary(drives_, PathOf("WELCOME.ans"), 0666, kPlace);
     struct stat info;
     ASSERT_EQ(fstat(temporary.Descriptor(), &info), 0);
     EXPECT_EQ(info.st_size, 0) << "made anew, not written after another process's bytes";
@@ -127,7 +129,7 @@ TEST_F(TemporaryFileTest, WrittenUnderThisRunsNameAloneThenInPlace) {
   EXPECT_EQ(Read("WELCOME.ans"), "new");
   EXPECT_EQ(Read(Of(getppid(), "WELCOME.ANS")), "a live run's copy");
 
-  { TemporaryFile abandoned(PathOf("WELCOME.ans"), 0666, kPlace); }
+  { TemporaryFile abandoned(drives_, PathOf("WELCOME.ans"), 0666, kPlace); }
   EXPECT_EQ(Names(), after) << "one not put in place leaves nothing";
   EXPECT_EQ(Read("WELCOME.ans"), "new");
 }
@@ -136,7 +138,7 @@ TEST_F(TemporaryFileTest, WrittenUnderThisRunsNameAloneThenInPlace) {
 // write the content again.
 TEST_F(TemporaryFileTest, TakenAwayBeforeItsRenameIsToBeWrittenAgain) {
   Write("WELCOME.ans", "old");
-  TemporaryFile temporary(PathOf("WELCOME.ans"), 0666, kPlace);
+  TemporaryFile temporary(drives_, PathOf("WELCOME.ans"), 0666, kPlace);
   ASSERT_EQ(unlink(PathOf(Ours("WELCOME.ANS")).c_str()), 0);
   EXPECT_EQ(temporary.PutInPlace(), ENOENT);
   EXPECT_TRUE(temporary.WriteAgain());

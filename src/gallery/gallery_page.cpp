@@ -78,8 +78,8 @@ std::string FullFigure(const std::string& name) {
 
 // A file that is there as the host spells it (LOGO1.ANS), the name a sysop finds on disk; one
 // that is not, as a run names it.
-std::string ShownName(const std::string& dosName, bool present) {
-  return present ? std::string(dos::HostNameOf(check::HostPathOf(dosName))) : LastPart(dosName);
+std::string ShownName(dos::RunDrives& drives, const std::string& dosName, bool present) {
+  return present ? std::string(dos::HostNameOf(check::HostPathOf(drives, dosName))) : LastPart(dosName);
 }
 
 // A figure of the default ASCII screen in a variant's cell, which a run copies in place of the
@@ -90,10 +90,10 @@ struct StandIn {
 };
 
 // One format of one variant (or of the default screen): the picture, the text, or "missing".
-std::string Figure(const ScreenFormat& format, const std::string& file, bool live, const std::string& missingNote,
-                   Room& room, const StandIn& standIn = {}) {
-  const bool present = !file.empty() && check::IsPresent(file);
-  const std::string name = ShownName(file, present);
+std::string Figure(dos::RunDrives& drives, const ScreenFormat& format, const std::string& file, bool live,
+                   const std::string& missingNote, Room& room, const StandIn& standIn = {}) {
+  const bool present = !file.empty() && check::IsPresent(drives, file);
+  const std::string name = ShownName(drives, file, present);
   std::string html = "<figure class=\"screen" + std::string(live ? " live" : "") + "\"" +
                      Attribute("data-format", FormatKey(format)) + Attribute("data-file", name) +
                      (standIn.is ? Attribute("data-stand-in", "yes") : "");
@@ -101,13 +101,13 @@ std::string Figure(const ScreenFormat& format, const std::string& file, bool liv
   if (!present) return html + Attribute("data-missing", "yes") + ">" + MissingFigure(name, missingNote) + "</figure>";
   if (room.left == 0) return html + ">" + FullFigure(name) + "</figure>";
   // Avatar, which libansilove cannot read, goes through SKORVEL's own reader and its ANSI.
-  const std::string bytes = check::BytesOf(file).value_or("");
+  const std::string bytes = check::BytesOf(drives, file).value_or("");
   const DesignBytes design = SplitDesign(bytes);
   const bool ice = design.sauce && design.sauce->iceColours;
   const bool avatar = format.extension == ".avt";
   const std::optional<Picture> picture =
       avatar ? DrawAnsiText(convert::AnsiOfScreen(convert::ReadAvatarScreen(design.body)), ice)
-             : DrawScreen(check::HostPathOf(file), ice);
+             : DrawScreen(check::HostPathOf(drives, file), ice);
   if (avatar) caption += " (Avatar, drawn through SKORVEL's reader)";
   if (design.sauce) caption += "<br>" + HtmlText(CreditsOf(*design.sauce));
   std::string shown;
@@ -140,7 +140,7 @@ std::string Marks(bool live, bool next, bool never, const std::string& clockNote
   return html + "</div>";
 }
 
-std::string VariantCell(const EntryCheck& entry, int index, Room& room) {
+std::string VariantCell(dos::RunDrives& drives, const EntryCheck& entry, int index, Room& room) {
   const check::Variant& variant = entry.variants[static_cast<std::size_t>(index)];
   const ScreenFormat& ansi = entry.formats.front();
   const bool live = ansi.now == Holding::kVariant && ansi.nowVariant == index;
@@ -158,7 +158,7 @@ std::string VariantCell(const EntryCheck& entry, int index, Room& room) {
       // What a caller of this design sees in ASCII: the default screen, no missing file.
       const StandIn standIn{true, "the entry's default ASCII screen, which a run copies for " + variant.name +
                                       "; skorvel-convert makes the design's own"};
-      html += Figure(format, format.defaultName, live && format.now == Holding::kDefault, "", room, standIn);
+      html += Figure(drives, format, format.defaultName, live && format.now == Holding::kDefault, "", room, standIn);
       continue;
     }
     std::string note;
@@ -168,14 +168,14 @@ std::string VariantCell(const EntryCheck& entry, int index, Room& room) {
     if (format.extension != ".ans" && !entry.formats.front().variantFiles[static_cast<std::size_t>(index)].empty())
       note += "; make it with skorvel-convert";
     if (format.extension == ".ans") note = "a run leaves all the entry's screens as they were";
-    html += Figure(format, named, formatLive, note, room);
+    html += Figure(drives, format, named, formatLive, note, room);
   }
   return html + "</div>";
 }
 
 // The ASCII format's default screen, which stands in for every ASCII variant that is missing:
 // shown where it is there or where a variant needs it.
-std::string DefaultCell(const EntryCheck& entry, Room& room) {
+std::string DefaultCell(dos::RunDrives& drives, const EntryCheck& entry, Room& room) {
   for (const ScreenFormat& format : entry.formats) {
     if (format.extension != ".asc") continue;
     bool needed = format.defaultPresent;
@@ -186,13 +186,13 @@ std::string DefaultCell(const EntryCheck& entry, Room& room) {
     const bool next = entry.rotation && !format.nextSource.empty() && format.nextVariant < 0;
     return "<div class=\"variant default" + std::string(live ? " live" : "") + (next ? " next" : "") + "\"" +
            Attribute("data-variant", LastPart(format.defaultName)) + ">" + Marks(live, next, false, "") +
-           Figure(format, format.defaultName, live, "the ASCII screen stays as it was", room) + "</div>";
+           Figure(drives, format, format.defaultName, live, "the ASCII screen stays as it was", room) + "</div>";
   }
   return {};
 }
 
-std::string NowText(const EntryCheck& entry, const ScreenFormat& format) {
-  const std::string output = ShownName(format.outputName, format.outputPresent);
+std::string NowText(dos::RunDrives& drives, const EntryCheck& entry, const ScreenFormat& format) {
+  const std::string output = ShownName(drives, format.outputName, format.outputPresent);
   switch (format.now) {
     case Holding::kMissing: return output + ": missing";
     case Holding::kVariant: return output + ": " + entry.variants[static_cast<std::size_t>(format.nowVariant)].name;
@@ -204,16 +204,16 @@ std::string NowText(const EntryCheck& entry, const ScreenFormat& format) {
 
 // Appended to the page in place: a row may hold most of the page's pictures, and a copy of it
 // would double the memory the page takes.
-void AppendEntryRow(std::string& html, const EntryCheck& entry, Room& room) {
+void AppendEntryRow(dos::RunDrives& drives, std::string& html, const EntryCheck& entry, Room& room) {
   html += "<section class=\"entry\"" + Attribute("data-position", NumberText(entry.position)) +
                      Attribute("data-input", entry.inputName) + Attribute("data-output", entry.outputName) + "><div class=\"head\">" +
                      NumberText(entry.position) + ". " + HtmlText(entry.inputName) + " &rarr; " +
                      HtmlText(entry.outputName);
-  for (const ScreenFormat& format : entry.formats) html += "<br>" + HtmlText(NowText(entry, format));
+  for (const ScreenFormat& format : entry.formats) html += "<br>" + HtmlText(NowText(drives, entry, format));
   if (entry.count == 0) html += "<br>no variants: a run ends here";
   html += "</div><div class=\"variants\">";
-  for (std::size_t i = 0; i < entry.variants.size(); ++i) html += VariantCell(entry, static_cast<int>(i), room);
-  html += DefaultCell(entry, room);
+  for (std::size_t i = 0; i < entry.variants.size(); ++i) html += VariantCell(drives, entry, static_cast<int>(i), room);
+  html += DefaultCell(drives, entry, room);
   html += "</div></section>\n";
 }
 
@@ -237,7 +237,7 @@ std::string GalleryPage(const check::SiteCheck& check) {
   // Room for the pictures and the text around them at once, not grown by doubling.
   html.reserve(kPageRoom + (std::size_t{1} << 20));
   Room room;
-  for (const EntryCheck& entry : check.entries) AppendEntryRow(html, entry, room);
+  for (const EntryCheck& entry : check.entries) AppendEntryRow(context.drives, html, entry, room);
   html += "<h2>Problems</h2>\n<ul class=\"problems\">";
   for (const std::string& problem : check.problems) html += "<li>" + HtmlText(problem) + "</li>";
   if (check.problems.empty()) html += "<li>none</li>";

@@ -7,7 +7,6 @@
 #include "check/check_text.h"
 #include "check/site_check.h"
 #include "dos/command_tail.h"
-#include "dos/drives.h"
 #include "run/program_options.h"
 #include "gallery/gallery_page.h"
 #include "gallery/page_file.h"
@@ -55,13 +54,13 @@ int RunGallery(int argc, const char* const* argv) {
     std::fprintf(stderr, "%s: no page written\n", rights.line.c_str());
     return kNotWritten;
   }
-  const check::SiteCheck site = check::CheckSite(dos::CommandTail(argc - 1, argv));
+  const check::SiteCheck site = check::CheckSite(start.drives, dos::CommandTail(argc - 1, argv));
   if (!site.started) {
     // What keeps a run from starting is what the check tells: its report says it.
     std::fputs(check::CheckText(site).c_str(), stderr);
     return kNotWritten;
   }
-  const std::string unwritten = WritePageFile(file, GalleryPage(site));
+  const std::string unwritten = WritePageFile(start.drives, file, GalleryPage(site));
   if (!unwritten.empty()) {
     std::fprintf(stderr, "%s\n", unwritten.c_str());
     return kNotWritten;

@@ -32,7 +32,7 @@ std::string KindAt(const std::string& path) {
 
 }  // namespace
 
-std::string WritePageFile(const std::string& file, std::string_view page) {
+std::string WritePageFile(dos::RunDrives& drives, const std::string& file, std::string_view page) {
   const std::string path = AbsolutePath(file);
   // A process that is still root writes only where no other account could have chosen what
   // stands at the page's name or on the way to it (the log's rule); a way that is not there
@@ -45,7 +45,7 @@ std::string WritePageFile(const std::string& file, std::string_view page) {
              way.refusal + "; write the page where only root may, or give the BBS to its own user (chown -R)";
   }
   try {
-    dos::ReplaceHostFile(path, page, "WRITE " + path);
+    dos::ReplaceHostFile(drives, path, page, "WRITE " + path);
   } catch (const dos::Failure& failure) {
     const std::string kind = KindAt(path);
     return "skorvel-gallery: cannot write " + file + ": " +

@@ -4,6 +4,10 @@
 #include <string>
 #include <string_view>
 
+namespace dos {
+struct RunDrives;
+}
+
 namespace skorvel::gallery {
 
 /// Writes the page to the host file `file` (relative to the working directory) as the platform
@@ -11,7 +15,8 @@ namespace skorvel::gallery {
 /// replaced as a name and the file it leads to is left as it was. A directory, FIFO or device at
 /// the name is refused. A process that is still root writes only where no other account may
 /// have chosen the name: in a directory that, like every one above it, only root may change.
-/// Empty when written; else the one line that says why not.
-std::string WritePageFile(const std::string& file, std::string_view page);
+/// Empty when written; else the one line that says why not. The calls on its directory go
+/// through the drives' directories, as a run's.
+std::string WritePageFile(dos::RunDrives& drives, const std::string& file, std::string_view page);
 
 }  // namespace skorvel::gallery

@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::string_view(argv[1]) == "--check")
     return skorvel::check::RunCheck(dos::CommandTail(argc - 1, argv + 1), start);
   const skorvel::ProgramOptions options = skorvel::ReadProgramOptions(argc, argv);
-  skorvel::RunContext context;
+  skorvel::RunContext context(start.drives);
   RunEnd end{RunEnd::Kind::kAnswered, {}};
   if (options.request == skorvel::OptionRequest::kRun) {
     // Root without the BBS's owner reads its command line and stops before its first file. RA

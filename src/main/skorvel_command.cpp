@@ -47,7 +47,7 @@ RunEnd::Kind RunLine(const skorvel::ProgramStart& start, int argc, char** argv, 
   }
   using Ending = dos::command::BuiltInResult::Ending;
   try {
-    const Ending ending = dos::command::RunBuiltIn(line).ending;
+    const Ending ending = dos::command::RunBuiltIn(start.drives, line).ending;
     // A copy without its source, one that failed, and any line DOS answered with why it could
     // not be done ("File not found", "Bad command or file name") did not do what it asks.
     return ending == Ending::kShown || ending == Ending::kCopied ? RunEnd::Kind::kDone : RunEnd::Kind::kFailure;

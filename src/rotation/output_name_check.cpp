@@ -80,7 +80,7 @@ std::vector<NodeControlFile> OtherNodesControlFiles(const RunContext& context, c
     // This node's own: the listing is of the directory where its control file was found (a
     // file found by the search elsewhere has no namesake there, or the run would have read it).
     if (dos::EqualIgnoringCase(LastPart(path), LastPart(context.controlFileName))) continue;
-    others.push_back(NodeControlFile{path, EntriesOfControlFile(path)});
+    others.push_back(NodeControlFile{path, EntriesOfControlFile(context.drives, path)});
   }
   return others;
 }

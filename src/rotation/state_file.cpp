@@ -94,11 +94,11 @@ std::size_t ReadStateNumbers(RunContext& context, TextFile& file) {
 
 void LoadStateFile(RunContext& context) {
   context.stateFileName = InProgramDir(context, context.stateFileName);
-  ProbedFile probed = FileProbe(context.stateFileName, kStateFileLimit);
+  ProbedFile probed = FileProbe(context.drives, context.stateFileName, kStateFileLimit);
   if (probed.empty) {
     // An empty file goes; a missing one (a link that names nothing among them) was only looked for.
     probed.file.Close();
-    if (probed.present) DeleteFile(context.stateFileName);
+    if (probed.present) skorvel::DeleteFile(context.drives, context.stateFileName);
     return;
   }
   ReadStateNumbers(context, probed.file);
@@ -116,6 +116,8 @@ std::string StateFileBytes(const RunContext& context) {
   return bytes;
 }
 
-void SaveStateFile(const RunContext& context) { dos::ReplaceFile(context.stateFileName, StateFileBytes(context)); }
+void SaveStateFile(const RunContext& context) {
+  dos::ReplaceFile(context.drives, context.stateFileName, StateFileBytes(context));
+}
 
 }  // namespace skorvel

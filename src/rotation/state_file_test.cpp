@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "dos/run_drives.h"
+
 namespace skorvel {
 namespace {
 
@@ -69,7 +71,8 @@ TEST(StateFileReader, LeadingNumberRoundsToSinglePrecision) {
 }
 
 TEST(StateFileSave, OneLinePerEntryInTheFileFormat) {
-  RunContext context;
+  dos::RunDrives drives;
+  RunContext context(drives);
   for (const float variant : {2.0f, 12.0f, 0.0f, -4.0f, 3.5f}) context.entries.push_back({"A", "B", variant});
   EXPECT_EQ(StateFileBytes(context), " 2 \r\n 12 \r\n 0 \r\n-4 \r\n 3.5 \r\n");
   context.entries.clear();

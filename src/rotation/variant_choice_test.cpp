@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+#include "dos/run_drives.h"
+
 namespace skorvel {
 namespace {
 
@@ -176,7 +178,8 @@ TEST(VariantChoice, TwoEntriesOfARunAreDrawnIndependently) {
 }
 
 TEST(VariantChoice, ChoiceIsStoredAsTheLastVariant) {
-  RunContext context;
+  dos::RunDrives drives;
+  RunContext context(drives);
   ScreenEntry entry;
   entry.lastVariant = 2;
   context.cycle = true;

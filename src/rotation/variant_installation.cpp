@@ -31,17 +31,17 @@ struct Source {
 Source AsciiSource(const RunContext& context, int entryNumber, const std::string& variantName,
                    const std::string& shownVariant) {
   AsciiSourceChoice choice = ChooseAsciiSource(context, entryNumber, variantName);
-  if (choice.emptyVariant) DeleteIfPresent(variantName);
+  if (choice.emptyVariant) DeleteIfPresent(context.drives, variantName);
   if (choice.source == variantName) return {choice.source, shownVariant, std::move(choice.openedVariant)};
   return {choice.source, choice.source.substr(context.textPath.size()), std::nullopt};
 }
 
 // Copies the source over one of the entry's screens; one whose source is missing stays as it
 // was, and a line of the report says which file it lacked.
-void CopyScreen(Source source, const std::string& target, const std::string& shownTarget,
+void CopyScreen(dos::RunDrives& drives, Source source, const std::string& target, const std::string& shownTarget,
                 std::vector<std::string>& keptLines, EntryOutcome& outcome) {
   dos::OpenedFile* opened = source.opened ? &*source.opened : nullptr;
-  if (CopyFile(source.name, target, opened) != CopyResult::kSourceMissing) return;
+  if (CopyFile(drives, source.name, target, opened) != CopyResult::kSourceMissing) return;
   keptLines.push_back(KeptScreenLine(source.shown, shownTarget));
   outcome.missingSources.push_back(source.shown);
 }
@@ -63,7 +63,7 @@ std::string DefaultAsciiScreen(const RunContext& context, int entryNumber) {
 // The probe creates nothing, so that a node beside this one never finds a file of this run's making.
 AsciiSourceChoice ChooseAsciiSource(const RunContext& context, int entryNumber, const std::string& variantName) {
   AsciiSourceChoice choice;
-  if (std::optional<ProbedFile> probed = ProbeIfPresent(variantName, kFirstByteOnly)) {
+  if (std::optional<ProbedFile> probed = ProbeIfPresent(context.drives, variantName, kFirstByteOnly)) {
     if (!probed->empty) {
       // The copy reads the file the probe opened: one open of the variant, and the copy takes
       // the file that was judged not empty.
@@ -85,16 +85,18 @@ EntryOutcome InstallVariant(const RunContext& context, int entryNumber, const st
   // A variant without its ANSI file (a gap in the numbers, or one removed since the census)
   // changes none of the entry's screens, so that they stay one design; the choice is
   // recorded all the same.
-  const bool found =
-      CopyFile(Concat({text, inputName, number, ".ans"}), Concat({text, outputName, ".ans"})) == CopyResult::kCopied;
+  const bool found = CopyFile(context.drives, Concat({text, inputName, number, ".ans"}),
+                              Concat({text, outputName, ".ans"})) == CopyResult::kCopied;
   const std::string variantName = Concat({inputName, number});
   EntryOutcome outcome{outputName, variantName, found, {}};
   std::vector<std::string> keptLines;  // the ASCII and Avatar screens whose source is missing
   if (found && context.asciiScreens)
-    CopyScreen(AsciiSource(context, entryNumber, Concat({text, inputName, number, ".asc"}), Concat({inputName, number, ".ASC"})),
+    CopyScreen(context.drives,
+               AsciiSource(context, entryNumber, Concat({text, inputName, number, ".asc"}), Concat({inputName, number, ".ASC"})),
                Concat({text, outputName, ".asc"}), Concat({outputName, ".ASC"}), keptLines, outcome);
   if (found && context.avatarScreens)
-    CopyScreen({Concat({text, inputName, number, ".avt"}), Concat({inputName, number, ".AVT"}), std::nullopt},
+    CopyScreen(context.drives,
+               {Concat({text, inputName, number, ".avt"}), Concat({inputName, number, ".AVT"}), std::nullopt},
                Concat({text, outputName, ".avt"}), Concat({outputName, ".AVT"}), keptLines, outcome);
 
   ShowLine();

@@ -20,42 +20,43 @@ namespace {
 // a link to one, takes no copy ("Path/File access error", for the caller to place). The built-in
 // copy refuses one from the look at its target it takes anyway; another program's copy cannot be
 // told, so that target is looked at before it.
-dos::command::BuiltInResult Run(std::string_view commandLine, std::string_view copyTarget = {}) {
+dos::command::BuiltInResult Run(dos::RunDrives& drives, std::string_view commandLine, std::string_view copyTarget = {}) {
   using dos::command::CopyInto;
   if (commandLine.size() > kMaxCommandLine) dos::Fail(dos::kIllegalFunctionCall, "SHELL " + std::string(commandLine));
   if (const std::optional<std::string> comspec = dos::ComspecValue()) {
-    if (!copyTarget.empty() && dos::IsDirectoryName(copyTarget))
+    if (!copyTarget.empty() && dos::IsDirectoryName(drives, copyTarget))
       return dos::command::BuiltInResult::Failed({dos::kAccessError, {}});
-    dos::RunExternalInterpreter(*comspec, commandLine);
+    dos::RunExternalInterpreter(drives, *comspec, commandLine);
     return {};
   }
-  return dos::command::RunBuiltIn(commandLine, copyTarget.empty() ? CopyInto::kDirectoryToo : CopyInto::kNameOnly);
+  return dos::command::RunBuiltIn(drives, commandLine, copyTarget.empty() ? CopyInto::kDirectoryToo : CopyInto::kNameOnly);
 }
 
 }  // namespace
 
-void RunCommand(std::string_view commandLine) { Run(commandLine); }
+void RunCommand(dos::RunDrives& drives, std::string_view commandLine) { Run(drives, commandLine); }
 
-std::optional<TextFile> ListedByBuiltIn(std::string_view command, std::string_view scratchFile) {
+std::optional<TextFile> ListedByBuiltIn(dos::RunDrives& drives, std::string_view command, std::string_view scratchFile) {
   if (command.size() + 1 + scratchFile.size() > kMaxCommandLine)
     dos::Fail(dos::kIllegalFunctionCall, "SHELL " + std::string(command) + ">" + std::string(scratchFile));
   if (dos::ComspecValue()) return std::nullopt;
-  return TextFile::OverBytes(dos::command::ListInMemory(command), command);
+  return TextFile::OverBytes(dos::command::ListInMemory(drives, command), command);
 }
 
 std::string CopyPlace(std::string_view source, std::string_view target) {
   return Concat({"COPY ", source, " ", target});
 }
 
-CopyResult CopyFile(std::string_view source, std::string_view target, dos::OpenedFile* openedSource) {
+CopyResult CopyFile(dos::RunDrives& drives, std::string_view source, std::string_view target,
+                    dos::OpenedFile* openedSource) {
   const auto place = [&] { return CopyPlace(source, target); };
   // The built-in interpreter is handed the two names as they are, with no line to write and
   // read back; another interpreter, and a line too long for any, take the line.
   const bool fits = dos::command::CopyToNulLength(source, target) <= kMaxCommandLine;
   const dos::command::BuiltInResult result =
       fits && !dos::ComspecValue()
-          ? dos::command::RunCopyToNul(source, target, dos::command::CopyInto::kNameOnly, openedSource)
-          : Run(dos::command::CopyToNulLine(source, target), target);
+          ? dos::command::RunCopyToNul(drives, source, target, dos::command::CopyInto::kNameOnly, openedSource)
+          : Run(drives, dos::command::CopyToNulLine(source, target), target);
   // The built-in copy knows how it went: whether the whole source is in place, or there was
   // none (also one gone since the census). Another program's copy, and a line the built-in one
   // refused, are judged by what they left on disk.
@@ -68,10 +69,10 @@ CopyResult CopyFile(std::string_view source, std::string_view target, dos::Opene
     case Ending::kRefused: break;
   }
   // Each name resolved once, for all the looks that judge the copy.
-  const std::optional<dos::CopiedNames> names = dos::ResolveCopied(source, target);
+  const std::optional<dos::CopiedNames> names = dos::ResolveCopied(drives, source, target);
   if (!names) return CopyResult::kSourceMissing;
-  if (dos::IsWholeCopy(*names)) return CopyResult::kCopied;
-  dos::FailCopy(*names, place());
+  if (dos::IsWholeCopy(drives, *names)) return CopyResult::kCopied;
+  dos::FailCopy(drives, *names, place());
 }
 
 }  // namespace skorvel

@@ -16,9 +16,9 @@ namespace skorvel {
 inline constexpr std::size_t kMaxCommandLine = 124;
 
 /// Runs the line through the program that COMSPEC names, or through the
-/// built-in interpreter when there is no COMSPEC; the command's result is never
-/// read. A line over 124 characters fails with "Illegal function call".
-void RunCommand(std::string_view commandLine);
+/// built-in interpreter when there is no COMSPEC, on the drives; the command's result is
+/// never read. A line over 124 characters fails with "Illegal function call".
+void RunCommand(dos::RunDrives& drives, std::string_view commandLine);
 
 /// The most of a listing a run reads: far more than any site's (the environment, which the
 /// host holds to a few MiB; a text directory of some 200,000 variants); a longer one ends
@@ -29,20 +29,20 @@ inline constexpr ReadLimit kListingLimit{16u << 20, false};
 /// kListingLimit, to `read`, then closes and deletes it: how every listing is taken. The
 /// scratch file's name is resolved once for its reading and its deletion.
 template <typename Reader>
-void ReadCommandOutput(std::string_view command, std::string_view scratchFile, Reader&& read) {
-  RunCommand(Concat({command, ">", scratchFile}));
+void ReadCommandOutput(dos::RunDrives& drives, std::string_view command, std::string_view scratchFile, Reader&& read) {
+  RunCommand(drives, Concat({command, ">", scratchFile}));
   dos::ResolvedName scratch;
-  TextFile output = TextFile::OpenForReading(scratchFile, kListingLimit, scratch);
+  TextFile output = TextFile::OpenForReading(drives, scratchFile, kListingLimit, scratch);
   read(output);
   output.Close();
-  dos::DeleteFile(scratch, scratchFile);
+  dos::DeleteFile(drives, scratch, scratchFile);
 }
 
 /// The output of `command` + ">" + `scratchFile` where the built-in interpreter runs it, taken
 /// in memory: the same lines, with no scratch file made, written, read and deleted. None where
 /// another interpreter (COMSPEC) runs the commands. A line over 124 characters fails as
 /// RunCommand fails it.
-std::optional<TextFile> ListedByBuiltIn(std::string_view command, std::string_view scratchFile);
+std::optional<TextFile> ListedByBuiltIn(dos::RunDrives& drives, std::string_view command, std::string_view scratchFile);
 
 /// How a copy ended that did not end the run.
 enum class CopyResult {
@@ -56,7 +56,8 @@ enum class CopyResult {
 /// the one that what the copy left shows ("General failure" where none fits).
 /// `openedSource`, where given, is the source as the caller's look at it just before opened it:
 /// the built-in copy reads it from there.
-CopyResult CopyFile(std::string_view source, std::string_view target, dos::OpenedFile* openedSource = nullptr);
+CopyResult CopyFile(dos::RunDrives& drives, std::string_view source, std::string_view target,
+                    dos::OpenedFile* openedSource = nullptr);
 
 /// Where a failed copy is told: the copy command without its redirection, "COPY source target".
 std::string CopyPlace(std::string_view source, std::string_view target);

@@ -9,10 +9,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "dos/drives.h"
 #include "dos/failure.h"
+#include "dos/host_file.h"
+#include "dos/run_drives.h"
+#include "support/mapped_drive.h"
 #include "support/program.h"
-#include "support/installed_drive.h"
 #include "support/temp_mount.h"
 
 namespace skorvel {
@@ -38,7 +39,7 @@ class CommandInterpreterTest : public ::testing::Test {
     unsetenv("RA");
     ASSERT_EQ(chdir("/"), 0);
   }
-  testing::InstalledDrive drive;
+  testing::MappedDrive drive;
 };
 
 std::string LineOfLength(std::size_t length) {
@@ -48,13 +49,13 @@ std::string LineOfLength(std::size_t length) {
 }
 
 TEST_F(CommandInterpreterTest, LineOf124CharactersRuns) {
-  RunCommand(LineOfLength(124));
+  RunCommand(drive.Drives(), LineOfLength(124));
   EXPECT_TRUE(drive.Exists(std::string(120, 'A')));
 }
 
 TEST_F(CommandInterpreterTest, LineOf125CharactersIsRefusedBeforeAnythingRuns) {
   try {
-    RunCommand(LineOfLength(125));
+    RunCommand(drive.Drives(), LineOfLength(125));
     FAIL() << "no failure";
   } catch (const dos::Failure& failure) {
     EXPECT_EQ(dos::MessageOf(failure.code), "Illegal function call");
@@ -69,7 +70,7 @@ TEST_F(CommandInterpreterTest, ComspecScriptGetsSlashCAndTheLine) {
                     "exec '" + testing::CommandBinary() + "' \"$@\"\n");
   ASSERT_EQ(setenv("COMSPEC", "C:\\bin\\SHELL.SH", 1), 0);
   ASSERT_EQ(setenv("SKORVEL_MARK", "through the script", 1), 0);
-  RunCommand("set > x.LAX");
+  RunCommand(drive.Drives(), "set > x.LAX");
   EXPECT_EQ(drive.Read("args.txt"), "2\n/C\nset > x.LAX\n");
   EXPECT_NE(drive.Read("X.LAX").find("\r\nSKORVEL_MARK=through the script\r\n"), std::string::npos);
 }
@@ -78,7 +79,7 @@ TEST_F(CommandInterpreterTest, ComspecNamingNothingIsIllegalFunctionCall) {
   for (const char* comspec : {"C:\\MISSING.COM", "", "Q:\\COMMAND.COM"}) {
     ASSERT_EQ(setenv("COMSPEC", comspec, 1), 0);
     try {
-      RunCommand("set>x.LAX");
+      RunCommand(drive.Drives(), "set>x.LAX");
       ADD_FAILURE() << "no failure for " << comspec;
     } catch (const dos::Failure& failure) {
       EXPECT_EQ(dos::MessageOf(failure.code), "Illegal function call") << comspec;
@@ -89,7 +90,7 @@ TEST_F(CommandInterpreterTest, ComspecNamingNothingIsIllegalFunctionCall) {
 
 TEST_F(CommandInterpreterTest, ComspecIsMatchedExactly) {
   ASSERT_EQ(setenv("comspec", "C:\\MISSING.COM", 1), 0);
-  RunCommand("set>x.LAX");
+  RunCommand(drive.Drives(), "set>x.LAX");
   EXPECT_TRUE(drive.Exists("X.LAX"));
 }
 
@@ -100,13 +101,13 @@ TEST_F(CommandInterpreterTest, RedirectionOntoAFullDiskIsAFailure) {
   if (!small.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here (errno " << small.Error() << ")";
   ASSERT_EQ(setenv("BIG", std::string(100 * 1024, 'b').c_str(), 1), 0);
   try {
-    RunCommand("set>SMALL\\x.LAX");
+    RunCommand(drive.Drives(), "set>SMALL\\x.LAX");
     FAIL() << "no failure";
   } catch (const dos::Failure& failure) {
     EXPECT_EQ(dos::MessageOf(failure.code), "Disk full");
   }
   unsetenv("BIG");
-  RunCommand("cd>SMALL\\nul");  // a command whose output is discarded does not care
+  RunCommand(drive.Drives(), "cd>SMALL\\nul");  // a command whose output is discarded does not care
 }
 
 // A second redirection into a file that the first made in this process: ">" empties it
@@ -126,12 +127,12 @@ TEST_F(CommandInterpreterTest, SecondRedirectionIntoOneFileReplacesOrAddsToTheFi
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.first) + ", then " + c.second);
-    RunCommand(c.first);
+    RunCommand(drive.Drives(), c.first);
     const std::string first = drive.Read("OUT.TXT");
     ASSERT_GE(first.size(), 5u);
-    RunCommand(c.second);
+    RunCommand(drive.Drives(), c.second);
     EXPECT_EQ(drive.Read("OUT.TXT"), (c.firstKept ? first : "") + "C:\\\r\n");
-    dos::DeleteFile("OUT.TXT");
+    dos::DeleteFile(drive.Drives(), "OUT.TXT");
   }
 }
 
@@ -160,7 +161,7 @@ TEST_F(CommandInterpreterTest, CopyFileNamesAreTakenAsItsLineReadsThem) {
     const std::string label = std::string(c.source) + " onto " + c.target;
     std::string failure = "none";
     try {
-      EXPECT_EQ(CopyFile(c.source, c.target), CopyResult::kCopied) << label;
+      EXPECT_EQ(CopyFile(drive.Drives(), c.source, c.target), CopyResult::kCopied) << label;
     } catch (const dos::Failure& caught) {
       failure = dos::MessageOf(caught.code);
     }
@@ -179,14 +180,14 @@ TEST_F(CommandInterpreterTest, CopyFileNamesAreTakenAsItsLineReadsThem) {
 TEST(CopyFile, AScreensCopyOntoADirectoryIsRefused) {
   for (const bool external : {false, true}) {
     const std::string label = external ? "COMSPEC" : "built-in";
-    testing::InstalledDrive drive;
+    testing::MappedDrive drive;
     drive.Write("LOGO1.ANS", "1");
     drive.MakeDir("WELCOME.ANS");
     drive.MakeDir("ELSEWHERE");
     ASSERT_EQ(symlink(drive.Path("ELSEWHERE").c_str(), drive.Path("LINKED.ANS").c_str()), 0);
-    dos::DriveMap map = dos::Drives();
+    dos::DriveMap map = drive.Drives().map;
     map.roots[3] = testing::BuildDir();
-    dos::InstallDrives(map);
+    dos::UseMap(drive.Drives(), map);
     ASSERT_EQ(chdir(drive.Root().c_str()), 0);
     ASSERT_EQ(setenv("SKORVEL_DRIVES", (drive.DrivesValue() + ";D=" + testing::BuildDir()).c_str(), 1), 0);
     if (external) {
@@ -195,7 +196,7 @@ TEST(CopyFile, AScreensCopyOntoADirectoryIsRefused) {
     }
     for (const std::string target : {"WELCOME.ANS", "LINKED.ANS"}) {
       try {
-        CopyFile("LOGO1.ANS", target);
+        CopyFile(drive.Drives(), "LOGO1.ANS", target);
         ADD_FAILURE() << label << ": no failure for " << target;
       } catch (const dos::Failure& failure) {
         EXPECT_EQ(dos::MessageOf(failure.code), "Path/File access error") << label << ", " << target;
@@ -204,7 +205,7 @@ TEST(CopyFile, AScreensCopyOntoADirectoryIsRefused) {
     }
     EXPECT_FALSE(drive.Exists("WELCOME.ANS/LOGO1.ANS")) << label;
     EXPECT_FALSE(drive.Exists("ELSEWHERE/LOGO1.ANS")) << label;
-    RunCommand("copy LOGO1.ANS WELCOME.ANS>nul");
+    RunCommand(drive.Drives(), "copy LOGO1.ANS WELCOME.ANS>nul");
     unsetenv("COMSPEC");
     unsetenv("RA");
     ASSERT_EQ(chdir("/"), 0);
@@ -286,10 +287,10 @@ TEST(NamingRule, BothInterpretersNameFilesAsDosDoes) {
   for (const bool external : {false, true}) {
     for (const NamingCase& c : NamingCases()) {
       const std::string label = std::string(external ? "COMSPEC: " : "built-in: ") + c.label;
-      testing::InstalledDrive drive;
-      dos::DriveMap map = dos::Drives();
+      testing::MappedDrive drive;
+      dos::DriveMap map = drive.Drives().map;
       map.roots[3] = testing::BuildDir();
-      dos::InstallDrives(map);
+      dos::UseMap(drive.Drives(), map);
       for (const auto& [name, bytes] : c.before) drive.Write(name, bytes);
       ASSERT_EQ(chdir(drive.Root().c_str()), 0);
       ASSERT_EQ(setenv("SKORVEL_DRIVES", (drive.DrivesValue() + ";D=" + testing::BuildDir()).c_str(), 1), 0);
@@ -297,7 +298,7 @@ TEST(NamingRule, BothInterpretersNameFilesAsDosDoes) {
         ASSERT_EQ(setenv("COMSPEC", testing::CommandOnDriveD().c_str(), 1), 0);
         BbsOnTheDrive();
       }
-      RunCommand(c.line);
+      RunCommand(drive.Drives(), c.line);
       unsetenv("COMSPEC");
       unsetenv("RA");
       ASSERT_EQ(chdir("/"), 0);

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "dos/run_drives.h"
+
 namespace skorvel {
 namespace {
 
@@ -27,7 +29,8 @@ TEST(CommandLine, NodeCharacterAndFileNames) {
       {"X # Y", true, " ", "skorvel .CTL", "skorvel .NUM", "x .LAX"},
   };
   for (const Case& c : cases) {
-    RunContext context;
+    dos::RunDrives drives;
+    RunContext context(drives);
     ReadCommandLine(context, c.tail);
     EXPECT_EQ(context.nodeMode, c.nodeMode) << c.tail;
     EXPECT_EQ(context.nodeSuffix, c.suffix) << c.tail;
@@ -39,7 +42,8 @@ TEST(CommandLine, NodeCharacterAndFileNames) {
 
 TEST(CommandLine, VersionAndUsageEndTheRunBeforeAnyName) {
   for (const char* tail : {"/V", "/V ", "#", "  #  ", "3", "/X", "NODE"}) {
-    RunContext context;
+    dos::RunDrives drives;
+    RunContext context(drives);
     EXPECT_THROW(ReadCommandLine(context, tail), EarlyEnd) << '"' << tail << '"';
     EXPECT_FALSE(context.nodeMode) << tail;
     EXPECT_EQ(context.controlFileName, "") << tail;

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace dos {
+struct RunDrives;
+}
+
 namespace skorvel {
 
 /// The most entries a run walks; the control file's further entries are counted, not stored.
@@ -32,6 +36,11 @@ struct SiteInfo {
 };
 
 struct RunContext {
+  explicit RunContext(dos::RunDrives& runDrives) : drives(runDrives) {}
+
+  // The drives the run works on, its entry's (dos/run_drives.h): every step resolves its DOS
+  // names on them.
+  dos::RunDrives& drives;
   bool nodeMode = false;
   std::string nodeSuffix;  // the node character, empty without a node
   std::string controlFileName;

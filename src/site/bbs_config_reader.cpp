@@ -53,9 +53,9 @@ class ConfigBytes {
 
 // The message names no directory: the line above it says which file on the host was looked
 // at, so that a RA on the wrong directory shows at once.
-[[noreturn]] void EndConfigMissing(const std::string& configName) {
+[[noreturn]] void EndConfigMissing(dos::RunDrives& drives, const std::string& configName) {
   ClearScreen();
-  const dos::Resolution resolved = dos::TryResolve(configName, "EXISTS");
+  const dos::Resolution resolved = dos::TryResolve(drives, configName, "EXISTS");
   ShowLine(resolved.name ? " Looked for " + configName + ", on the host " + resolved.name->host : "");
   ShowLine(" " + std::string(kConfigMissing));
   ShowLine();
@@ -107,13 +107,13 @@ void ReadBbsConfiguration(RunContext& context) {
   if (context.bbsDirectory.empty()) EndRaUnset();
   const std::string configName = ConfigFileName(context);
   // A RA that leads nowhere fails here: the report then says what is wrong with it.
-  context.failureCause = DirectoryVariableCause(kBbsVariable, context.bbsDirectory);
+  context.failureCause = DirectoryVariableCause(context.drives, kBbsVariable, context.bbsDirectory);
   // The probe asks only whether it is empty; the fields are then read at their offsets from
   // the file it opened.
   ProbedFile probed = ProbeTellingRefusedLink(context, configName, kFirstByteOnly);
   if (probed.empty) {
     probed.file.Close();
-    EndConfigMissing(configName);
+    EndConfigMissing(context.drives, configName);
   }
   ReadSiteDetails(context, probed.file.Host());
   probed.file.Close();

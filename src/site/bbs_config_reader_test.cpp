@@ -8,8 +8,8 @@
 
 #include "dos/failure.h"
 #include "support/failure_of.h"
+#include "support/mapped_drive.h"
 #include "support/site_fixture.h"
-#include "support/installed_drive.h"
 
 namespace skorvel {
 namespace {
@@ -19,7 +19,7 @@ using testing::MakeConfigRa;
 
 class BbsConfigReaderTest : public ::testing::Test {
  protected:
-  testing::InstalledDrive drive_;
+  testing::MappedDrive drive_;
 };
 
 struct Case {
@@ -65,7 +65,7 @@ TEST_F(BbsConfigReaderTest, FieldsByPosition) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     drive_.Write("RA/CONFIG.RA", c.bytes);
-    RunContext context;
+    RunContext context(drive_.Drives());
     context.bbsDirectory = c.bbsDirectory;
     ReadBbsConfiguration(context);
     EXPECT_EQ(context.siteInfo.systemName, c.site.systemName);
@@ -79,7 +79,7 @@ TEST_F(BbsConfigReaderTest, FieldsByPosition) {
 TEST_F(BbsConfigReaderTest, ReadOnlyFileReadNormally) {
   drive_.Write("RA/CONFIG.RA", MakeConfigRa({}));
   drive_.Chmod("RA/CONFIG.RA", 0444);
-  RunContext context;
+  RunContext context(drive_.Drives());
   context.bbsDirectory = "C:\\RA";
   ReadBbsConfiguration(context);
   EXPECT_EQ(context.siteInfo.systemName, "Test Site BBS");
@@ -88,7 +88,7 @@ TEST_F(BbsConfigReaderTest, ReadOnlyFileReadNormally) {
 
 TEST_F(BbsConfigReaderTest, DoubledSeparatorUsedAsBuilt) {
   drive_.Write("RA/CONFIG.RA", MakeConfigRa({}));
-  RunContext context;
+  RunContext context(drive_.Drives());
   context.bbsDirectory = "C:\\RA\\";
   ReadBbsConfiguration(context);
   EXPECT_EQ(context.siteInfo.systemName, "Test Site BBS");
@@ -98,7 +98,7 @@ TEST_F(BbsConfigReaderTest, ForbiddenCharacterInDirectoryRefused) {
   for (const char* directory : {"C:\\RA\\TXT\\>X", "C:\\RA|", "C:\\A;B\\", "C:\\A+B\\", "C:\\A\rB\\", "\x1B"}) {
     SCOPED_TRACE(directory);
     drive_.Write("RA/CONFIG.RA", MakeConfigRa({"S", "O", "L", directory}));
-    RunContext context;
+    RunContext context(drive_.Drives());
     context.bbsDirectory = "C:\\RA";
     const std::optional<dos::Failure> failure = testing::FailureOf([&] { ReadBbsConfiguration(context); });
     ASSERT_TRUE(failure) << "accepted";
@@ -109,7 +109,7 @@ TEST_F(BbsConfigReaderTest, ForbiddenCharacterInDirectoryRefused) {
 
 TEST_F(BbsConfigReaderTest, BlanksInDirectoryAllowed) {
   drive_.Write("RA/CONFIG.RA", MakeConfigRa({"S", "O", "L", "C:\\MY BBS\\TXT\\"}));
-  RunContext context;
+  RunContext context(drive_.Drives());
   context.bbsDirectory = "C:\\RA";
   ReadBbsConfiguration(context);
   EXPECT_EQ(context.textPath, "C:\\MY BBS\\TXT\\");

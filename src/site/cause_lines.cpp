@@ -5,14 +5,13 @@
 #include <cstddef>
 #include <unistd.h>
 
-#include "dos/drives.h"
 #include "dos/environment_value.h"
 #include "dos/failure.h"
-#include "dos/host_directories.h"
 #include "dos/host_file.h"
 #include "dos/host_path.h"
 #include "dos/letter_case.h"
 #include "dos/link_rule.h"
+#include "dos/run_drives.h"
 
 namespace skorvel {
 namespace {
@@ -23,10 +22,9 @@ constexpr std::string_view kWholeHost = "drive C: is the host's /";
 bool DrivesUnset() { return dos::EnvironmentValue(kDrivesVariable).value_or("").empty(); }
 
 // The drives SKORVEL_DRIVES maps, "C:, D:"; without it only C: is there, on the host's root.
-std::string MappedDrives() {
+std::string MappedDrives(const dos::DriveMap& map) {
   if (DrivesUnset()) return "is not set: " + std::string(kWholeHost);
   std::string drives;
-  const dos::DriveMap& map = dos::Drives();
   for (int drive = 0; drive < dos::kDriveCount; ++drive) {
     if (map.roots[static_cast<std::size_t>(drive)].empty()) continue;
     drives += (drives.empty() ? "" : ", ") + std::string(1, dos::DriveLetter(drive)) + ":";
@@ -35,8 +33,7 @@ std::string MappedDrives() {
 }
 
 // The host path of the working directory, as the drives place it.
-std::string WorkingDirectoryHostPath() {
-  const dos::DriveMap& drives = dos::Drives();
+std::string WorkingDirectoryHostPath(const dos::DriveMap& drives) {
   std::string path = drives.roots[static_cast<std::size_t>(drives.current)];
   if (!drives.currentDir.empty()) dos::AppendHostPart(path, drives.currentDir);
   return path;
@@ -48,20 +45,21 @@ std::string UserShown(uid_t user) { return "user " + std::to_string(user); }
 
 }  // namespace
 
-std::string DirectoryVariableCause(std::string_view variable, std::string_view value) {
+std::string DirectoryVariableCause(dos::RunDrives& drives, std::string_view variable, std::string_view value) {
   const std::string name(variable);
   if (value.find('/') != std::string_view::npos)
     return name + " must be a DOS name such as C:\\" + name + ", not a host path";
   if (value.size() < 2 || value[1] != ':') return {};
   const char letter = dos::UpperLetter(value[0]);
   if (letter < 'A' || letter > 'Z') return {};
-  if (dos::Drives().roots[static_cast<std::size_t>(letter - 'A')].empty())
-    return std::string("drive ") + letter + ": of " + name + " is not mapped by SKORVEL_DRIVES, which " + MappedDrives();
+  if (drives.map.roots[static_cast<std::size_t>(letter - 'A')].empty())
+    return std::string("drive ") + letter + ": of " + name + " is not mapped by SKORVEL_DRIVES, which " +
+           MappedDrives(drives.map);
   // Forgotten, the map leaves C: on the host's root: C:\SKORVEL is looked for as /SKORVEL.
   if (!DrivesUnset()) return {};
   std::string host;
   try {
-    host = dos::HostPath(value, name);
+    host = dos::HostPath(drives, value, name);
   } catch (const dos::Failure&) {
     return std::string(kDrivesVariable) + " is not set: " + std::string(kWholeHost);
   }
@@ -76,13 +74,13 @@ std::string UnsetDrivesCause() {
 }
 
 // A directory without any write bit is read-only even for root, as for every file a run makes.
-bool CanWriteHostDirectory(const std::string& hostDir) {
-  return !dos::IsReadOnly(hostDir) && dos::Directories().Access(hostDir, X_OK) == 0;
+bool CanWriteHostDirectory(dos::RunDrives& drives, const std::string& hostDir) {
+  return !dos::IsReadOnly(drives, hostDir) && drives.directories.Access(hostDir, X_OK) == 0;
 }
 
-std::optional<std::string> UnwritableWorkingDirectory(std::string_view scratchFileName) {
-  const std::string directory = WorkingDirectoryHostPath();
-  if (CanWriteHostDirectory(directory)) return std::nullopt;
+std::optional<std::string> UnwritableWorkingDirectory(dos::RunDrives& drives, std::string_view scratchFileName) {
+  const std::string directory = WorkingDirectoryHostPath(drives.map);
+  if (CanWriteHostDirectory(drives, directory)) return std::nullopt;
   return "the working directory " + directory + " cannot be written by this user: a run needs it for its " +
          "scratch file " + std::string(scratchFileName) + " and ends before it changes anything";
 }
@@ -123,7 +121,7 @@ std::string RefusedLinkCause() {
 ProbedFile ProbeTellingRefusedLink(RunContext& context, std::string_view name, ReadLimit limit) {
   dos::ForgetRefusedLink();
   try {
-    return FileProbe(name, limit);
+    return FileProbe(context.drives, name, limit);
   } catch (const dos::Failure&) {
     if (context.failureCause.empty()) context.failureCause = RefusedLinkCause();
     throw;

@@ -12,11 +12,11 @@
 namespace skorvel {
 
 /// Why a directory variable (RA, SKORVEL; its value upper-cased, as a run takes it) leads
-/// nowhere: "RA must be a DOS name such as C:\RA, not a host path" for a value with a "/" in it,
+/// nowhere on the drives: "RA must be a DOS name such as C:\RA, not a host path" for a value with a "/" in it,
 /// "drive Q: of RA is not mapped by SKORVEL_DRIVES, which maps C:" for a drive the map lacks,
 /// "RA C:\RA is the host's /RA: SKORVEL_DRIVES is not set, so drive C: is the host's /" for a
 /// DOS name taken without the map; empty when the value is none of these.
-std::string DirectoryVariableCause(std::string_view variable, std::string_view value);
+std::string DirectoryVariableCause(dos::RunDrives& drives, std::string_view variable, std::string_view value);
 
 /// "SKORVEL_DRIVES is not set: drive C: is the host's /, and a search of drive C: searches the
 /// whole host" when it is not set; empty when it is.
@@ -24,11 +24,12 @@ std::string UnsetDrivesCause();
 
 /// True when this process may make files in the host directory, by the rule every file
 /// it makes there is held to.
-bool CanWriteHostDirectory(const std::string& hostDir);
+bool CanWriteHostDirectory(dos::RunDrives& drives, const std::string& hostDir);
 
 /// "the working directory /srv/bbs/drive_c/RA/NODE2 cannot be written by this user: ..." when
-/// it cannot, naming the scratch file a run needs there; none when it can.
-std::optional<std::string> UnwritableWorkingDirectory(std::string_view scratchFileName);
+/// it cannot (the current directory of the drives), naming the scratch file a run needs there;
+/// none when it can.
+std::optional<std::string> UnwritableWorkingDirectory(dos::RunDrives& drives, std::string_view scratchFileName);
 
 /// A name as a sysop reads it, each control character in caret notation: "^ILOGO" for a tab
 /// before LOGO, as `cat -A` and `less` show it.

@@ -85,16 +85,16 @@ TextFile OpenControlFile(RunContext& context) {
   const std::string programDir = context.programDir;
   context.controlFileName = first;
   // A SKORVEL that leads nowhere fails here first: the report then says what is wrong with it.
-  context.failureCause = DirectoryVariableCause(kProgramVariable, programDir);
+  context.failureCause = DirectoryVariableCause(context.drives, kProgramVariable, programDir);
   ProbedFile probed = ProbeTellingRefusedLink(context, context.controlFileName, kControlFileLimit);
   context.failureCause.clear();
   // The probe has the whole file open for reading: the lines are read from it.
   if (!probed.empty) return std::move(probed.file);
   // An empty file goes; a missing one (a link that names nothing among them) was only looked for.
   probed.file.Close();
-  if (probed.present) DeleteFile(context.controlFileName);
+  if (probed.present) skorvel::DeleteFile(context.drives, context.controlFileName);
   const std::string drive = SearchControlFile(context);
-  std::optional<ProbedFile> found = ProbeIfPresent(context.controlFileName, kControlFileLimit);
+  std::optional<ProbedFile> found = ProbeIfPresent(context.drives, context.controlFileName, kControlFileLimit);
   if (found && !found->empty) {
     // Taken from another directory than the sysop may think: the report names it.
     ShowLine(FoundBySearchLine(context.controlFileName, drive));
@@ -159,10 +159,10 @@ void ReadControlFile(RunContext& context) {
   CheckNames(context);
 }
 
-std::vector<ScreenEntry> EntriesOfControlFile(std::string_view name) {
-  std::optional<TextFile> file = TextFile::OpenIfPresent(name, kControlFileLimit);
+std::vector<ScreenEntry> EntriesOfControlFile(dos::RunDrives& drives, std::string_view name) {
+  std::optional<TextFile> file = TextFile::OpenIfPresent(drives, name, kControlFileLimit);
   if (!file) return {};
-  RunContext other;
+  RunContext other{drives};
   ReadControlLines(other, *file);
   file->Close();
   return std::move(other.entries);

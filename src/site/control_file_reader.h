@@ -40,6 +40,6 @@ void CheckNames(RunContext& context);
 /// The entries of another control file (another node's) by the same rules, as the file holds
 /// them: upper-cased, no node character given, at most 30. None when the file is not there.
 /// Only reads.
-std::vector<ScreenEntry> EntriesOfControlFile(std::string_view name);
+std::vector<ScreenEntry> EntriesOfControlFile(dos::RunDrives& drives, std::string_view name);
 
 }  // namespace skorvel

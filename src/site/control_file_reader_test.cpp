@@ -3,13 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "dos/failure.h"
 #include "support/failure_of.h"
-#include "support/installed_drive.h"
+#include "support/mapped_drive.h"
 
 namespace skorvel {
 namespace {
@@ -19,24 +20,24 @@ using Names = std::vector<std::pair<std::string, std::string>>;
 class ControlFileReaderTest : public ::testing::Test {
  protected:
   ControlFileReaderTest() {
-    context_.programDir = "C:\\SKORVEL";
-    context_.controlFileName = "skorvel.CTL";
+    context_->programDir = "C:\\SKORVEL";
+    context_->controlFileName = "skorvel.CTL";
   }
 
   void SetNode(const std::string& suffix) {
-    context_.nodeMode = true;
-    context_.nodeSuffix = suffix;
-    context_.controlFileName = "skorvel" + suffix + ".CTL";
+    context_->nodeMode = true;
+    context_->nodeSuffix = suffix;
+    context_->controlFileName = "skorvel" + suffix + ".CTL";
   }
 
   Names Entries() const {
     Names names;
-    for (const ScreenEntry& entry : context_.entries) names.emplace_back(entry.inputName, entry.outputName);
+    for (const ScreenEntry& entry : context_->entries) names.emplace_back(entry.inputName, entry.outputName);
     return names;
   }
 
-  testing::InstalledDrive drive_{"WORK"};
-  RunContext context_;
+  testing::MappedDrive drive_{"WORK"};
+  std::optional<RunContext> context_{std::in_place, drive_.Drives()};  // anew for each case
 };
 
 struct Case {
@@ -86,16 +87,16 @@ TEST_F(ControlFileReaderTest, Rules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    context_ = {};
-    context_.programDir = "C:\\SKORVEL";
-    context_.controlFileName = "skorvel.CTL";
+    context_.emplace(drive_.Drives());
+    context_->programDir = "C:\\SKORVEL";
+    context_->controlFileName = "skorvel.CTL";
     if (!c.node.empty()) SetNode(c.node);
-    drive_.Write("SKORVEL/" + context_.controlFileName, c.content);
-    ReadControlFile(context_);
-    EXPECT_EQ(context_.controlFileName, "C:\\SKORVEL\\" + ("skorvel" + c.node + ".CTL"));
-    EXPECT_EQ(context_.cycle, c.cycle);
-    EXPECT_EQ(context_.asciiScreens, c.ascii);
-    EXPECT_EQ(context_.avatarScreens, c.avatar);
+    drive_.Write("SKORVEL/" + context_->controlFileName, c.content);
+    ReadControlFile(*context_);
+    EXPECT_EQ(context_->controlFileName, "C:\\SKORVEL\\" + ("skorvel" + c.node + ".CTL"));
+    EXPECT_EQ(context_->cycle, c.cycle);
+    EXPECT_EQ(context_->asciiScreens, c.ascii);
+    EXPECT_EQ(context_->avatarScreens, c.avatar);
     EXPECT_EQ(Entries(), c.entries);
     EXPECT_EQ(drive_.Read("SKORVEL/" + ("skorvel" + c.node + ".CTL")), c.content) << "the file is only read";
   }
@@ -103,17 +104,17 @@ TEST_F(ControlFileReaderTest, Rules) {
 
 TEST_F(ControlFileReaderTest, ProgramDirJoinedAsWritten) {
   drive_.Write("SKORVEL/skorvel.CTL", "INPUT NAME A\r\nOUTPUT NAME B\r\n");
-  context_.programDir = "C:\\SKORVEL\\";
-  ReadControlFile(context_);
-  EXPECT_EQ(context_.controlFileName, "C:\\SKORVEL\\\\skorvel.CTL");
-  EXPECT_EQ(context_.entries.size(), 1u);
+  context_->programDir = "C:\\SKORVEL\\";
+  ReadControlFile(*context_);
+  EXPECT_EQ(context_->controlFileName, "C:\\SKORVEL\\\\skorvel.CTL");
+  EXPECT_EQ(context_->entries.size(), 1u);
 }
 
 TEST_F(ControlFileReaderTest, WorkingDirectoryWithoutProgramDir) {
   drive_.Write("WORK/skorvel.CTL", "INPUT NAME A\r\nOUTPUT NAME B\r\n");
-  context_.programDir.clear();
-  ReadControlFile(context_);
-  EXPECT_EQ(context_.controlFileName, "skorvel.CTL");
+  context_->programDir.clear();
+  ReadControlFile(*context_);
+  EXPECT_EQ(context_->controlFileName, "skorvel.CTL");
   EXPECT_EQ(Entries(), (Names{{"A", "B"}}));
 }
 
@@ -122,10 +123,10 @@ TEST_F(ControlFileReaderTest, FirstThirtyEntriesKept) {
   for (int i = 1; i <= 33; ++i)
     content += "INPUT NAME IN" + std::to_string(i) + "\r\nOUTPUT NAME OUT" + std::to_string(i) + "\r\n";
   drive_.Write("SKORVEL/skorvel.CTL", content);
-  ReadControlFile(context_);
-  ASSERT_EQ(context_.entries.size(), kMaxEntries);
-  EXPECT_EQ(context_.entries.back().inputName, "IN30");
-  EXPECT_EQ(context_.entries.back().outputName, "OUT30");
+  ReadControlFile(*context_);
+  ASSERT_EQ(context_->entries.size(), kMaxEntries);
+  EXPECT_EQ(context_->entries.back().inputName, "IN30");
+  EXPECT_EQ(context_->entries.back().outputName, "OUT30");
 }
 
 TEST_F(ControlFileReaderTest, ForbiddenCharactersRefused) {
@@ -135,12 +136,12 @@ TEST_F(ControlFileReaderTest, ForbiddenCharactersRefused) {
                            "..\\..\\EVIL", "SUB\\A", "\\A", "SUB/A", "C:A", "MY LOGO", "A  B  "}) {
     for (const char* keyword : {"INPUT NAME ", "OUTPUT NAME "}) {
       SCOPED_TRACE(std::string(keyword) + name);
-      context_.entries.clear();
-      context_.controlFileName = "skorvel.CTL";
+      context_->entries.clear();
+      context_->controlFileName = "skorvel.CTL";
       const bool input = std::string(keyword) == "INPUT NAME ";
       drive_.Write("SKORVEL/skorvel.CTL", std::string("INPUT NAME ") + (input ? name : "LOGO") +
                                                "\r\nOUTPUT NAME " + (input ? "WELCOME" : name) + "\r\n");
-      const std::optional<dos::Failure> failure = testing::FailureOf([&] { ReadControlFile(context_); });
+      const std::optional<dos::Failure> failure = testing::FailureOf([&] { ReadControlFile(*context_); });
       ASSERT_TRUE(failure) << "accepted";
       EXPECT_EQ(failure->code, dos::kBadFileName);
       EXPECT_EQ(failure->place, std::string(input ? "INPUT NAME" : "OUTPUT NAME") + " 1 OF C:\\SKORVEL\\skorvel.CTL");
@@ -150,7 +151,7 @@ TEST_F(ControlFileReaderTest, ForbiddenCharactersRefused) {
 
 TEST_F(ControlFileReaderTest, OtherCharactersAndBlanksAroundAllowed) {
   drive_.Write("SKORVEL/skorvel.CTL", "INPUT NAME MY_LOGO  \r\nOUTPUT NAME A-B_C!#$%&'()@^`{}~\x80\xFF\r\n");
-  ReadControlFile(context_);
+  ReadControlFile(*context_);
   EXPECT_EQ(Entries(), (Names{{"MY_LOGO  ", "A-B_C!#$%&'()@^`{}~\x80\xFF"}}));
 }
 

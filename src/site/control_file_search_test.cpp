@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "dos/run_drives.h"
+
 namespace skorvel {
 namespace {
 
@@ -35,7 +37,8 @@ TEST(FittingPath, Lines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    RunContext context;
+    dos::RunDrives drives;
+    RunContext context(drives);
     context.nodeMode = !c.node.empty();
     context.nodeSuffix = c.node;
     EXPECT_EQ(FittingPath(context, c.line), c.path);
@@ -67,7 +70,8 @@ TEST(DecideControlFile, TakesTheOneThatFitsAndRefusesSeveral) {
   };
   for (const Listing& l : listings) {
     SCOPED_TRACE(l.label);
-    RunContext context;
+    dos::RunDrives drives;
+    RunContext context(drives);
     context.nodeMode = true;
     context.nodeSuffix = "2";
     TextFile listing = TextFile::OverBytes(l.lines, "attrib");

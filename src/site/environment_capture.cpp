@@ -25,7 +25,7 @@ void TakeValue(const std::string& upperLine, std::string_view name, std::string&
 // run ends before it, and the line names the host directory (the DOS messages of a scratch
 // file that could not be made name none).
 void RequireWritableWorkingDirectory(const RunContext& context) {
-  const std::optional<std::string> cause = UnwritableWorkingDirectory(context.scratchFileName);
+  const std::optional<std::string> cause = UnwritableWorkingDirectory(context.drives, context.scratchFileName);
   if (!cause) return;
   const std::string line = CauseLine(*cause);
   ShowLine(line);
@@ -50,7 +50,8 @@ void TakeEnvironmentListing(RunContext& context, TextFile& listing) {
 
 void CaptureEnvironment(RunContext& context) {
   RequireWritableWorkingDirectory(context);
-  ReadCommandOutput("set", context.scratchFileName, [&](TextFile& listing) { TakeEnvironmentListing(context, listing); });
+  ReadCommandOutput(context.drives, "set", context.scratchFileName,
+                    [&](TextFile& listing) { TakeEnvironmentListing(context, listing); });
 }
 
 }  // namespace skorvel

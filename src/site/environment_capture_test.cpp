@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "dos/drives.h"
-#include "support/installed_drive.h"
+#include "dos/run_drives.h"
+#include "support/mapped_drive.h"
 
 namespace skorvel {
 namespace {
@@ -32,7 +32,7 @@ const CaptureCase kCaptureCases[] = {
 };
 
 TEST(CaptureEnvironment, CraftedEnvironments) {
-  testing::InstalledDrive drive;
+  testing::MappedDrive drive;
   // The cases replace the whole environment; the test's own comes back at the end.
   std::vector<std::string> saved;
   for (char** entry = environ; *entry != nullptr; ++entry) saved.emplace_back(*entry);
@@ -40,7 +40,7 @@ TEST(CaptureEnvironment, CraftedEnvironments) {
     ASSERT_EQ(clearenv(), 0);
     // putenv keeps the strings: they live in the case table until the next clearenv.
     for (const std::string& entry : c.environment) ASSERT_EQ(putenv(const_cast<char*>(entry.c_str())), 0);
-    RunContext context;
+    RunContext context(drive.Drives());
     context.bbsDirectory = "stale";
     context.programDir = "stale";
     context.scratchFileName = "x2.LAX";

@@ -37,7 +37,8 @@ std::string NoTurnLine(const dos::NodeLock& lock) {
 
 std::unique_ptr<dos::NodeLock> WaitForNodeTurn(const RunContext& context) {
   const std::string programDir = UpperCase(dos::EnvironmentValue(kProgramVariable).value_or(""));
-  auto lock = std::make_unique<dos::NodeLock>(InProgramDir(programDir, context.controlFileName), kNodeWaitBound);
+  auto lock =
+      std::make_unique<dos::NodeLock>(context.drives, InProgramDir(programDir, context.controlFileName), kNodeWaitBound);
   const std::string line = NoTurnLine(*lock);
   if (!line.empty()) {
     ShowLine(line);

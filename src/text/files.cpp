@@ -41,23 +41,24 @@ TextFile TextFile::OverHostFile(dos::HostFile host, ReadLimit limit, std::string
   return file;
 }
 
-TextFile TextFile::OpenForReading(std::string_view name, ReadLimit limit) {
-  return OverHostFile(dos::HostFile::Open(name, dos::OpenMode::kRead), limit, name);
+TextFile TextFile::OpenForReading(dos::RunDrives& drives, std::string_view name, ReadLimit limit) {
+  return OverHostFile(dos::HostFile::Open(drives, name, dos::OpenMode::kRead), limit, name);
 }
 
-TextFile TextFile::OpenForReading(std::string_view name, ReadLimit limit, dos::ResolvedName& resolved) {
-  return OverHostFile(dos::HostFile::OpenForReading(name, resolved), limit, name);
+TextFile TextFile::OpenForReading(dos::RunDrives& drives, std::string_view name, ReadLimit limit,
+                                  dos::ResolvedName& resolved) {
+  return OverHostFile(dos::HostFile::OpenForReading(drives, name, resolved), limit, name);
 }
 
-std::optional<TextFile> TextFile::OpenIfPresent(std::string_view name, ReadLimit limit, dos::NotPlain notPlain,
-                                                dos::ResolvedName* resolved) {
-  std::optional<dos::HostFile> host = dos::HostFile::OpenIfPresent(name, notPlain, resolved);
+std::optional<TextFile> TextFile::OpenIfPresent(dos::RunDrives& drives, std::string_view name, ReadLimit limit,
+                                                dos::NotPlain notPlain, dos::ResolvedName* resolved) {
+  std::optional<dos::HostFile> host = dos::HostFile::OpenIfPresent(drives, name, notPlain, resolved);
   if (!host) return std::nullopt;
   return OverHostFile(std::move(*host), limit, name);
 }
 
-std::optional<TextFile> TextFile::OpenChecked(std::string_view name, ReadLimit limit) {
-  std::optional<dos::HostFile> host = dos::HostFile::OpenChecked(name);
+std::optional<TextFile> TextFile::OpenChecked(dos::RunDrives& drives, std::string_view name, ReadLimit limit) {
+  std::optional<dos::HostFile> host = dos::HostFile::OpenChecked(drives, name);
   if (!host) return std::nullopt;
   return OverHostFile(std::move(*host), limit, name);
 }
@@ -136,23 +137,23 @@ void TextFile::Close() {
   carriageReturn_ = std::string::npos;
 }
 
-ProbedFile FileProbe(std::string_view name, ReadLimit limit) {
-  std::optional<TextFile> file = TextFile::OpenChecked(name, limit);
+ProbedFile FileProbe(dos::RunDrives& drives, std::string_view name, ReadLimit limit) {
+  std::optional<TextFile> file = TextFile::OpenChecked(drives, name, limit);
   ProbedFile probed{file ? std::move(*file) : TextFile::OverBytes({}, name), false, file.has_value(), {}};
   probed.empty = probed.file.AtEnd();
   return probed;
 }
 
-std::optional<ProbedFile> ProbeIfPresent(std::string_view name, ReadLimit limit) {
+std::optional<ProbedFile> ProbeIfPresent(dos::RunDrives& drives, std::string_view name, ReadLimit limit) {
   dos::ResolvedName resolved;
-  std::optional<TextFile> file = TextFile::OpenIfPresent(name, limit, dos::NotPlain::kMissing, &resolved);
+  std::optional<TextFile> file = TextFile::OpenIfPresent(drives, name, limit, dos::NotPlain::kMissing, &resolved);
   if (!file) return std::nullopt;
   const bool empty = file->AtEnd();
   return ProbedFile{std::move(*file), empty, true, std::move(resolved)};
 }
 
-void DeleteFile(std::string_view name) { dos::DeleteFile(name); }
+void DeleteFile(dos::RunDrives& drives, std::string_view name) { dos::DeleteFile(drives, name); }
 
-void DeleteIfPresent(std::string_view name) { dos::DeleteFileIfPresent(name); }
+void DeleteIfPresent(dos::RunDrives& drives, std::string_view name) { dos::DeleteFileIfPresent(drives, name); }
 
 }  // namespace skorvel

@@ -32,20 +32,22 @@ enum class LineEnds {
   kAny,  // CR LF, CR and LF each end a line
 };
 
-/// One open file of the run. Reading sees the data: the bytes before the first Ctrl-Z.
+/// One open file of the run, of a DOS name on its drives. Reading sees the data: the bytes
+/// before the first Ctrl-Z.
 class TextFile {
  public:
-  static TextFile OpenForReading(std::string_view name, ReadLimit limit);
+  static TextFile OpenForReading(dos::RunDrives& drives, std::string_view name, ReadLimit limit);
   /// OpenForReading, the name as it was resolved for the open given back in `resolved` for the
   /// next operation on the file (dos::DeleteFile).
-  static TextFile OpenForReading(std::string_view name, ReadLimit limit, dos::ResolvedName& resolved);
+  static TextFile OpenForReading(dos::RunDrives& drives, std::string_view name, ReadLimit limit,
+                                 dos::ResolvedName& resolved);
   /// None when not there; a file that is no plain file (a FIFO, a device) is refused, or with
   /// NotPlain::kMissing taken for one that is not there.
-  static std::optional<TextFile> OpenIfPresent(std::string_view name, ReadLimit limit,
+  static std::optional<TextFile> OpenIfPresent(dos::RunDrives& drives, std::string_view name, ReadLimit limit,
                                                dos::NotPlain notPlain = dos::NotPlain::kRefused,
                                                dos::ResolvedName* resolved = nullptr);
   /// FileProbe's open: none when not there; nothing is made (dos::HostFile::OpenChecked).
-  static std::optional<TextFile> OpenChecked(std::string_view name, ReadLimit limit);
+  static std::optional<TextFile> OpenChecked(dos::RunDrives& drives, std::string_view name, ReadLimit limit);
   /// Reading over bytes already in memory, with the same data rule; `name` names it in failures.
   static TextFile OverBytes(std::string bytes, std::string_view name);
 
@@ -98,18 +100,18 @@ struct ProbedFile {
 /// is opened for reading, to `limit` (it needs no write access), and tested for end
 /// of file once. It fails as the append open would, at "OPEN FOR APPEND name": where
 /// a missing file could not be made, and where a directory, FIFO or device stands.
-ProbedFile FileProbe(std::string_view name, ReadLimit limit);
+ProbedFile FileProbe(dos::RunDrives& drives, std::string_view name, ReadLimit limit);
 
 /// The probe of a file that may be missing or no plain file (an ASCII variant): none
 /// when no plain file of that name is there (also when another run deletes it
 /// meanwhile); a FIFO or device there is never read nor waited on.
-std::optional<ProbedFile> ProbeIfPresent(std::string_view name, ReadLimit limit);
+std::optional<ProbedFile> ProbeIfPresent(dos::RunDrives& drives, std::string_view name, ReadLimit limit);
 
 /// Deletes a file, which must exist.
-void DeleteFile(std::string_view name);
+void DeleteFile(dos::RunDrives& drives, std::string_view name);
 
 /// Deletes the file when it is there; one that is missing, or that another run
 /// deletes first, is no failure. Fails as DeleteFile does otherwise.
-void DeleteIfPresent(std::string_view name);
+void DeleteIfPresent(dos::RunDrives& drives, std::string_view name);
 
 }  // namespace skorvel

@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "dos/drives.h"
 #include "dos/failure.h"
+#include "dos/run_drives.h"
 #include "support/failure_of.h"
-#include "support/installed_drive.h"
+#include "support/mapped_drive.h"
 #include "support/temp_mount.h"
 
 namespace skorvel {
 namespace {
 
 using testing::FailureMessageOf;
-using testing::InstalledDrive;
+using testing::MappedDrive;
 
 // Whole, as the control file is read: the files of these tests are small.
 constexpr ReadLimit kWholeFile{1u << 20, false};
@@ -32,8 +32,8 @@ std::string Bytes(std::initializer_list<int> codes) {
 }
 
 // Every line of the file, read until end of file says yes.
-std::vector<std::string> ReadAllLines(std::string_view name, LineEnds ends = LineEnds::kDos) {
-  TextFile file = TextFile::OpenForReading(name, kWholeFile);
+std::vector<std::string> ReadAllLines(dos::RunDrives& drives, std::string_view name, LineEnds ends = LineEnds::kDos) {
+  TextFile file = TextFile::OpenForReading(drives, name, kWholeFile);
   std::vector<std::string> lines;
   while (!file.AtEnd()) lines.push_back(file.ReadLine(ends));
   return lines;
@@ -66,17 +66,19 @@ TEST(TextFile, ReadsLinesByTheDosRules) {
       {"bytes 128 to 255 as they are", Bytes({0xB0, 0xDB, 0xFF, CR, LF}), {Bytes({0xB0, 0xDB, 0xFF})}},
   };
   for (const Case& c : cases) {
-    InstalledDrive drive;
+    MappedDrive drive;
+    dos::RunDrives& drives = drive.Drives();
     drive.Write("T.TXT", c.bytes);
-    EXPECT_EQ(ReadAllLines("C:\\T.TXT"), c.lines) << c.label;
+    EXPECT_EQ(ReadAllLines(drives, "C:\\T.TXT"), c.lines) << c.label;
   }
 }
 
 // A reader of many lines gives the same string each time: each line replaces the one before.
 TEST(TextFile, ReadsLinesIntoOneString) {
-  InstalledDrive drive;
+  MappedDrive drive;
+  dos::RunDrives& drives = drive.Drives();
   drive.Write("T.TXT", Bytes({'L', 'O', 'N', 'G', 'E', 'R', CR, LF, 'A', CR, LF, CR, LF}));
-  TextFile file = TextFile::OpenForReading("C:\\T.TXT", kWholeFile);
+  TextFile file = TextFile::OpenForReading(drives, "C:\\T.TXT", kWholeFile);
   std::string line = "left over";
   std::vector<std::string> lines;
   while (!file.AtEnd()) {
@@ -106,22 +108,25 @@ TEST(TextFile, ReadsLinesEndedByAnyLineEnd) {
       {"empty file", "", {}},
   };
   for (const Case& c : cases) {
-    InstalledDrive drive;
+    MappedDrive drive;
+    dos::RunDrives& drives = drive.Drives();
     drive.Write("T.TXT", c.bytes);
-    EXPECT_EQ(ReadAllLines("C:\\T.TXT", LineEnds::kAny), c.lines) << c.label;
+    EXPECT_EQ(ReadAllLines(drives, "C:\\T.TXT", LineEnds::kAny), c.lines) << c.label;
   }
 }
 
 TEST(TextFile, LongLineHasNoLimitBelowTheTextLimit) {
-  InstalledDrive drive;
+  MappedDrive drive;
+  dos::RunDrives& drives = drive.Drives();
   drive.Write("LONG.TXT", std::string(32767, 'x') + "\r\n");
-  EXPECT_EQ(ReadAllLines("LONG.TXT"), std::vector<std::string>{std::string(32767, 'x')});
+  EXPECT_EQ(ReadAllLines(drives, "LONG.TXT"), std::vector<std::string>{std::string(32767, 'x')});
 }
 
 TEST(TextFile, EndOfFileConsumesNothingAndReadingPastItFails) {
-  InstalledDrive drive;
+  MappedDrive drive;
+  dos::RunDrives& drives = drive.Drives();
   drive.Write("T.TXT", "A\r\n");
-  TextFile file = TextFile::OpenForReading("T.TXT", kWholeFile);
+  TextFile file = TextFile::OpenForReading(drives, "T.TXT", kWholeFile);
   EXPECT_FALSE(file.AtEnd());
   EXPECT_FALSE(file.AtEnd());
   EXPECT_EQ(file.ReadLine(), "A");
@@ -129,7 +134,7 @@ TEST(TextFile, EndOfFileConsumesNothingAndReadingPastItFails) {
   EXPECT_EQ(FailureMessageOf([&] { file.ReadLine(); }), "Input past end of file");
 
   drive.Write("EMPTY.TXT", "");
-  TextFile empty = TextFile::OpenForReading("EMPTY.TXT", kWholeFile);
+  TextFile empty = TextFile::OpenForReading(drives, "EMPTY.TXT", kWholeFile);
   EXPECT_TRUE(empty.AtEnd());
   EXPECT_EQ(FailureMessageOf([&] { empty.ReadLine(); }), "Input past end of file");
 }
@@ -151,10 +156,11 @@ TEST(TextFile, ReadsToItsLimitAndNoFurther) {
       {"the first byte of an empty file", 0, kFirstByteOnly, 0},
   };
   for (const LimitCase& c : cases) {
-    InstalledDrive drive;
+    MappedDrive drive;
+    dos::RunDrives& drives = drive.Drives();
     drive.Write("T.TXT", std::string(c.fileSize, 'x'));
     const std::optional<dos::Failure> failure = testing::FailureOf([&] {
-      TextFile file = TextFile::OpenForReading("T.TXT", c.limit);
+      TextFile file = TextFile::OpenForReading(drives, "T.TXT", c.limit);
       std::size_t data = 0;
       for (; !file.AtEnd(); ++data) file.TakeByte();
       EXPECT_EQ(data, c.dataRead) << c.label;
@@ -180,20 +186,21 @@ TEST(TextFile, ByteAccessStopsAtTheEndOfTheData) {
 }
 
 TEST(TextFile, OpenModes) {
-  InstalledDrive drive;
+  MappedDrive drive;
+  dos::RunDrives& drives = drive.Drives();
   drive.Write("OLD.TXT", "old\r\n");
 
-  dos::HostFile appended = dos::HostFile::Open("old.txt", dos::OpenMode::kAppend);
+  dos::HostFile appended = dos::HostFile::Open(drives, "old.txt", dos::OpenMode::kAppend);
   appended.Write("more");
   appended.Write("\r\n");
   appended.Close();
   EXPECT_EQ(drive.Read("OLD.TXT"), "old\r\nmore\r\n");
 
-  dos::HostFile::Open("NEW.TXT", dos::OpenMode::kAppend).Close();
+  dos::HostFile::Open(drives, "NEW.TXT", dos::OpenMode::kAppend).Close();
   EXPECT_EQ(drive.Read("NEW.TXT"), "");  // nothing is added at the end of a file
 
   // Writing empties the file first, as a redirection's target is made.
-  dos::HostFile written = dos::HostFile::Open("OLD.TXT", dos::OpenMode::kWrite);
+  dos::HostFile written = dos::HostFile::Open(drives, "OLD.TXT", dos::OpenMode::kWrite);
   written.Write("1");
   written.Write("\r\n");
   written.Close();
@@ -202,7 +209,8 @@ TEST(TextFile, OpenModes) {
 }
 
 TEST(TextFile, OpenFailures) {
-  InstalledDrive drive;
+  MappedDrive drive;
+  dos::RunDrives& drives = drive.Drives();
   drive.Write("RO.TXT", "x");
   drive.Chmod("RO.TXT", 0444);
   drive.MakeDir("DIR");
@@ -214,52 +222,55 @@ TEST(TextFile, OpenFailures) {
     const char* message;
   };
   const Case cases[] = {
-      {"read a missing file", [] { TextFile::OpenForReading("MISSING.TXT", kWholeFile); }, "File not found"},
-      {"read in a missing directory", [] { TextFile::OpenForReading("NODIR\\X.TXT", kWholeFile); }, "Path not found"},
-      {"read below a file", [] { TextFile::OpenForReading("RO.TXT\\X.TXT", kWholeFile); }, "Path not found"},
-      {"append in a missing directory", [] { dos::HostFile::Open("NODIR\\X.TXT", dos::OpenMode::kAppend); }, "Path not found"},
-      {"append to a read-only file", [] { dos::HostFile::Open("RO.TXT", dos::OpenMode::kAppend); }, "Path/File access error"},
-      {"write a read-only file", [] { dos::HostFile::Open("ro.txt", dos::OpenMode::kWrite); }, "Path/File access error"},
-      {"write a directory", [] { dos::HostFile::Open("DIR", dos::OpenMode::kWrite); }, "Path/File access error"},
-      {"append to a directory", [] { dos::HostFile::Open("DIR", dos::OpenMode::kAppend); }, "Path/File access error"},
-      {"read a directory", [] { TextFile::OpenForReading("DIR", kWholeFile); }, "Path/File access error"},
-      {"create in a read-only directory", [] { dos::HostFile::Open("RODIR\\X.TXT", dos::OpenMode::kWrite); }, "Path/File access error"},
-      {"a bad character", [] { TextFile::OpenForReading("A+B.TXT", kWholeFile); }, "Bad file name"},
+      {"read a missing file", [&] { TextFile::OpenForReading(drives, "MISSING.TXT", kWholeFile); }, "File not found"},
+      {"read in a missing directory", [&] { TextFile::OpenForReading(drives, "NODIR\\X.TXT", kWholeFile); }, "Path not found"},
+      {"read below a file", [&] { TextFile::OpenForReading(drives, "RO.TXT\\X.TXT", kWholeFile); }, "Path not found"},
+      {"append in a missing directory", [&] { dos::HostFile::Open(drives, "NODIR\\X.TXT", dos::OpenMode::kAppend); }, "Path not found"},
+      {"append to a read-only file", [&] { dos::HostFile::Open(drives, "RO.TXT", dos::OpenMode::kAppend); }, "Path/File access error"},
+      {"write a read-only file", [&] { dos::HostFile::Open(drives, "ro.txt", dos::OpenMode::kWrite); }, "Path/File access error"},
+      {"write a directory", [&] { dos::HostFile::Open(drives, "DIR", dos::OpenMode::kWrite); }, "Path/File access error"},
+      {"append to a directory", [&] { dos::HostFile::Open(drives, "DIR", dos::OpenMode::kAppend); }, "Path/File access error"},
+      {"read a directory", [&] { TextFile::OpenForReading(drives, "DIR", kWholeFile); }, "Path/File access error"},
+      {"create in a read-only directory", [&] { dos::HostFile::Open(drives, "RODIR\\X.TXT", dos::OpenMode::kWrite); }, "Path/File access error"},
+      {"a bad character", [&] { TextFile::OpenForReading(drives, "A+B.TXT", kWholeFile); }, "Bad file name"},
   };
   for (const Case& c : cases) EXPECT_EQ(FailureMessageOf(c.open), c.message) << c.label;
   EXPECT_FALSE(drive.Exists("RODIR/X.TXT"));
 }
 
 TEST(TextFile, WritingToAFullDiskFails) {
-  InstalledDrive drive;
+  MappedDrive drive;
+  dos::RunDrives& drives = drive.Drives();
   drive.MakeDir("SMALL");
   const testing::TempMount mount(drive.Path("SMALL"), "tmpfs", "size=4k");
   if (!mount.Mounted()) GTEST_SKIP() << "no file system could be mounted here (errno " << mount.Error() << ")";
   drive.Write("SMALL/FILLED", std::string(4096, 'x'));
-  dos::HostFile full = dos::HostFile::Open("SMALL\\FULL", dos::OpenMode::kAppend);
+  dos::HostFile full = dos::HostFile::Open(drives, "SMALL\\FULL", dos::OpenMode::kAppend);
   EXPECT_EQ(FailureMessageOf([&] { full.Write("1"); }), "Disk full");
   EXPECT_EQ(FailureMessageOf([&] { full.Write("\r\n"); }), "Disk full");
 }
 
 // A device is never written, not even the host's always-full one.
 TEST(TextFile, ADeviceIsNeverWritten) {
-  InstalledDrive drive;
-  dos::DriveMap map = dos::Drives();
+  MappedDrive drive;
+  dos::RunDrives& drives = drive.Drives();
+  dos::DriveMap map = drives.map;
   map.roots[3] = "/dev";
-  dos::InstallDrives(map);
-  EXPECT_EQ(FailureMessageOf([] { dos::HostFile::Open("D:\\FULL", dos::OpenMode::kAppend); }), "Path/File access error");
-  EXPECT_EQ(FailureMessageOf([] { dos::HostFile::Open("D:\\NULL", dos::OpenMode::kWrite); }), "Path/File access error");
+  dos::UseMap(drives, map);
+  EXPECT_EQ(FailureMessageOf([&] { dos::HostFile::Open(drives, "D:\\FULL", dos::OpenMode::kAppend); }), "Path/File access error");
+  EXPECT_EQ(FailureMessageOf([&] { dos::HostFile::Open(drives, "D:\\NULL", dos::OpenMode::kWrite); }), "Path/File access error");
 }
 
 TEST(TextFile, AWriteProtectedDiskRefusesWithPermissionDenied) {
-  InstalledDrive drive;
+  MappedDrive drive;
+  dos::RunDrives& drives = drive.Drives();
   drive.MakeDir("FLOPPY");
   const testing::TempMount mount(drive.Path("FLOPPY"), "tmpfs", "ro,mode=0777");
   if (!mount.Mounted()) GTEST_SKIP() << "no file system could be mounted here (errno " << mount.Error() << ")";
-  EXPECT_EQ(FailureMessageOf([] { dos::HostFile::Open("FLOPPY\\NEW.TXT", dos::OpenMode::kWrite); }), "Permission denied");
-  EXPECT_EQ(FailureMessageOf([] { FileProbe("FLOPPY\\SKORVEL.CTL", kWholeFile); }), "Permission denied");
-  EXPECT_EQ(FailureMessageOf([] { ProbeIfPresent("FLOPPY\\SKORVEL.CTL", kWholeFile); }), "no failure");
-  EXPECT_EQ(FailureMessageOf([] { TextFile::OpenForReading("FLOPPY\\NEW.TXT", kWholeFile); }), "File not found");
+  EXPECT_EQ(FailureMessageOf([&] { dos::HostFile::Open(drives, "FLOPPY\\NEW.TXT", dos::OpenMode::kWrite); }), "Permission denied");
+  EXPECT_EQ(FailureMessageOf([&] { FileProbe(drives, "FLOPPY\\SKORVEL.CTL", kWholeFile); }), "Permission denied");
+  EXPECT_EQ(FailureMessageOf([&] { ProbeIfPresent(drives, "FLOPPY\\SKORVEL.CTL", kWholeFile); }), "no failure");
+  EXPECT_EQ(FailureMessageOf([&] { TextFile::OpenForReading(drives, "FLOPPY\\NEW.TXT", kWholeFile); }), "File not found");
 }
 
 // An optional file as a probe finds it: there or not, its bytes, and whether it counts as empty.
@@ -279,10 +290,11 @@ TEST(FileProbe, CasesOfTheOptionalFile) {
       {"data", true, "LOGO,WELCOME\r\n", false},
   };
   for (const ProbeCase& c : cases) {
-    InstalledDrive drive;
+    MappedDrive drive;
+    dos::RunDrives& drives = drive.Drives();
     if (c.exists) drive.Write("skorvel.ctl", c.bytes);
     {
-      ProbedFile probed = FileProbe("skorvel.CTL", kWholeFile);
+      ProbedFile probed = FileProbe(drives, "skorvel.CTL", kWholeFile);
       EXPECT_EQ(probed.empty, c.empty) << c.label;
       if (!c.empty) {
         EXPECT_EQ(probed.file.ReadLine(), c.bytes.substr(0, c.bytes.find('\r'))) << c.label;
@@ -301,12 +313,13 @@ TEST(FileProbe, CasesOfTheOptionalFile) {
 }
 
 TEST(FileProbe, ReadsAnExistingReadOnlyFileWithoutWriteAccess) {
-  InstalledDrive drive;
+  MappedDrive drive;
+  dos::RunDrives& drives = drive.Drives();
   drive.MakeDir("RA");
   drive.Write("RA/CONFIG.RA", "site");
   drive.Chmod("RA/CONFIG.RA", 0444);
   drive.Chmod("RA", 0555);
-  ProbedFile probed = FileProbe("C:\\RA\\CONFIG.RA", kWholeFile);
+  ProbedFile probed = FileProbe(drives, "C:\\RA\\CONFIG.RA", kWholeFile);
   EXPECT_FALSE(probed.empty);
   EXPECT_EQ(probed.file.ReadLine(), "site");
 }
@@ -314,16 +327,17 @@ TEST(FileProbe, ReadsAnExistingReadOnlyFileWithoutWriteAccess) {
 // Also where nothing is made: a missing file that could not be made, and a directory or FIFO
 // at the name, which is never read nor waited on.
 TEST(FileProbe, FailsAsTheOpenForAppendingWhereTheFileIsMissing) {
-  InstalledDrive drive;
+  MappedDrive drive;
+  dos::RunDrives& drives = drive.Drives();
   drive.MakeDir("RODIR");
   drive.Chmod("RODIR", 0555);
   drive.MakeDir("SUB");
   ASSERT_EQ(mkfifo(drive.Path("PIPE").c_str(), 0600), 0);
-  EXPECT_EQ(FailureMessageOf([] { FileProbe("RODIR\\X.CTL", kWholeFile); }), "Path/File access error");
-  EXPECT_EQ(FailureMessageOf([] { FileProbe("PIPE", kWholeFile); }), "Path/File access error");
-  EXPECT_EQ(FailureMessageOf([] { FileProbe("NODIR\\X.CTL", kWholeFile); }), "Path not found");
-  EXPECT_EQ(FailureMessageOf([] { FileProbe("SUB", kWholeFile); }), "Path/File access error");
-  EXPECT_EQ(FailureMessageOf([] { FileProbe("X|.CTL", kWholeFile); }), "Bad file name");
+  EXPECT_EQ(FailureMessageOf([&] { FileProbe(drives, "RODIR\\X.CTL", kWholeFile); }), "Path/File access error");
+  EXPECT_EQ(FailureMessageOf([&] { FileProbe(drives, "PIPE", kWholeFile); }), "Path/File access error");
+  EXPECT_EQ(FailureMessageOf([&] { FileProbe(drives, "NODIR\\X.CTL", kWholeFile); }), "Path not found");
+  EXPECT_EQ(FailureMessageOf([&] { FileProbe(drives, "SUB", kWholeFile); }), "Path/File access error");
+  EXPECT_EQ(FailureMessageOf([&] { FileProbe(drives, "X|.CTL", kWholeFile); }), "Bad file name");
 }
 
 TEST(ProbeIfPresent, CasesOfTheOptionalFileThatCreateNothing) {
@@ -333,48 +347,53 @@ TEST(ProbeIfPresent, CasesOfTheOptionalFileThatCreateNothing) {
       {"data", true, "screen\r\n", false},
   };
   for (const ProbeCase& c : cases) {
-    InstalledDrive drive;
+    MappedDrive drive;
+    dos::RunDrives& drives = drive.Drives();
     drive.Write("LOGO2.asc", c.bytes);
-    std::optional<ProbedFile> probed = ProbeIfPresent("logo2.ASC", kWholeFile);
+    std::optional<ProbedFile> probed = ProbeIfPresent(drives, "logo2.ASC", kWholeFile);
     ASSERT_TRUE(probed.has_value()) << c.label;
     EXPECT_EQ(probed->empty, c.empty) << c.label;
     if (!c.empty) {
       EXPECT_EQ(probed->file.ReadLine(), "screen") << c.label;
     }
   }
-  InstalledDrive drive;
+  MappedDrive drive;
+  dos::RunDrives& drives = drive.Drives();
   drive.MakeDir("SUB");
-  EXPECT_FALSE(ProbeIfPresent("LOGO3.ASC", kWholeFile).has_value());
+  EXPECT_FALSE(ProbeIfPresent(drives, "LOGO3.ASC", kWholeFile).has_value());
   EXPECT_EQ(drive.Files(), (std::map<std::string, std::string>{})) << "a probe of a missing file leaves none";
   ASSERT_EQ(mkfifo(drive.Path("LOGO4.asc").c_str(), 0600), 0);
-  EXPECT_FALSE(ProbeIfPresent("LOGO4.ASC", kWholeFile).has_value()) << "a FIFO is never read nor waited on";
-  EXPECT_EQ(FailureMessageOf([] { ProbeIfPresent("NODIR\\LOGO3.ASC", kWholeFile); }), "Path not found");
-  EXPECT_EQ(FailureMessageOf([] { ProbeIfPresent("SUB", kWholeFile); }), "Path/File access error");
+  EXPECT_FALSE(ProbeIfPresent(drives, "LOGO4.ASC", kWholeFile).has_value()) << "a FIFO is never read nor waited on";
+  EXPECT_EQ(FailureMessageOf([&] { ProbeIfPresent(drives, "NODIR\\LOGO3.ASC", kWholeFile); }), "Path not found");
+  EXPECT_EQ(FailureMessageOf([&] { ProbeIfPresent(drives, "SUB", kWholeFile); }), "Path/File access error");
 }
 
 TEST(DeleteIfPresent, LeavesNoFileWhetherOrNotOneExisted) {
   for (const bool existed : {false, true}) {
-    InstalledDrive drive;
+    MappedDrive drive;
+    dos::RunDrives& drives = drive.Drives();
     if (existed) drive.Write("LOGO3.asc", "");
-    EXPECT_EQ(FailureMessageOf([] { DeleteIfPresent("LOGO3.ASC"); }), "no failure") << existed;
+    EXPECT_EQ(FailureMessageOf([&] { DeleteIfPresent(drives, "LOGO3.ASC"); }), "no failure") << existed;
     EXPECT_FALSE(drive.Exists("LOGO3.asc")) << existed;
     EXPECT_FALSE(drive.Exists("LOGO3.ASC")) << existed;
   }
 }
 
 TEST(DeleteIfPresent, FailsAsDeleteFileOtherwise) {
-  InstalledDrive drive;
+  MappedDrive drive;
+  dos::RunDrives& drives = drive.Drives();
   drive.Write("RO.ASC", "");
   drive.Chmod("RO.ASC", 0444);
   drive.MakeDir("DIR");
-  EXPECT_EQ(FailureMessageOf([] { DeleteIfPresent("RO.ASC"); }), "Path/File access error");
+  EXPECT_EQ(FailureMessageOf([&] { DeleteIfPresent(drives, "RO.ASC"); }), "Path/File access error");
   EXPECT_TRUE(drive.Exists("RO.ASC"));
-  EXPECT_EQ(FailureMessageOf([] { DeleteIfPresent("DIR"); }), "Path/File access error");
-  EXPECT_EQ(FailureMessageOf([] { DeleteIfPresent("NODIR\\X.ASC"); }), "Path not found");
+  EXPECT_EQ(FailureMessageOf([&] { DeleteIfPresent(drives, "DIR"); }), "Path/File access error");
+  EXPECT_EQ(FailureMessageOf([&] { DeleteIfPresent(drives, "NODIR\\X.ASC"); }), "Path not found");
 }
 
 TEST(DeleteFile, Cases) {
-  InstalledDrive drive("WORK");
+  MappedDrive drive("WORK");
+  dos::RunDrives& drives = drive.Drives();
   drive.Write("WORK/x3.lax", "listing");
   drive.Write("WORK/RO.LAX", "x");
   drive.Chmod("WORK/RO.LAX", 0444);
@@ -395,8 +414,8 @@ TEST(DeleteFile, Cases) {
       {"in a read-only directory", "\\RODIR\\IN.LAX", "Path/File access error"},
       {"a bad character", "X;.LAX", "Bad file name"},
   };
-  for (const Case& c : cases) EXPECT_EQ(FailureMessageOf([&] { DeleteFile(c.name); }), c.message) << c.label;
-  DeleteFile("X3.LAX");
+  for (const Case& c : cases) EXPECT_EQ(FailureMessageOf([&] { skorvel::DeleteFile(drives, c.name); }), c.message) << c.label;
+  skorvel::DeleteFile(drives, "X3.LAX");
   EXPECT_FALSE(drive.Exists("WORK/x3.lax"));
   EXPECT_TRUE(drive.Exists("WORK/RO.LAX"));
   EXPECT_TRUE(drive.Exists("RODIR/IN.LAX"));

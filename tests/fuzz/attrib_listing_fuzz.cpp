@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   // The first byte picks the node: none, 1, 2, 3 or the byte itself.
   static const char* const kNodes[] = {"", "1", "2", "3"};
-  skorvel::RunContext context;
+  skorvel::RunContext context(skorvel::fuzz::Drive().Drives());
   context.nodeSuffix = data[0] < 4 ? kNodes[data[0]] : std::string(1, static_cast<char>(data[0]));
   context.nodeMode = !context.nodeSuffix.empty();
   const std::string expected = context.nodeMode ? "SKORVEL" + context.nodeSuffix + ".CTL" : std::string("SKORVEL.CTL");

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(tail.empty() || tail.front() != ' ', "no leading blank");
   for (const char c : tail) Require(c < 'a' || c > 'z', "letters upper-cased");
 
-  skorvel::RunContext context;
+  skorvel::RunContext context(skorvel::fuzz::Drive().Drives());
   const bool named = skorvel::fuzz::Outcome([&] { skorvel::ReadCommandLine(context, tail); });
   if (!named) return 0;
   Require(context.nodeSuffix.size() == (context.nodeMode ? 1u : 0u), "one node character in node mode, none else");

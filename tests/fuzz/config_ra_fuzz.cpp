@@ -11,11 +11,11 @@
 using skorvel::fuzz::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const skorvel::testing::TempDrive& drive = skorvel::fuzz::Drive();
+  const skorvel::testing::MappedDrive& drive = skorvel::fuzz::Drive();
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   drive.Write("RA/CONFIG.RA", bytes);
 
-  skorvel::RunContext context;
+  skorvel::RunContext context(drive.Drives());
   context.bbsDirectory = "C:\\RA";
   const bool read = skorvel::fuzz::Outcome([&] { skorvel::ReadBbsConfiguration(context); });
   Require(drive.Read("RA/CONFIG.RA") == bytes, "CONFIG.RA is only read");

@@ -13,7 +13,7 @@
 using skorvel::fuzz::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const skorvel::testing::TempDrive& drive = skorvel::fuzz::Drive();
+  const skorvel::testing::MappedDrive& drive = skorvel::fuzz::Drive();
   // The first byte picks the node: below 128 none, else the character after it,
   // upper-cased as the command tail arrives.
   const bool node = size >= 2 && data[0] >= 128;
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string host = "SKORVEL/" + name;
   drive.Write(host, bytes);
 
-  skorvel::RunContext context;
+  skorvel::RunContext context(drive.Drives());
   context.nodeMode = node;
   context.nodeSuffix = suffix;
   context.controlFileName = name;

@@ -10,7 +10,7 @@
 using skorvel::fuzz::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const skorvel::testing::TempDrive& drive = skorvel::fuzz::Drive();
+  const skorvel::testing::MappedDrive& drive = skorvel::fuzz::Drive();
   if (!drive.Exists("RA/TXT")) {
     // Names to match in either case, one spelled twice.
     drive.Write("RA/CONFIG.RA", "x");
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string name(reinterpret_cast<const char*>(data), size);
   dos::ResolvedName resolved;
-  const bool resolvable = skorvel::fuzz::Outcome([&] { resolved = dos::Resolve(name, "FUZZ"); });
+  const bool resolvable = skorvel::fuzz::Outcome([&] { resolved = dos::Resolve(drive.Drives(), name, "FUZZ"); });
   if (dos::HasForbiddenCharacter(name)) Require(!resolvable, "a forbidden character fails");
   if (!resolvable) return 0;
 
@@ -37,6 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string joined = root;
   for (const std::string& part : resolved.parts) dos::AppendHostPart(joined, part);
   Require(resolved.host == joined, "the host path is the root and the parts");
-  (void)skorvel::fuzz::Outcome([&] { (void)dos::FileExists(name); });
+  (void)skorvel::fuzz::Outcome([&] { (void)dos::FileExists(drive.Drives(), name); });
   return 0;
 }

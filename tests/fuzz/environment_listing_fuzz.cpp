@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::string& e : entries) pointers.push_back(e.data());
   pointers.push_back(nullptr);
 
-  skorvel::RunContext context;
+  skorvel::RunContext context(skorvel::fuzz::Drive().Drives());
   context.scratchFileName = "X.LAX";
   char** saved = environ;
   environ = pointers.data();

@@ -7,21 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "dos/drives.h"
-
 namespace skorvel::fuzz {
 
-const testing::TempDrive& Drive() {
-  static const testing::TempDrive* drive = [] {
+const testing::MappedDrive& Drive() {
+  static const testing::MappedDrive* drive = [] {
     unsetenv("COMSPEC");
-    auto* made = new testing::TempDrive;
+    auto* made = new testing::MappedDrive;
     if (chdir(made->Root().c_str()) != 0) std::abort();
-    dos::DriveSetup setup = dos::SetUpDrives(made->DrivesValue().c_str(), made->Root());
-    if (!setup.error.empty()) {
-      std::fprintf(stderr, "%s\n", setup.error.c_str());
-      std::abort();
-    }
-    dos::InstallDrives(std::move(setup.map));
     std::atexit([] { delete drive; });
     return made;
   }();

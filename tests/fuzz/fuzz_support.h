@@ -6,14 +6,15 @@
 
 #include "dos/failure.h"
 #include "run/run_context.h"
-#include "support/temp_drive.h"
+#include "support/mapped_drive.h"
 
 namespace skorvel::fuzz {
 
-/// The process's drive C: a temporary directory, installed as the current drive
-/// and directory, made on first use and removed at exit. COMSPEC is dropped from
-/// the environment so that every command runs in the built-in interpreter.
-const testing::TempDrive& Drive();
+/// The process's drive C: a temporary directory, the current drive and directory of the
+/// drives the targets run on (MappedDrive::Drives), made on first use and removed at exit.
+/// COMSPEC is dropped from the environment so that every command runs in the built-in
+/// interpreter.
+const testing::MappedDrive& Drive();
 
 /// Runs one reader. A failure of the failure table or an anticipated early end
 /// is an ordinary outcome for hostile input; anything else escapes to libFuzzer.

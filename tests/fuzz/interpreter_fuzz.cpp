@@ -31,12 +31,12 @@ void ResetDrive(const skorvel::testing::TempDrive& drive) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const skorvel::testing::TempDrive& drive = skorvel::fuzz::Drive();
+  const skorvel::testing::MappedDrive& drive = skorvel::fuzz::Drive();
   ResetDrive(drive);
   const std::string line(reinterpret_cast<const char*>(data), size);
   bool ended = false;
   try {
-    dos::command::RunBuiltIn(line);
+    dos::command::RunBuiltIn(drive.Drives(), line);
     ended = true;
   } catch (const dos::Failure&) {
   }

@@ -38,7 +38,7 @@ bool HasLineEnd(const std::string& text) { return text.find_first_of("\r\n") != 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const skorvel::testing::TempDrive& drive = skorvel::fuzz::Drive();
+  const skorvel::testing::MappedDrive& drive = skorvel::fuzz::Drive();
   if (!drive.Exists("RA/NODE2")) {
     drive.MakeDir("RA/NODE2");
     drive.MakeDir("FILES/Sub");

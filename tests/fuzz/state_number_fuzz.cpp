@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   skorvel::TextFile file = skorvel::TextFile::OverBytes(bytes, "SKORVEL.NUM");
 
-  skorvel::RunContext context;
+  skorvel::RunContext context(skorvel::fuzz::Drive().Drives());
   std::size_t numbers = 0;
   const bool read = skorvel::fuzz::Outcome([&] {
     while (!file.AtEnd()) {

@@ -37,7 +37,7 @@ bool InsideTheSite(const std::string& relative) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const skorvel::testing::TempDrive& drive = skorvel::fuzz::Drive();
+  const skorvel::testing::MappedDrive& drive = skorvel::fuzz::Drive();
   static const bool made = [&] {
     drive.MakeDir("RA/TXT");
     drive.MakeDir("SKORVEL");
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   char* environment[] = {ra.data(), program.data(), nullptr};
   char** saved = environ;
   environ = environment;
-  skorvel::RunContext context;
+  skorvel::RunContext context(drive.Drives());
   const bool ended = skorvel::fuzz::Outcome([&] { skorvel::RunSkorvel(context, node ? "#1" : ""); });
   environ = saved;
   (void)ended;

@@ -9,9 +9,6 @@
 #include <stdexcept>
 #include <sys/stat.h>
 
-#include "dos/drives.h"
-#include "dos/host_directories.h"
-
 namespace skorvel::testing {
 
 TempDrive::TempDrive() {
@@ -29,7 +26,6 @@ TempDrive::~TempDrive() {
     if (it->is_directory(ignored) && !it->is_symlink(ignored)) ::chmod(it->path().c_str(), 0755);
   }
   std::filesystem::remove_all(root_, ignored);
-  Changed();
 }
 
 std::string TempDrive::Path(std::string_view relative) const {
@@ -69,10 +65,6 @@ void TempDrive::Chmod(std::string_view relative, unsigned mode) const {
   ::chmod(Path(relative).c_str(), mode);
   Changed();
 }
-
-// The test changes the drive as another program would: a run in this process sees the change
-// as it sees another program's, once the listings it keeps are read again.
-void TempDrive::Changed() { dos::Directories().Forget(); }
 
 void TempDrive::WriteScript(std::string_view relative, std::string_view text) const {
   Write(relative, text);

@@ -12,7 +12,7 @@ namespace skorvel::testing {
 class TempDrive {
  public:
   TempDrive();
-  ~TempDrive();
+  virtual ~TempDrive();
   TempDrive(const TempDrive&) = delete;
   TempDrive& operator=(const TempDrive&) = delete;
 
@@ -36,8 +36,9 @@ class TempDrive {
   std::map<std::string, std::string> Files() const;
 
  protected:
-  /// After a change the test makes to the drive itself, not through the platform layer.
-  static void Changed();
+  /// After a change the test makes to the drive itself, not through the platform layer: a run
+  /// of the test that looks at the drive sees it as another program's (MappedDrive).
+  virtual void Changed() const {}
 
  private:
   std::string root_;

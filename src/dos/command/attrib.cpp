@@ -10,11 +10,11 @@
 #include "dos/command/directory_listing.h"
 #include "dos/command/messages.h"
 #include "dos/command/wildcard.h"
-#include "dos/drives.h"
 #include "dos/failure.h"
 #include "dos/host_directories.h"
 #include "dos/host_file.h"
 #include "dos/letter_case.h"
+#include "dos/run_drives.h"
 
 namespace dos::command {
 namespace {
@@ -32,7 +32,8 @@ enum class Level { kTop, kBelow };
 // One walk over a directory tree; the host and DOS paths grow and shrink as it goes down and up.
 class Walk {
  public:
-  Walk(std::string_view pattern, bool below, CommandOutput& output) : wildcard_(pattern), below_(below), output_(output) {}
+  Walk(RunDrives& drives, std::string_view pattern, bool below, CommandOutput& output)
+      : drives_(drives), wildcard_(pattern), below_(below), output_(output) {}
 
   /// Lists the directory at `host` (spelled `dos` for DOS), then with /S every directory below it.
   void Run(std::string host, std::string dos) {
@@ -69,7 +70,7 @@ class Walk {
   // such a directory holds nothing this process could use. Any other trouble, at the top too,
   // is a failure: a listing cut short is never given for the whole.
   bool Enter(DirectoryContents& contents, Level level, dev_t parentDevice) {
-    HostDirectories& directories = Directories();
+    HostDirectories& directories = drives_.directories;
     // A link named on the line is followed; one found below is not.
     const Follow follow = level == Level::kTop ? Follow::kLinks : Follow::kNoLinks;
     if (const int error = directories.Contents(host_, follow, contents); error != 0) {
@@ -102,7 +103,7 @@ class Walk {
   // DT_REG for a file or a link to one that matters, DT_DIR for a directory that is no link;
   // DT_UNKNOWN for anything else and for a name gone since, or a link that leads nowhere.
   unsigned char KindOf(const std::string& name, unsigned char type, bool matches) const {
-    HostDirectories& directories = Directories();
+    HostDirectories& directories = drives_.directories;
     struct stat info;
     if (type == DT_UNKNOWN) {  // the file system does not say: ask without following a link
       if (directories.StatIn(host_, name, Follow::kNoLinks, info) != 0) {
@@ -115,7 +116,7 @@ class Walk {
     if (type == DT_LNK && matches) {
       if (directories.StatIn(host_, name, Follow::kLinks, info) == 0) return S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;
       const int error = errno;
-      if (LeadsNowhere(host_, name, error)) return DT_UNKNOWN;
+      if (LeadsNowhere(drives_, host_, name, error)) return DT_UNKNOWN;
       Fail(error, name);
     }
     return type;
@@ -141,13 +142,14 @@ class Walk {
     line_.assign(kPathColumn - 1, ' ');
     line_[2] = 'A';
     if (IsHidden(name)) line_[6] = 'H';
-    if (IsReadOnly(host_)) line_[7] = 'R';
+    if (IsReadOnly(drives_, host_)) line_[7] = 'R';
     line_ += dos_;
     output_.Line(line_);
     host_.resize(hostLength);
     dos_.resize(dosLength);
   }
 
+  RunDrives& drives_;
   Wildcard wildcard_;
   bool below_;
   CommandOutput& output_;
@@ -159,7 +161,7 @@ class Walk {
 
 }  // namespace
 
-BuiltInResult RunAttrib(const CommandLine& line, CommandOutput& output) {
+BuiltInResult RunAttrib(RunDrives& drives, const CommandLine& line, CommandOutput& output) {
   if (!SwitchesKnown(line, {"S"}, output)) return BuiltInResult::Refused();
   for (const std::string_view name : line.names) {
     // Setting attributes is not something this host's files can take.
@@ -173,9 +175,9 @@ BuiltInResult RunAttrib(const CommandLine& line, CommandOutput& output) {
     return BuiltInResult::Refused();
   }
   const std::string argument(line.names.empty() ? std::string_view("*.*") : line.names.front());
-  const PatternPlace place = PlaceOfPattern(argument);
+  const PatternPlace place = PlaceOfPattern(drives, argument);
   const bool below = !line.switches.empty();
-  Walk walk(place.pattern, below, output);
+  Walk walk(drives, place.pattern, below, output);
   walk.Run(place.directory.host, DosSpelling(place.directory));
   if (!walk.Found()) {
     output.Line(std::string(messages::kFileNotFoundNamed).append(argument));

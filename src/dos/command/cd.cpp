@@ -2,9 +2,8 @@
 #include "dos/command/commands.h"
 #include "dos/command/messages.h"
 #include "dos/dos_name.h"
-#include "dos/drives.h"
 #include "dos/failure.h"
-#include "dos/host_directories.h"
+#include "dos/run_drives.h"
 
 namespace dos::command {
 namespace {
@@ -13,18 +12,18 @@ bool IsDriveOnly(std::string_view name) { return name.size() == 2 && name[1] == 
 
 }  // namespace
 
-BuiltInResult RunCd(const CommandLine& line, CommandOutput& output) {
+BuiltInResult RunCd(RunDrives& drives, const CommandLine& line, CommandOutput& output) {
   if (!SwitchesKnown(line, {}, output)) return BuiltInResult::Refused();
   // "." resolves to the current directory of the drive named, or of the current drive.
   const std::string name(line.names.empty() ? std::string_view(".") : line.names.front());
   ResolvedName resolved;
   try {
-    resolved = Resolve(IsDriveOnly(name) ? name + "." : name, PlaceOf(messages::kChdirOperation, name));
+    resolved = Resolve(drives, IsDriveOnly(name) ? name + "." : name, PlaceOf(messages::kChdirOperation, name));
   } catch (const Failure&) {
     output.Line(messages::kInvalidDirectory);
     return BuiltInResult::Refused();
   }
-  if (!Directories().IsDirectory(resolved.host)) {
+  if (!drives.directories.IsDirectory(resolved.host)) {
     output.Line(messages::kInvalidDirectory);
     return BuiltInResult::Refused();
   }

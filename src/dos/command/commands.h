@@ -12,17 +12,17 @@
 
 namespace dos::command {
 
-BuiltInResult RunSet(const CommandLine& line, CommandOutput& output);
-BuiltInResult RunCd(const CommandLine& line, CommandOutput& output);
-BuiltInResult RunDir(const CommandLine& line, CommandOutput& output);
-BuiltInResult RunAttrib(const CommandLine& line, CommandOutput& output);
-BuiltInResult RunCopy(const CommandLine& line, CommandOutput& output);
+BuiltInResult RunSet(RunDrives& drives, const CommandLine& line, CommandOutput& output);
+BuiltInResult RunCd(RunDrives& drives, const CommandLine& line, CommandOutput& output);
+BuiltInResult RunDir(RunDrives& drives, const CommandLine& line, CommandOutput& output);
+BuiltInResult RunAttrib(RunDrives& drives, const CommandLine& line, CommandOutput& output);
+BuiltInResult RunCopy(RunDrives& drives, const CommandLine& line, CommandOutput& output);
 
 /// The copy of `source` onto `target` that RunCopy makes of a line with those two names;
 /// `openedSource`, where given, is the source as the caller's look just before opened it: the
 /// copy reads it from there.
-BuiltInResult CopyOne(std::string_view source, std::string_view target, CopyInto copyInto, CommandOutput& output,
-                      OpenedFile* openedSource = nullptr);
+BuiltInResult CopyOne(RunDrives& drives, std::string_view source, std::string_view target, CopyInto copyInto,
+                      CommandOutput& output, OpenedFile* openedSource = nullptr);
 
 /// "Invalid switch - /X" for the first switch not among `allowed` (upper case); true when all are known.
 bool SwitchesKnown(const CommandLine& line, std::initializer_list<std::string_view> allowed,

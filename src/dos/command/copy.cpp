@@ -8,10 +8,10 @@
 #include "dos/command/commands.h"
 #include "dos/command/messages.h"
 #include "dos/dos_name.h"
-#include "dos/drives.h"
 #include "dos/failure.h"
 #include "dos/host_directories.h"
 #include "dos/host_file.h"
+#include "dos/run_drives.h"
 
 namespace dos::command {
 namespace {
@@ -32,7 +32,7 @@ struct Source {
 // directory is a source missing; of a name that cannot be resolved, or a file of another kind,
 // nothing is known but "File not found". A source the caller opened is neither resolved nor
 // opened again.
-Source OpenSource(std::string_view source, OpenedFile* opened) {
+Source OpenSource(RunDrives& drives, std::string_view source, OpenedFile* opened) {
   Source from;
   if (opened != nullptr) {
     from.name = std::move(opened->name);
@@ -40,13 +40,13 @@ Source OpenSource(std::string_view source, OpenedFile* opened) {
     from.notFound = Ending::kSourceMissing;
   } else {
     const std::string place = PlaceOf(messages::kCopyOperation, source);
-    Resolution resolution = TryResolve(source, place);
+    Resolution resolution = TryResolve(drives, source, place);
     if (!resolution.name) return from;
     from.name = std::move(*resolution.name);
     from.notFound = Ending::kSourceMissing;
     if (!from.name.found) return from;
     try {
-      from.file = HostFile::OpenResolved(from.name, place);
+      from.file = HostFile::OpenResolved(drives, from.name, place);
     } catch (const Failure& failure) {
       if (failure.code != kFileNotFound && failure.code != kPathNotFound) from.unreadable = failure;
       return from;
@@ -67,9 +67,9 @@ struct Target {
   std::optional<Failure> unresolved;
 };
 
-Target ResolveTarget(std::string_view dosName) {
+Target ResolveTarget(RunDrives& drives, std::string_view dosName) {
   Target to{dosName, {}, std::nullopt, std::nullopt};
-  Resolution resolution = TryResolve(dosName, PlaceOf(messages::kCopyOperation, dosName));
+  Resolution resolution = TryResolve(drives, dosName, PlaceOf(messages::kCopyOperation, dosName));
   if (!resolution.name) {
     to.unresolved = std::move(resolution.failure);
     return to;
@@ -78,7 +78,7 @@ Target ResolveTarget(std::string_view dosName) {
   // The target is looked at itself, not through a link: a link to a directory is refused where
   // the file would be written, never a way into the directory it names.
   struct stat info;
-  if (to.name.found && Directories().Stat(to.name.host, Follow::kNoLinks, info) == 0) to.info = info;
+  if (to.name.found && drives.directories.Stat(to.name.host, Follow::kNoLinks, info) == 0) to.info = info;
   return to;
 }
 
@@ -88,12 +88,12 @@ std::string LastPart(const ResolvedName& name) { return name.parts.empty() ? std
 bool IsSameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // Reads the whole source and puts it in place of the target, with the source's date and time.
-void WriteCopy(Source& from, const Target& to) {
+void WriteCopy(RunDrives& drives, Source& from, const Target& to) {
   if (from.unreadable) throw *from.unreadable;
   const timespec times[2] = {from.info.st_atim, from.info.st_mtim};
   const std::string bytes = from.file->ReadAll(static_cast<std::uint64_t>(from.info.st_size));
   from.file->Close();
-  ReplaceResolvedFile(to.name, to.info ? &*to.info : nullptr, bytes, times,
+  ReplaceResolvedFile(drives, to.name, to.info ? &*to.info : nullptr, bytes, times,
                       PlaceOf(messages::kOpenForOutput, to.dosName));
 }
 
@@ -121,20 +121,21 @@ bool NamesFit(const CommandLine& line, CommandOutput& output) {
 
 }  // namespace
 
-BuiltInResult RunCopy(const CommandLine& line, CommandOutput& output) {
+BuiltInResult RunCopy(RunDrives& drives, const CommandLine& line, CommandOutput& output) {
   // Copies are always binary and whole: the switches of MS-DOS 6 change nothing here but /A.
   if (!SwitchesKnown(line, {"B", "V", "Y", "-Y"}, output) || !NamesFit(line, output)) return BuiltInResult::Refused();
   // Without a target the file comes into the current directory.
-  return CopyOne(line.names[0], line.names.size() == 2 ? line.names[1] : std::string_view("."), line.copyInto, output);
+  return CopyOne(drives, line.names[0], line.names.size() == 2 ? line.names[1] : std::string_view("."), line.copyInto,
+                 output);
 }
 
-BuiltInResult CopyOne(std::string_view source, std::string_view target, CopyInto copyInto, CommandOutput& output,
-                      OpenedFile* openedSource) {
-  Source from = OpenSource(source, openedSource);
+BuiltInResult CopyOne(RunDrives& drives, std::string_view source, std::string_view target, CopyInto copyInto,
+                      CommandOutput& output, OpenedFile* openedSource) {
+  Source from = OpenSource(drives, source, openedSource);
   if (!from.file && !from.unreadable)
     return NotCopied(std::string(messages::kFileNotFoundNamed).append(source), from.notFound, output);
 
-  Target to = ResolveTarget(target);
+  Target to = ResolveTarget(drives, target);
   if (to.unresolved) return NotCopied(*to.unresolved, output);
   // A directory receives the file under its own name, where the caller lets it; a name in it
   // that cannot be resolved is told by the interpreter, as any failure of a command's own.
@@ -146,14 +147,14 @@ BuiltInResult CopyOne(std::string_view source, std::string_view target, CopyInto
     return NotCopied(Failure{kAccessError, PlaceOf(messages::kOpenForOutput, to.dosName)}, output);
   if (isDirectory) {
     intoDirectory = std::string(to.dosName) + '\\' + LastPart(from.name);
-    to = ResolveTarget(intoDirectory);
+    to = ResolveTarget(drives, intoDirectory);
     if (to.unresolved) throw *to.unresolved;
   }
   if (to.info && !from.unreadable && IsSameFile(*to.info, from.info))
     return NotCopied(messages::kOntoItself, Ending::kRefused, output);
 
   try {
-    WriteCopy(from, to);
+    WriteCopy(drives, from, to);
   } catch (const Failure& failure) {
     return NotCopied(failure, output);
   }

@@ -12,10 +12,10 @@
 #include "dos/command/messages.h"
 #include "dos/command/wildcard.h"
 #include "dos/dos_name.h"
-#include "dos/drives.h"
 #include "dos/failure.h"
 #include "dos/host_directories.h"
 #include "dos/letter_case.h"
+#include "dos/run_drives.h"
 
 namespace dos::command {
 namespace {
@@ -136,14 +136,14 @@ void ShowHeader(const ResolvedName& directory, std::string_view dosDirectory, Co
 // The matching entries of the directory in dir's order; "File not found" is only ever
 // said of a directory that is not there or holds no match, never of one that could not
 // be read or of a name that could not be looked at.
-std::vector<Listed> MatchingEntries(const PatternPlace& place, std::string_view dosDirectory,
+std::vector<Listed> MatchingEntries(RunDrives& drives, const PatternPlace& place, std::string_view dosDirectory,
                                     std::string_view listingPlace, CommandOutput& output) {
   const std::string_view pattern = place.pattern;
   std::vector<Listed> listed;
   try {
     // The names come from the run's listing: a census per screen reads the directory once, and
     // stats only the names that begin with the pattern's first letters.
-    HostDirectories& directories = Directories();
+    HostDirectories& directories = drives.directories;
     const std::span<const std::string> names = directories.NamesBeginningWith(
         place.directory.host, pattern.substr(0, kWildcardOrDot.FirstIn(pattern)), listingPlace);
     listed.reserve(names.size());
@@ -157,7 +157,7 @@ std::vector<Listed> MatchingEntries(const PatternPlace& place, std::string_view 
       struct stat info;
       if (directories.StatIn(place.directory.host, name, Follow::kLinks, info) != 0) {
         const int error = errno;
-        if (LeadsNowhere(place.directory.host, name, error)) continue;
+        if (LeadsNowhere(drives, place.directory.host, name, error)) continue;
         Fail(CodeForErrno(error), ListingPlace(messages::kDirOperation, dosDirectory, name));
       }
       if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) continue;
@@ -172,10 +172,11 @@ std::vector<Listed> MatchingEntries(const PatternPlace& place, std::string_view 
 // Why the directory has no entries to list: 0 when it has a listing; a directory that is not
 // there holds no files, as MS-DOS said, but one that is there and may not be read is no empty
 // one, and its failure is told.
-int ListingErrorTold(const PatternPlace& place, std::string_view listingPlace, CommandOutput& output) {
+int ListingErrorTold(HostDirectories& directories, const PatternPlace& place, std::string_view listingPlace,
+                     CommandOutput& output) {
   int error = 0;
   try {
-    error = Directories().ListingError(place.directory.host, listingPlace);
+    error = directories.ListingError(place.directory.host, listingPlace);
   } catch (const Failure& failure) {
     output.FailShort(failure.code, failure.place);
   }
@@ -185,25 +186,26 @@ int ListingErrorTold(const PatternPlace& place, std::string_view listingPlace, C
 
 }  // namespace
 
-BuiltInResult RunDir(const CommandLine& line, CommandOutput& output) {
+BuiltInResult RunDir(RunDrives& drives, const CommandLine& line, CommandOutput& output) {
   if (!SwitchesKnown(line, {}, output)) return BuiltInResult::Refused();
   if (line.names.size() > 1) {
     output.Line(std::string(messages::kTooManyParameters).append(line.names[1]));
     return BuiltInResult::Refused();
   }
   const std::string argument(line.names.empty() ? std::string_view() : line.names.front());
-  PatternPlace place = PlaceOfPattern(argument);
+  PatternPlace place = PlaceOfPattern(drives, argument);
   // A name that is a directory lists that directory.
   if (!argument.empty() && !HasWildcard(argument)) {
-    ResolvedName named = Resolve(argument, PlaceOf(messages::kDirOperation, argument));
-    if (Directories().IsDirectory(named.host)) place = PatternPlace{named, "*.*"};
+    ResolvedName named = Resolve(drives, argument, PlaceOf(messages::kDirOperation, argument));
+    if (drives.directories.IsDirectory(named.host)) place = PatternPlace{named, "*.*"};
   }
   const std::string dosDirectory = DosSpelling(place.directory);
   const std::string listingPlace = ListingPlace(messages::kDirOperation, dosDirectory);
   ShowHeader(place.directory, dosDirectory, output);
 
   const std::vector<Listed> listed =
-      ListingErrorTold(place, listingPlace, output) == 0 ? MatchingEntries(place, dosDirectory, listingPlace, output)
+      ListingErrorTold(drives.directories, place, listingPlace, output) == 0
+          ? MatchingEntries(drives, place, dosDirectory, listingPlace, output)
                                                          : std::vector<Listed>{};
   if (listed.empty()) {
     output.Line(messages::kFileNotFound);
@@ -223,7 +225,7 @@ BuiltInResult RunDir(const CommandLine& line, CommandOutput& output) {
   }
   struct statvfs space{};
   const unsigned long long free =
-      Directories().StatFileSystem(place.directory.host, space) == 0 ? static_cast<unsigned long long>(space.f_bavail) * space.f_frsize : 0;
+      drives.directories.StatFileSystem(place.directory.host, space) == 0 ? static_cast<unsigned long long>(space.f_bavail) * space.f_frsize : 0;
   text.clear();
   AppendNumber(text, files, 9, false);
   text += messages::kFilesCounted;

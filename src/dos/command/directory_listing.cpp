@@ -6,8 +6,7 @@
 
 #include "dos/character_set.h"
 #include "dos/command/messages.h"
-#include "dos/drives.h"
-#include "dos/host_directories.h"
+#include "dos/run_drives.h"
 
 namespace dos::command {
 
@@ -15,9 +14,9 @@ bool IsMissingDirectory(int error) { return error == ENOENT || error == ENOTDIR 
 
 bool MayNotRead(int error) { return error == EACCES || error == EPERM; }
 
-bool LeadsNowhere(const std::string& dir, const std::string& name, int error) {
+bool LeadsNowhere(RunDrives& drives, const std::string& dir, const std::string& name, int error) {
   struct stat link;
-  if (Directories().StatIn(dir, name, Follow::kNoLinks, link) != 0) return errno == ENOENT;
+  if (drives.directories.StatIn(dir, name, Follow::kNoLinks, link) != 0) return errno == ENOENT;
   return S_ISLNK(link.st_mode) && (error == ENOENT || error == ELOOP || error == ENOTDIR);
 }
 
@@ -32,7 +31,7 @@ std::string ListingPlace(std::string_view operation, std::string_view dosDirecto
   return place;
 }
 
-PatternPlace PlaceOfPattern(std::string_view argument) {
+PatternPlace PlaceOfPattern(RunDrives& drives, std::string_view argument) {
   const std::string place = std::string(messages::kDirOperation) + " " + std::string(argument);
   std::size_t cut = kDosSeparators.LastIn(argument);
   if (cut == std::string_view::npos && argument.size() >= 2 && argument[1] == ':') cut = 1;
@@ -44,7 +43,7 @@ PatternPlace PlaceOfPattern(std::string_view argument) {
   }
   // "." is the current directory of the drive named, or of the current drive.
   directory += '.';
-  PatternPlace result{Resolve(directory, place), std::string(pattern)};
+  PatternPlace result{Resolve(drives, directory, place), std::string(pattern)};
   if (result.pattern.empty()) result.pattern = "*.*";
   return result;
 }

@@ -18,7 +18,7 @@ bool MayNotRead(int error);
 
 /// Whether a name listed in the host directory `dir` that could not be stat'ed, with host error
 /// `error`, is one to pass over: gone since the directory was read, or a link that leads nowhere.
-bool LeadsNowhere(const std::string& dir, const std::string& name, int error);
+bool LeadsNowhere(RunDrives& drives, const std::string& dir, const std::string& name, int error);
 
 /// The locator of a listing's failure: the operation and the DOS path of the directory,
 /// with `name` inside it when one is given.
@@ -32,7 +32,7 @@ struct PatternPlace {
 
 /// Splits at the last "\", "/" or drive colon; the part before is resolved as a
 /// directory (the current one when there is none). Fails as Resolve fails.
-PatternPlace PlaceOfPattern(std::string_view argument);
+PatternPlace PlaceOfPattern(RunDrives& drives, std::string_view argument);
 
 bool IsHidden(std::string_view name);
 

@@ -15,7 +15,7 @@ namespace {
 
 struct CommandEntry {
   std::string_view name;
-  BuiltInResult (*run)(const CommandLine&, CommandOutput&);
+  BuiltInResult (*run)(RunDrives&, const CommandLine&, CommandOutput&);
   bool changesFiles = false;  // copy: never run where nothing may be written
 };
 
@@ -30,21 +30,21 @@ const CommandEntry* FindCommand(std::string_view word) {
 }
 
 // The redirection target, created or replaced before the command runs; empty when it cannot be.
-std::optional<CommandOutput> OpenOutput(const CommandLine& line) {
+std::optional<CommandOutput> OpenOutput(RunDrives& drives, const CommandLine& line) {
   if (line.redirection == Redirection::kNone) return CommandOutput();
   if (line.target.empty()) return std::nullopt;
   if (IsNullDevice(line.target)) return CommandOutput::Discarded();
   const OpenMode mode = line.redirection == Redirection::kAppend ? OpenMode::kAppend : OpenMode::kWrite;
   try {
-    return CommandOutput::ToFile(HostFile::Open(line.target, mode));
+    return CommandOutput::ToFile(HostFile::Open(drives, line.target, mode));
   } catch (const Failure&) {
     return std::nullopt;
   }
 }
 
-void RemoveRedirected(std::string_view target) {
+void RemoveRedirected(RunDrives& drives, std::string_view target) {
   try {
-    DeleteFile(target);
+    DeleteFile(drives, target);
   } catch (const Failure&) {
     // Already gone, or not ours to delete: the failure being reported says more.
   }
@@ -65,7 +65,7 @@ bool SwitchesKnown(const CommandLine& line, std::initializer_list<std::string_vi
   return true;
 }
 
-BuiltInResult RunBuiltIn(std::string_view commandLine, CopyInto copyInto) {
+BuiltInResult RunBuiltIn(RunDrives& drives, std::string_view commandLine, CopyInto copyInto) {
   CommandLine line = ParseCommandLine(commandLine);
   line.copyInto = copyInto;
   const CommandEntry* command = line.refused ? nullptr : FindCommand(line.word);
@@ -77,14 +77,14 @@ BuiltInResult RunBuiltIn(std::string_view commandLine, CopyInto copyInto) {
     output.Line(messages::kBadCommand);
     return BuiltInResult::Refused();
   }
-  std::optional<CommandOutput> output = OpenOutput(line);
+  std::optional<CommandOutput> output = OpenOutput(drives, line);
   if (!output) {
     ShowError(messages::kFileCreationError);
     return BuiltInResult::Refused();
   }
   BuiltInResult result;
   try {
-    result = command->run(line, *output);
+    result = command->run(drives, line, *output);
     output->Finish();
   } catch (const Failure& failure) {
     // A listing cut short (by a full or failing disk, or a directory that cannot be read whole)
@@ -92,7 +92,7 @@ BuiltInResult RunBuiltIn(std::string_view commandLine, CopyInto copyInto) {
     // the program that ran this interpreter, finds a part of it.
     if (output->Failed()) {
       output->Abandon();
-      if (line.redirection == Redirection::kReplace && !IsNullDevice(line.target)) RemoveRedirected(line.target);
+      if (line.redirection == Redirection::kReplace && !IsNullDevice(line.target)) RemoveRedirected(drives, line.target);
       throw;
     }
     // Any other trouble of the command's own is told, as DOS told it, and the caller goes on.
@@ -129,13 +129,13 @@ std::string CopyToNulLine(std::string_view source, std::string_view target) {
   return line;
 }
 
-BuiltInResult RunCopyToNul(std::string_view source, std::string_view target, CopyInto copyInto,
+BuiltInResult RunCopyToNul(RunDrives& drives, std::string_view source, std::string_view target, CopyInto copyInto,
                            OpenedFile* openedSource) {
-  if (!StandsAlone(source) || !StandsAlone(target)) return RunBuiltIn(CopyToNulLine(source, target), copyInto);
+  if (!StandsAlone(source) || !StandsAlone(target)) return RunBuiltIn(drives, CopyToNulLine(source, target), copyInto);
   // As RunBuiltIn runs the line: its output discarded, a failure of its own told and given back.
   CommandOutput output = CommandOutput::Discarded();
   try {
-    const BuiltInResult result = CopyOne(source, target, copyInto, output, openedSource);
+    const BuiltInResult result = CopyOne(drives, source, target, copyInto, output, openedSource);
     output.Finish();
     return result;
   } catch (const Failure& failure) {
@@ -151,14 +151,14 @@ bool WritesFiles(std::string_view commandLine) {
   return command->changesFiles || (line.redirection != Redirection::kNone && !IsNullDevice(line.target));
 }
 
-std::string ListInMemory(std::string_view commandLine) {
+std::string ListInMemory(RunDrives& drives, std::string_view commandLine) {
   const CommandLine line = ParseCommandLine(commandLine);
   const CommandEntry* command = line.refused ? nullptr : FindCommand(line.word);
   CommandOutput output = CommandOutput::InMemory();
   if (command == nullptr || command->changesFiles || line.redirection != Redirection::kNone) {
     output.Line(messages::kBadCommand);
   } else {
-    command->run(line, output);
+    command->run(drives, line, output);
   }
   return output.TakeKept();
 }

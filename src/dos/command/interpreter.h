@@ -33,15 +33,15 @@ struct BuiltInResult {
 /// an output that cannot be made whole (a redirected file the disk cuts short, a
 /// directory that cannot be read whole): that is a dos::Failure, and the file the
 /// output was redirected to is removed, so that no part of it is read as the whole.
-/// `copyInto` says where a copy may put its file.
-BuiltInResult RunBuiltIn(std::string_view commandLine, CopyInto copyInto = CopyInto::kDirectoryToo);
+/// `copyInto` says where a copy may put its file. Every name is one on `drives`.
+BuiltInResult RunBuiltIn(RunDrives& drives, std::string_view commandLine, CopyInto copyInto = CopyInto::kDirectoryToo);
 
 /// RunBuiltIn("copy " + source + " " + target + ">nul", copyInto) for a caller that holds the two
 /// names apart: no line is written and read back, and `openedSource`, where given, is the source
 /// as the caller's look at it just before opened it, read in place of an open of the copy's own. Names that such a line would not give back as they are (an empty one, or one
 /// with a blank, tab, "/", "<", ">" or "|") are run as the line: the result is the line's either way.
 /// Performance-critical: bench/file-work.sh (every copy of a run).
-BuiltInResult RunCopyToNul(std::string_view source, std::string_view target, CopyInto copyInto,
+BuiltInResult RunCopyToNul(RunDrives& drives, std::string_view source, std::string_view target, CopyInto copyInto,
                            OpenedFile* openedSource = nullptr);
 
 /// The line RunCopyToNul stands for: "copy " + source + " " + target + ">nul"; and its length,
@@ -56,6 +56,6 @@ bool WritesFiles(std::string_view commandLine);
 /// Runs a listing command line (set, cd, dir, attrib; no redirection) inside the process and
 /// gives back its output, which goes to no file: how a look at the site writes nothing. A
 /// listing that cannot be made whole is a dos::Failure, as with RunBuiltIn.
-std::string ListInMemory(std::string_view commandLine);
+std::string ListInMemory(RunDrives& drives, std::string_view commandLine);
 
 }  // namespace dos::command

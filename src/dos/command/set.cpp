@@ -8,7 +8,7 @@ extern char** environ;
 
 namespace dos::command {
 
-BuiltInResult RunSet(const CommandLine& line, CommandOutput& output) {
+BuiltInResult RunSet(RunDrives&, const CommandLine& line, CommandOutput& output) {
   if (!SwitchesKnown(line, {}, output)) return BuiltInResult::Refused();
   // Setting a variable would not outlive the interpreter: the program never asks for it.
   if (!line.names.empty()) {
