@@ -100,6 +100,17 @@ TEST_F(DirTest, CensusPatternListsOnlyTheVariantsInTheirBaseNameField) {
   EXPECT_NE(listing.find("        3 file(s)         15,794 bytes\r\n"), std::string::npos);
 }
 
+// A "?" matches one character or none: the names listed are those that begin with the pattern's
+// letters before its first wildcard, not before its dot.
+TEST_F(DirTest, AQuestionMarkMatchesOneCharacterOrNone) {
+  const ProgramResult result = Command(drive, "dir C:\\RA\\TXT\\LOGO?.ANS");
+  const std::string listing = kTxtHeader +
+                              "LOGO1    ANS         3,412 12-22-26  10:32a\r\n"
+                              "logo2    ans           980 12-22-26   9:05p\r\n"
+                              "        2 file(s)          4,392 bytes\r\n";
+  EXPECT_EQ(result.out.substr(0, listing.size()), listing);
+}
+
 TEST_F(DirTest, LongNamesArePrintedWhole) {
   drive.Write("RA/TXT/LOGO10VERYLONG.ansi", "12");
   Stamp(drive, "RA/TXT/LOGO10VERYLONG.ansi", 2026, 1, 2, 3, 4);
