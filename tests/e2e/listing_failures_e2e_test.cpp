@@ -106,6 +106,21 @@ TEST(ListingFailuresEndToEnd, EachEndsTheRunWithItsMessageAndChangesNothing) {
   }
 }
 
+// A listing's scratch file that another process deletes between the run's reading and its
+// deletion of it ends the run as DOS's KILL of a missing file does: the run does not take the
+// file it read for its own.
+TEST(ListingFailuresEndToEnd, AScratchFileGoneBeforeItsDeletionEndsTheRun) {
+  if (!NeedStrace()) return;
+  ListingSite site;
+  // The first deletion in the working directory is that of the environment's listing.
+  const ProgramResult result =
+      site.RunUnder(StraceWrapper({"-P", site.CanonicalPath("WORK"), "--inject=unlinkat:error=ENOENT:when=1"}), {}, "WORK");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(EndsWithFailure(result.out, "File not found")) << result.out;
+  EXPECT_TRUE(result.out.ends_with(" in module SKORVEL at KILL X.LAX\r\n")) << result.out;
+  EXPECT_EQ(site.Read("RA/TXT/WELCOME.ans"), "the screen the BBS shows now");
+}
+
 // A link that leads nowhere (to a missing file, or round to itself) is no variant and no
 // failure: the count is that of the real variants, and the rotation goes on among them.
 TEST(ListingFailuresEndToEnd, LinksThatLeadNowhereArePassedOver) {
