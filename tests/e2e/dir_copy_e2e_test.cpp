@@ -149,6 +149,18 @@ TEST_F(CopyTest, BinaryCopyKeepsEveryByteAndTheDate) {
   EXPECT_EQ(drive.Files().size(), 2u);
 }
 
+// Sizes about the 64 KiB a copy reads at once, and far past them: every byte in its place.
+TEST_F(CopyTest, LargeFilesAreCopiedWhole) {
+  for (const std::size_t size : {std::size_t{65535}, std::size_t{65536}, std::size_t{65537}, std::size_t{200003}}) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('A' + (i * 7 + i / 251) % 26);
+    drive.Write("TXT/BIG.ANS", bytes);
+    const ProgramResult result = Command(drive, "copy C:\\TXT\\BIG.ANS C:\\TXT\\COPY.ANS");
+    EXPECT_EQ(result.out, "        1 file(s) copied\r\n") << size;
+    EXPECT_TRUE(drive.Read("TXT/COPY.ANS") == bytes) << size;
+  }
+}
+
 TEST_F(CopyTest, NewTargetAndDirectoryTarget) {
   drive.Write("TXT/DEF1.ASC", "plain");
   drive.MakeDir("OUT");
