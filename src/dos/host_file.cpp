@@ -362,12 +362,6 @@ std::string HostFile::ReadAll(std::uint64_t knownSize) {
   return data;
 }
 
-std::size_t HostFile::ReadInto(std::span<char> room, std::uint64_t knownSize) {
-  std::size_t got = 0;
-  if (const int error = dos::ReadInto(fd_, room, knownSize, got); error != 0) Fail(CodeForErrno(error), place_);
-  return got;
-}
-
 std::string HostFile::ReadAt(std::uint64_t offset, std::size_t count) {
   std::string data;
   char buffer[65536];

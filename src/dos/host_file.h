@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <ctime>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -71,9 +70,6 @@ class HostFile {
 
   /// Every byte of a file opened for reading, as dos::ReadAll reads them.
   std::string ReadAll(std::uint64_t knownSize = 0);
-  /// The bytes of a file opened for reading into `room`, as dos::ReadInto reads them: their
-  /// count; a full room may leave bytes unread.
-  std::size_t ReadInto(std::span<char> room, std::uint64_t knownSize);
   /// Up to `count` bytes from `offset` on: fewer, or none, where the file ends first. A read
   /// that gives less than it was asked for is taken for the end, as a local file gives less
   /// only there; a file that may be read short (a copy's source) is read with ReadAll.

@@ -1,7 +1,6 @@
 // copy: one file byte for byte onto a target that is either wholly written or left as it was.
 #include <sys/stat.h>
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -92,19 +91,7 @@ bool IsSameFile(const struct stat& a, const struct stat& b) { return a.st_dev ==
 void WriteCopy(RunDrives& drives, Source& from, const Target& to) {
   if (from.unreadable) throw *from.unreadable;
   const timespec times[2] = {from.info.st_atim, from.info.st_mtim};
-  // A screen is read into room on the stack, with no memory taken for its bytes; a file the
-  // room cannot hold, or one that grew to fill it since its stat, is read whole into a string.
-  // Performance-critical: bench/file-work.sh (every copy of a run).
-  const auto size = static_cast<std::uint64_t>(from.info.st_size);
-  std::array<char, 64 * 1024> room;
-  const std::size_t got = size < room.size() ? from.file->ReadInto(room, size) : 0;
-  std::string whole;
-  std::string_view bytes(room.data(), got);
-  if (size >= room.size() || got == room.size()) {
-    whole.assign(bytes);
-    whole += from.file->ReadAll(size > got ? size - got : 0);
-    bytes = whole;
-  }
+  const std::string bytes = from.file->ReadAll(static_cast<std::uint64_t>(from.info.st_size));
   from.file->Close();
   ReplaceResolvedFile(drives, to.name, to.info ? &*to.info : nullptr, bytes, times,
                       PlaceOf(messages::kOpenForOutput, to.dosName));
