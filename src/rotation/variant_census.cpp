@@ -36,7 +36,7 @@ int CountVariants(TextFile& listing, std::string_view inputName, std::vector<std
 
 int TakeCensus(const RunContext& context, const std::string& inputName) {
   int count = 0;
-  ReadCommandOutput(context.drives, CensusCommand(context, inputName), context.scratchFileName,
+  ReadCommandOutput(context, CensusCommand(context, inputName), context.scratchFileName,
                     [&](TextFile& listing) { count = CountVariants(listing, inputName); });
 
   if (count == 0) {

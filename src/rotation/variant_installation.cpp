@@ -38,10 +38,10 @@ Source AsciiSource(const RunContext& context, int entryNumber, const std::string
 
 // Copies the source over one of the entry's screens; one whose source is missing stays as it
 // was, and a line of the report says which file it lacked.
-void CopyScreen(dos::RunDrives& drives, Source source, const std::string& target, const std::string& shownTarget,
+void CopyScreen(const RunContext& context, Source source, const std::string& target, const std::string& shownTarget,
                 std::vector<std::string>& keptLines, EntryOutcome& outcome) {
   dos::OpenedFile* opened = source.opened ? &*source.opened : nullptr;
-  if (CopyFile(drives, source.name, target, opened) != CopyResult::kSourceMissing) return;
+  if (CopyFile(context, source.name, target, opened) != CopyResult::kSourceMissing) return;
   keptLines.push_back(KeptScreenLine(source.shown, shownTarget));
   outcome.missingSources.push_back(source.shown);
 }
@@ -85,17 +85,17 @@ EntryOutcome InstallVariant(const RunContext& context, int entryNumber, const st
   // A variant without its ANSI file (a gap in the numbers, or one removed since the census)
   // changes none of the entry's screens, so that they stay one design; the choice is
   // recorded all the same.
-  const bool found = CopyFile(context.drives, Concat({text, inputName, number, ".ans"}),
+  const bool found = CopyFile(context, Concat({text, inputName, number, ".ans"}),
                               Concat({text, outputName, ".ans"})) == CopyResult::kCopied;
   const std::string variantName = Concat({inputName, number});
   EntryOutcome outcome{outputName, variantName, found, {}};
   std::vector<std::string> keptLines;  // the ASCII and Avatar screens whose source is missing
   if (found && context.asciiScreens)
-    CopyScreen(context.drives,
+    CopyScreen(context,
                AsciiSource(context, entryNumber, Concat({text, inputName, number, ".asc"}), Concat({inputName, number, ".ASC"})),
                Concat({text, outputName, ".asc"}), Concat({outputName, ".ASC"}), keptLines, outcome);
   if (found && context.avatarScreens)
-    CopyScreen(context.drives,
+    CopyScreen(context,
                {Concat({text, inputName, number, ".avt"}), Concat({inputName, number, ".AVT"}), std::nullopt},
                Concat({text, outputName, ".avt"}), Concat({outputName, ".AVT"}), keptLines, outcome);
 

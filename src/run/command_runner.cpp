@@ -7,6 +7,7 @@
 #include "dos/command/interpreter.h"
 #include "dos/copy_check.h"
 #include "dos/external_program.h"
+#include "dos/run_drives.h"
 #include "dos/failure.h"
 #include "dos/host_file.h"
 #include "text/text.h"
@@ -20,13 +21,15 @@ namespace {
 // a link to one, takes no copy ("Path/File access error", for the caller to place). The built-in
 // copy refuses one from the look at its target it takes anyway; another program's copy cannot be
 // told, so that target is looked at before it.
-dos::command::BuiltInResult Run(dos::RunDrives& drives, std::string_view commandLine, std::string_view copyTarget = {}) {
+dos::command::BuiltInResult Run(const RunContext& context, std::string_view commandLine,
+                                std::string_view copyTarget = {}) {
   using dos::command::CopyInto;
+  dos::RunDrives& drives = context.drives;
   if (commandLine.size() > kMaxCommandLine) dos::Fail(dos::kIllegalFunctionCall, "SHELL " + std::string(commandLine));
-  if (const std::optional<std::string> comspec = dos::ComspecValue()) {
+  if (context.comspec) {
     if (!copyTarget.empty() && dos::IsDirectoryName(drives, copyTarget))
       return dos::command::BuiltInResult::Failed({dos::kAccessError, {}});
-    dos::RunExternalInterpreter(drives, *comspec, commandLine);
+    dos::RunExternalInterpreter(drives, *context.comspec, commandLine);
     return {};
   }
   return dos::command::RunBuiltIn(drives, commandLine, copyTarget.empty() ? CopyInto::kDirectoryToo : CopyInto::kNameOnly);
@@ -34,29 +37,30 @@ dos::command::BuiltInResult Run(dos::RunDrives& drives, std::string_view command
 
 }  // namespace
 
-void RunCommand(dos::RunDrives& drives, std::string_view commandLine) { Run(drives, commandLine); }
+void RunCommand(const RunContext& context, std::string_view commandLine) { Run(context, commandLine); }
 
-std::optional<TextFile> ListedByBuiltIn(dos::RunDrives& drives, std::string_view command, std::string_view scratchFile) {
+std::optional<TextFile> ListedByBuiltIn(const RunContext& context, std::string_view command, std::string_view scratchFile) {
   if (command.size() + 1 + scratchFile.size() > kMaxCommandLine)
     dos::Fail(dos::kIllegalFunctionCall, "SHELL " + std::string(command) + ">" + std::string(scratchFile));
-  if (dos::ComspecValue()) return std::nullopt;
-  return TextFile::OverBytes(dos::command::ListInMemory(drives, command), command);
+  if (context.comspec) return std::nullopt;
+  return TextFile::OverBytes(dos::command::ListInMemory(context.drives, command), command);
 }
 
 std::string CopyPlace(std::string_view source, std::string_view target) {
   return Concat({"COPY ", source, " ", target});
 }
 
-CopyResult CopyFile(dos::RunDrives& drives, std::string_view source, std::string_view target,
+CopyResult CopyFile(const RunContext& context, std::string_view source, std::string_view target,
                     dos::OpenedFile* openedSource) {
+  dos::RunDrives& drives = context.drives;
   const auto place = [&] { return CopyPlace(source, target); };
   // The built-in interpreter is handed the two names as they are, with no line to write and
   // read back; another interpreter, and a line too long for any, take the line.
   const bool fits = dos::command::CopyToNulLength(source, target) <= kMaxCommandLine;
   const dos::command::BuiltInResult result =
-      fits && !dos::ComspecValue()
+      fits && !context.comspec
           ? dos::command::RunCopyToNul(drives, source, target, dos::command::CopyInto::kNameOnly, openedSource)
-          : Run(drives, dos::command::CopyToNulLine(source, target), target);
+          : Run(context, dos::command::CopyToNulLine(source, target), target);
   // The built-in copy knows how it went: whether the whole source is in place, or there was
   // none (also one gone since the census). Another program's copy, and a line the built-in one
   // refused, are judged by what they left on disk.

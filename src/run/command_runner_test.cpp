@@ -12,6 +12,7 @@
 #include "dos/failure.h"
 #include "dos/host_file.h"
 #include "dos/run_drives.h"
+#include "run/run_context.h"
 #include "support/mapped_drive.h"
 #include "support/program.h"
 #include "support/temp_mount.h"
@@ -49,13 +50,13 @@ std::string LineOfLength(std::size_t length) {
 }
 
 TEST_F(CommandInterpreterTest, LineOf124CharactersRuns) {
-  RunCommand(drive.Drives(), LineOfLength(124));
+  RunCommand(RunContext(drive.Drives()), LineOfLength(124));
   EXPECT_TRUE(drive.Exists(std::string(120, 'A')));
 }
 
 TEST_F(CommandInterpreterTest, LineOf125CharactersIsRefusedBeforeAnythingRuns) {
   try {
-    RunCommand(drive.Drives(), LineOfLength(125));
+    RunCommand(RunContext(drive.Drives()), LineOfLength(125));
     FAIL() << "no failure";
   } catch (const dos::Failure& failure) {
     EXPECT_EQ(dos::MessageOf(failure.code), "Illegal function call");
@@ -70,7 +71,7 @@ TEST_F(CommandInterpreterTest, ComspecScriptGetsSlashCAndTheLine) {
                     "exec '" + testing::CommandBinary() + "' \"$@\"\n");
   ASSERT_EQ(setenv("COMSPEC", "C:\\bin\\SHELL.SH", 1), 0);
   ASSERT_EQ(setenv("SKORVEL_MARK", "through the script", 1), 0);
-  RunCommand(drive.Drives(), "set > x.LAX");
+  RunCommand(RunContext(drive.Drives()), "set > x.LAX");
   EXPECT_EQ(drive.Read("args.txt"), "2\n/C\nset > x.LAX\n");
   EXPECT_NE(drive.Read("X.LAX").find("\r\nSKORVEL_MARK=through the script\r\n"), std::string::npos);
 }
@@ -79,7 +80,7 @@ TEST_F(CommandInterpreterTest, ComspecNamingNothingIsIllegalFunctionCall) {
   for (const char* comspec : {"C:\\MISSING.COM", "", "Q:\\COMMAND.COM"}) {
     ASSERT_EQ(setenv("COMSPEC", comspec, 1), 0);
     try {
-      RunCommand(drive.Drives(), "set>x.LAX");
+      RunCommand(RunContext(drive.Drives()), "set>x.LAX");
       ADD_FAILURE() << "no failure for " << comspec;
     } catch (const dos::Failure& failure) {
       EXPECT_EQ(dos::MessageOf(failure.code), "Illegal function call") << comspec;
@@ -90,7 +91,7 @@ TEST_F(CommandInterpreterTest, ComspecNamingNothingIsIllegalFunctionCall) {
 
 TEST_F(CommandInterpreterTest, ComspecIsMatchedExactly) {
   ASSERT_EQ(setenv("comspec", "C:\\MISSING.COM", 1), 0);
-  RunCommand(drive.Drives(), "set>x.LAX");
+  RunCommand(RunContext(drive.Drives()), "set>x.LAX");
   EXPECT_TRUE(drive.Exists("X.LAX"));
 }
 
@@ -101,13 +102,13 @@ TEST_F(CommandInterpreterTest, RedirectionOntoAFullDiskIsAFailure) {
   if (!small.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here (errno " << small.Error() << ")";
   ASSERT_EQ(setenv("BIG", std::string(100 * 1024, 'b').c_str(), 1), 0);
   try {
-    RunCommand(drive.Drives(), "set>SMALL\\x.LAX");
+    RunCommand(RunContext(drive.Drives()), "set>SMALL\\x.LAX");
     FAIL() << "no failure";
   } catch (const dos::Failure& failure) {
     EXPECT_EQ(dos::MessageOf(failure.code), "Disk full");
   }
   unsetenv("BIG");
-  RunCommand(drive.Drives(), "cd>SMALL\\nul");  // a command whose output is discarded does not care
+  RunCommand(RunContext(drive.Drives()), "cd>SMALL\\nul");  // a command whose output is discarded does not care
 }
 
 // A second redirection into a file that the first made in this process: ">" empties it
@@ -127,10 +128,10 @@ TEST_F(CommandInterpreterTest, SecondRedirectionIntoOneFileReplacesOrAddsToTheFi
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.first) + ", then " + c.second);
-    RunCommand(drive.Drives(), c.first);
+    RunCommand(RunContext(drive.Drives()), c.first);
     const std::string first = drive.Read("OUT.TXT");
     ASSERT_GE(first.size(), 5u);
-    RunCommand(drive.Drives(), c.second);
+    RunCommand(RunContext(drive.Drives()), c.second);
     EXPECT_EQ(drive.Read("OUT.TXT"), (c.firstKept ? first : "") + "C:\\\r\n");
     dos::DeleteFile(drive.Drives(), "OUT.TXT");
   }
@@ -161,7 +162,7 @@ TEST_F(CommandInterpreterTest, CopyFileNamesAreTakenAsItsLineReadsThem) {
     const std::string label = std::string(c.source) + " onto " + c.target;
     std::string failure = "none";
     try {
-      EXPECT_EQ(CopyFile(drive.Drives(), c.source, c.target), CopyResult::kCopied) << label;
+      EXPECT_EQ(CopyFile(RunContext(drive.Drives()), c.source, c.target), CopyResult::kCopied) << label;
     } catch (const dos::Failure& caught) {
       failure = dos::MessageOf(caught.code);
     }
@@ -196,7 +197,7 @@ TEST(CopyFile, AScreensCopyOntoADirectoryIsRefused) {
     }
     for (const std::string target : {"WELCOME.ANS", "LINKED.ANS"}) {
       try {
-        CopyFile(drive.Drives(), "LOGO1.ANS", target);
+        CopyFile(RunContext(drive.Drives()), "LOGO1.ANS", target);
         ADD_FAILURE() << label << ": no failure for " << target;
       } catch (const dos::Failure& failure) {
         EXPECT_EQ(dos::MessageOf(failure.code), "Path/File access error") << label << ", " << target;
@@ -205,7 +206,7 @@ TEST(CopyFile, AScreensCopyOntoADirectoryIsRefused) {
     }
     EXPECT_FALSE(drive.Exists("WELCOME.ANS/LOGO1.ANS")) << label;
     EXPECT_FALSE(drive.Exists("ELSEWHERE/LOGO1.ANS")) << label;
-    RunCommand(drive.Drives(), "copy LOGO1.ANS WELCOME.ANS>nul");
+    RunCommand(RunContext(drive.Drives()), "copy LOGO1.ANS WELCOME.ANS>nul");
     unsetenv("COMSPEC");
     unsetenv("RA");
     ASSERT_EQ(chdir("/"), 0);
@@ -298,7 +299,7 @@ TEST(NamingRule, BothInterpretersNameFilesAsDosDoes) {
         ASSERT_EQ(setenv("COMSPEC", testing::CommandOnDriveD().c_str(), 1), 0);
         BbsOnTheDrive();
       }
-      RunCommand(drive.Drives(), c.line);
+      RunCommand(RunContext(drive.Drives()), c.line);
       unsetenv("COMSPEC");
       unsetenv("RA");
       ASSERT_EQ(chdir("/"), 0);

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "dos/external_program.h"
 
 namespace dos {
 struct RunDrives;
@@ -41,6 +44,11 @@ struct RunContext {
   // The drives the run works on, its entry's (dos/run_drives.h): every step resolves its DOS
   // names on them.
   dos::RunDrives& drives;
+  // The interpreter the run's commands go to: the program COMSPEC names, or none for the
+  // built-in one. A run's environment does not change while it runs, so it is read once, at
+  // its start. Performance-critical: bench/file-work.sh (each copy of a run asked the
+  // environment again).
+  std::optional<std::string> comspec = dos::ComspecValue();
   bool nodeMode = false;
   std::string nodeSuffix;  // the node character, empty without a node
   std::string controlFileName;

@@ -32,15 +32,15 @@ bool FitsNode(const RunContext& context, std::string_view upperLine) {
   return false;
 }
 
-std::string CurrentDrive(dos::RunDrives& drives) {
+std::string CurrentDrive(const RunContext& context) {
   std::string drive;
-  ReadCommandOutput(drives, kDriveCommand, kDriveFile, [&](TextFile& listing) { drive = DriveOfListing(listing); });
+  ReadCommandOutput(context, kDriveCommand, kDriveFile, [&](TextFile& listing) { drive = DriveOfListing(listing); });
   return drive;
 }
 
 ControlFileDecision SearchDrive(const RunContext& context, const std::string& drive) {
   ControlFileDecision decision;
-  ReadCommandOutput(context.drives, SearchCommand(drive), kListingFile,
+  ReadCommandOutput(context, SearchCommand(drive), kListingFile,
                     [&](TextFile& listing) { decision = DecideControlFile(context, listing); });
   return decision;
 }
@@ -113,10 +113,10 @@ std::vector<std::string> ControlFilesInProgramDir(const RunContext& context) {
   const std::string command = ControlFilesCommand(context);
   // A look of the run's own, no step of the rotation: through the built-in interpreter it is
   // taken in memory, as skorvel --check takes it, and the scratch file is left for the census.
-  if (std::optional<TextFile> listing = ListedByBuiltIn(context.drives, command, context.scratchFileName))
+  if (std::optional<TextFile> listing = ListedByBuiltIn(context, command, context.scratchFileName))
     return ControlFilesOfListing(*listing);
   std::vector<std::string> paths;
-  ReadCommandOutput(context.drives, command, context.scratchFileName,
+  ReadCommandOutput(context, command, context.scratchFileName,
                     [&](TextFile& listing) { paths = ControlFilesOfListing(listing); });
   return paths;
 }
@@ -159,7 +159,7 @@ void EndControlFileMissing(std::string_view lookedFor) {
 }
 
 std::string SearchControlFile(RunContext& context) {
-  const std::string drive = CurrentDrive(context.drives);
+  const std::string drive = CurrentDrive(context);
   ControlFileDecision decision = SearchDrive(context, drive);
   using Kind = ControlFileDecision::Kind;
   if (decision.kind == Kind::kNoneFits)

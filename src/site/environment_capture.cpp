@@ -50,7 +50,7 @@ void TakeEnvironmentListing(RunContext& context, TextFile& listing) {
 
 void CaptureEnvironment(RunContext& context) {
   RequireWritableWorkingDirectory(context);
-  ReadCommandOutput(context.drives, "set", context.scratchFileName,
+  ReadCommandOutput(context, "set", context.scratchFileName,
                     [&](TextFile& listing) { TakeEnvironmentListing(context, listing); });
 }
 
