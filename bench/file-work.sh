@@ -4,7 +4,7 @@
 # a disk file system and on a memory one; and two figures without noise, the system calls and the
 # user instructions of one run.
 #
-#   bench/file-work.sh [RUNS [SITES]]   (default 60 runs on each of 5 sites a command; the release
+#   bench/file-work.sh [RUNS [SITES]]   (default 60 runs on each of 10 sites a command; the release
 #                                       build in $BUILD, else build/)
 #
 # DISK (default /tmp) and MEMORY (default /dev/shm) name the two places for the sites.
@@ -18,7 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/common.sh"
 skorvel=$(release_build file-work.sh "" skorvel)/skorvel
 runs=${1:-60}
-sites=${2:-5}
+sites=${2:-10}
 require_tools file-work.sh gcc python3
 
 disk=$(mktemp -d "${DISK:-/tmp}/skorvel-bench.XXXXXX")
@@ -50,7 +50,8 @@ echo "same job: skorvel and the floor leave the same screens and state file afte
 # commits, discards, writeback), which comes and goes over seconds, falls on both alike; in
 # blocks of runs of one command after the other (hyperfine) it falls on one block or the other.
 # And each on SITES sites made anew: where on the disk a site's files land moves its runs' times
-# by several hundredths for as long as it stands. A command's time is the mean of its sites'
+# by several hundredths for as long as it stands (two copies of one program on four sites each
+# came out 0.03 apart), so the default takes ten. A command's time is the mean of its sites'
 # medians.
 timed() {
   local where=$1 name=$2 pair commands=() medians run floor_time kind
