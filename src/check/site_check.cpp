@@ -11,7 +11,6 @@
 #include "check/site_files.h"
 #include "dos/command/interpreter.h"
 #include "dos/dos_name.h"
-#include "dos/external_program.h"
 #include "dos/host_file.h"
 #include "dos/host_path.h"
 #include "dos/link_rule.h"
@@ -70,7 +69,7 @@ class SiteReading {
   void TakeEnvironment() {
     TextFile listing = Listing(drives_, "set");
     TakeEnvironmentListing(context_, listing);
-    if (const std::optional<std::string> comspec = dos::ComspecValue())
+    if (const std::optional<std::string>& comspec = context_.comspec)
       DistinctLines(check_.notes).Add("COMSPEC is " + *comspec + ": a run lists and copies through it; this check lists " +
                               "with the built-in commands");
     if (const std::optional<std::string> cause = UnwritableWorkingDirectory(drives_, context_.scratchFileName)) {
