@@ -237,8 +237,8 @@ HostFile::~HostFile() {
 }
 
 HostFile HostFile::Open(RunDrives& drives, std::string_view dosName, OpenMode mode) {
+  if (mode == OpenMode::kRead) return OpenForReading(drives, dosName);
   const std::string place = Place(kOpenOperations[static_cast<int>(mode)], dosName);
-  if (mode == OpenMode::kRead) return OpenReading(drives.directories, Resolve(drives, dosName, place), place);
   HostFile file;
   file.place_ = place;
   file.fd_ = OpenToWrite(drives, dosName, mode, place);
@@ -250,9 +250,9 @@ HostFile HostFile::OpenForReading(RunDrives& drives, ResolvedName name, std::str
                      Place(kOpenOperations[static_cast<int>(OpenMode::kRead)], dosName));
 }
 
-HostFile HostFile::OpenForReading(RunDrives& drives, std::string_view dosName, ResolvedName& resolved) {
+HostFile HostFile::OpenForReading(RunDrives& drives, std::string_view dosName, ResolvedName* resolved) {
   const std::string place = Place(kOpenOperations[static_cast<int>(OpenMode::kRead)], dosName);
-  return OpenReading(drives.directories, Resolve(drives, dosName, place), place, &resolved);
+  return OpenReading(drives.directories, Resolve(drives, dosName, place), place, resolved);
 }
 
 HostFile HostFile::OpenReading(HostDirectories& directories, ResolvedName name, const std::string& place,

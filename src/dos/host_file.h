@@ -59,9 +59,9 @@ class HostFile {
   /// Open(dosName, kRead) and OpenIfPresent(dosName) of `dosName` resolved already as `name`, for
   /// a caller that takes several looks at one name: it resolves it once for all of them.
   static HostFile OpenForReading(RunDrives& drives, ResolvedName name, std::string_view dosName);
-  /// Open(dosName, kRead), the name as it was resolved for the open given back in `resolved`
-  /// for the caller's next operation on the file (a scratch file's deletion).
-  static HostFile OpenForReading(RunDrives& drives, std::string_view dosName, ResolvedName& resolved);
+  /// Open(dosName, kRead); `resolved`, where given, takes the name as it was resolved for the
+  /// open, for the caller's next operation on the file (a scratch file's deletion).
+  static HostFile OpenForReading(RunDrives& drives, std::string_view dosName, ResolvedName* resolved = nullptr);
   static std::optional<HostFile> OpenIfPresent(RunDrives& drives, ResolvedName name, std::string_view dosName,
                                                NotPlain notPlain = NotPlain::kRefused);
 

@@ -34,7 +34,7 @@ template <typename Reader>
 void ReadCommandOutput(const RunContext& context, std::string_view command, std::string_view scratchFile, Reader&& read) {
   RunCommand(context, Concat({command, ">", scratchFile}));
   dos::ResolvedName scratch;
-  TextFile output = TextFile::OpenForReading(context.drives, scratchFile, kListingLimit, scratch);
+  TextFile output = TextFile::OpenForReading(context.drives, scratchFile, kListingLimit, &scratch);
   read(output);
   output.Close();
   dos::DeleteFile(context.drives, scratch, scratchFile);

@@ -41,12 +41,8 @@ TextFile TextFile::OverHostFile(dos::HostFile host, ReadLimit limit, std::string
   return file;
 }
 
-TextFile TextFile::OpenForReading(dos::RunDrives& drives, std::string_view name, ReadLimit limit) {
-  return OverHostFile(dos::HostFile::Open(drives, name, dos::OpenMode::kRead), limit, name);
-}
-
 TextFile TextFile::OpenForReading(dos::RunDrives& drives, std::string_view name, ReadLimit limit,
-                                  dos::ResolvedName& resolved) {
+                                  dos::ResolvedName* resolved) {
   return OverHostFile(dos::HostFile::OpenForReading(drives, name, resolved), limit, name);
 }
 

@@ -36,11 +36,10 @@ enum class LineEnds {
 /// before the first Ctrl-Z.
 class TextFile {
  public:
-  static TextFile OpenForReading(dos::RunDrives& drives, std::string_view name, ReadLimit limit);
-  /// OpenForReading, the name as it was resolved for the open given back in `resolved` for the
-  /// next operation on the file (dos::DeleteFile).
+  /// `resolved`, where given, takes the name as it was resolved for the open, for the next
+  /// operation on the file (dos::DeleteFile).
   static TextFile OpenForReading(dos::RunDrives& drives, std::string_view name, ReadLimit limit,
-                                 dos::ResolvedName& resolved);
+                                 dos::ResolvedName* resolved = nullptr);
   /// None when not there; a file that is no plain file (a FIFO, a device) is refused, or with
   /// NotPlain::kMissing taken for one that is not there.
   static std::optional<TextFile> OpenIfPresent(dos::RunDrives& drives, std::string_view name, ReadLimit limit,
